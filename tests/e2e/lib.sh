@@ -1,0 +1,60 @@
+# Shared helpers for whole-program runs in tmux. Source it from a test script:
+#   . "$(dirname "$0")/lib.sh"
+#   e2e_start 80 25 "$QUIBREN_BIN_DIR/quibren notes.txt"
+#   e2e_wait "Untitled"; e2e_keys C-k b; e2e_screen
+# Every session gets its own tmux server socket, so parallel tests never meet.
+set -euo pipefail
+: "${QUIBREN_BIN_DIR:?QUIBREN_BIN_DIR must name build/bin}"
+E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quibren-e2e.XXXXXX")
+E2E_SOCK="$E2E_DIR/tmux.sock"
+E2E_TARGET=main
+export HOME="$E2E_DIR/home" XDG_CONFIG_HOME="$E2E_DIR/home/.config"
+mkdir -p "$HOME"
+
+e2e_cleanup() {
+    tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
+    rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    echo "--- screen ---" >&2
+    e2e_screen >&2 || true
+    exit 1
+}
+
+# e2e_start COLS ROWS COMMAND: runs COMMAND in a detached pane of that size, in E2E_DIR/work.
+e2e_start() {
+    local cols=$1 rows=$2
+    shift 2
+    mkdir -p "$E2E_DIR/work"
+    tmux -S "$E2E_SOCK" -f /dev/null new-session -d -s "$E2E_TARGET" -x "$cols" -y "$rows" \
+        -c "$E2E_DIR/work" "env TERM=xterm-256color $*; echo \"[exit \$?]\"; sleep 600"
+    tmux -S "$E2E_SOCK" set-option -t "$E2E_TARGET" remain-on-exit on >/dev/null
+}
+
+e2e_keys() { tmux -S "$E2E_SOCK" send-keys -t "$E2E_TARGET" "$@"; }
+e2e_text() { tmux -S "$E2E_SOCK" send-keys -t "$E2E_TARGET" -l "$1"; }
+e2e_screen() { tmux -S "$E2E_SOCK" capture-pane -t "$E2E_TARGET" -p "$@"; }
+e2e_resize() { tmux -S "$E2E_SOCK" resize-window -t "$E2E_TARGET" -x "$1" -y "$2"; }
+
+# e2e_wait TEXT [SECONDS]: waits until TEXT (a fixed string) is on the screen.
+e2e_wait() {
+    local text=$1 limit=${2:-10} i
+    for ((i = 0; i < limit * 20; i++)); do
+        e2e_screen | grep -qF -- "$text" && return 0
+        sleep 0.05
+    done
+    e2e_fail "did not see: $text"
+}
+
+# e2e_wait_gone TEXT [SECONDS]: waits until TEXT has left the screen.
+e2e_wait_gone() {
+    local text=$1 limit=${2:-10} i
+    for ((i = 0; i < limit * 20; i++)); do
+        e2e_screen | grep -qF -- "$text" || return 0
+        sleep 0.05
+    done
+    e2e_fail "still seeing: $text"
+}
