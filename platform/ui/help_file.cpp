@@ -182,9 +182,12 @@ HelpError HelpFile::load(const std::string& path) {
 HelpError HelpFile::parse(const std::uint8_t* bytes, std::size_t size) {
     topics.clear();
     contexts.clear();
-    if (size < sizeof magic || std::memcmp(bytes, magic, sizeof magic) != 0)
-        return size < sizeof magic && std::memcmp(bytes, magic, size) == 0 ? HelpError::Truncated
-                                                                           : HelpError::NotHelpFile;
+    // A file cut inside its magic, even an empty one, is a help file cut short.
+    if (size < sizeof magic)
+        return size == 0 || std::memcmp(bytes, magic, size) == 0 ? HelpError::Truncated
+                                                                 : HelpError::NotHelpFile;
+    if (std::memcmp(bytes, magic, sizeof magic) != 0)
+        return HelpError::NotHelpFile;
     if (size < headerSize)
         return HelpError::Truncated;
     Reader in(bytes, size);
@@ -192,11 +195,13 @@ HelpError HelpFile::parse(const std::uint8_t* bytes, std::size_t size) {
     std::uint16_t version = in.u16();
     std::uint16_t topicTotal = in.u16();
     std::uint16_t contextTotal = in.u16();
-    (void)in.u16(); // reserved
+    std::uint16_t reserved = in.u16();
     std::uint32_t declaredSize = in.u32();
     std::uint32_t checksum = in.u32();
     if (version != formatVersion)
         return HelpError::WrongVersion;
+    if (reserved != 0)
+        return HelpError::Corrupt;
     if (declaredSize > size)
         return HelpError::Truncated;
     if (declaredSize < size)
