@@ -2,5 +2,6 @@
 # texts, list viewers, file and directory dialogs, the help file and the help window.
 list(APPEND UI_CONTROL_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/help_file.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/help_layout.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/history_lists.cpp
 )
