@@ -1,0 +1,161 @@
+#include "checker/checker_app.h"
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "checker/document_scan.h"
+#include "checker/error_box.h"
+#include "checker/summary.h"
+#include "checker/toolkit.h"
+
+namespace checker {
+
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The absolute, lexically normalised form of a path; the case is kept.
+std::string FullPath(const std::string& path) {
+    if (path.empty())
+        return path;
+    std::string absolute = path;
+    if (path[0] != '/') {
+        char directory[PATH_MAX];
+        if (getcwd(directory, sizeof directory) == nullptr)
+            return path;
+        absolute = std::string(directory) + "/" + path;
+    }
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= absolute.size()) {
+        std::size_t slash = absolute.find('/', start);
+        if (slash == std::string::npos)
+            slash = absolute.size();
+        const std::string part = absolute.substr(start, slash - start);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = slash + 1;
+    }
+    std::string result;
+    for (const std::string& part : parts)
+        result += "/" + part;
+    return result.empty() ? "/" : result;
+}
+
+// What the program-wide end closes before the program goes: the exit hook of the checker.
+std::unique_ptr<Dictionary>* openDictionary = nullptr;
+void (*outerEnd)(int) = nullptr;
+
+void CloseAndEnd(int exitCode) {
+    if (openDictionary != nullptr)
+        openDictionary->reset();
+    if (outerEnd != nullptr)
+        outerEnd(exitCode);
+    std::exit(exitCode);
+}
+
+} // namespace
+
+std::string ResolveDictionaryName(const std::string& name, const std::string& programDirectory) {
+    if (name.empty())
+        return name;
+    if (IsRegularFile(name))
+        return FullPath(name);
+    const std::size_t slash = name.rfind('/');
+    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
+    std::vector<std::string> directories{"."};
+    if (!programDirectory.empty())
+        directories.push_back(programDirectory);
+    if (const char* path = std::getenv("PATH")) {
+        std::string list = path;
+        std::size_t start = 0;
+        while (start <= list.size()) {
+            std::size_t colon = list.find(':', start);
+            if (colon == std::string::npos)
+                colon = list.size();
+            if (colon > start)
+                directories.push_back(list.substr(start, colon - start));
+            start = colon + 1;
+        }
+    }
+    for (std::string directory : directories) {
+        if (directory.back() != '/')
+            directory += '/';
+        if (IsRegularFile(directory + file))
+            return FullPath(directory + file);
+    }
+    return name;
+}
+
+int RunChecker(const std::vector<std::string>& arguments, VideoPort& port,
+               const CheckerServices& services) {
+    Toolkit kit(port);
+    SetCurrentToolkit(&kit);
+    InstallRuntimeErrorTrap();
+    std::unique_ptr<Dictionary> dictionary;
+    openDictionary = &dictionary;
+    outerEnd = services.endProgram;
+    SetProgramEnd(CloseAndEnd);
+
+    RunSettings settings;
+    settings.nationalText = services.countryCode != 1;
+    settings.masterName = ResolveDictionaryName(settings.masterName, services.programDirectory);
+    settings.namesName = ResolveDictionaryName(settings.namesName, services.programDirectory);
+    settings.supplementalName =
+        ResolveDictionaryName(settings.supplementalName, services.programDirectory);
+
+    for (int r = 1; r <= kit.Rows(); ++r)
+        kit.Fill(r, 1, kit.Columns(), ' ', 0x07);
+    if (arguments.empty())
+        return 255;
+    kit.HideCursor();
+    ParseArguments(arguments, {IsRegularFile, FullPath}, settings);
+    if (IsMonochromeDisplay(kit.Display()))
+        settings.colours = monochromeColours;
+    const ColourSettings& colours = settings.colours;
+
+    if (IsRegularFile(settings.fileName)) {
+        OpenedDictionaries opened = services.openDictionaries(
+            settings.masterName + ";" + settings.namesName, settings.supplementalName);
+        if (!opened.dictionary) {
+            SetDescriptionHook(EngineCodeText);
+            SetErrorContext(opened.errorName, "Correct and Retry");
+            CurrentErrorReport().Code = opened.errorCode;
+            ReportError(kit);
+            // A failure that worked out as no error at all still cannot go on.
+            return 0;
+        }
+        dictionary = std::move(opened.dictionary);
+        kit.OpenWindow(1, 1, 25, 80, colours.window, colours.border, frameSingle, shadowRight,
+                       effectGrow);
+        kit.Title(" SPELL CHECK - " + settings.fileName + " ", 0, titleCentre, colours.title);
+
+        CorrectionContext correction{kit, *dictionary, colours, settings.nationalText, 0};
+        ScanContext scan{correction, settings, {}, {}};
+        scan.random.seed(static_cast<unsigned>(
+            std::chrono::system_clock::now().time_since_epoch().count() ^ getpid()));
+        if (CheckDocument(scan, settings.fileName, 2, 2, colours.window, colours.select))
+            ShowSummary(kit, settings, scan.statistics, GatherSummaryFacts(settings.fileName));
+        kit.CloseAllWindows(false);
+        dictionary.reset();
+    } else {
+        BottomLineMessage(kit, "Can NOT find file - " + settings.fileName, true, true);
+    }
+    kit.ShowCursor();
+    openDictionary = nullptr;
+    SetCurrentToolkit(nullptr);
+    return 0;
+}
+
+} // namespace checker

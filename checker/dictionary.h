@@ -1,0 +1,22 @@
+#pragma once
+// What the correction screens ask of the spelling engine. The program gives them the real
+// engine through SpellEngineDictionary; the interface keeps the screens to the four calls
+// they make.
+
+#include <string>
+#include <vector>
+
+namespace checker {
+
+class Dictionary {
+public:
+    virtual ~Dictionary() = default;
+    // word is upper-cased and at most 32 characters.
+    virtual bool LookupWord(const std::string& word) = 0;
+    // The close words of a word of at most 32 characters, in the order to show.
+    virtual std::vector<std::string> Suggest(const std::string& word) = 0;
+    virtual void IgnoreWord(const std::string& word) = 0;
+    virtual void AddWord(const std::string& word) = 0;
+};
+
+} // namespace checker

@@ -1,0 +1,168 @@
+#include "checker/document_scan.h"
+
+#include <algorithm>
+
+#include <unistd.h>
+
+#include "checker/error_box.h"
+#include "checker/line_rules.h"
+#include "checker/toolkit.h"
+#include "checker/work_files.h"
+
+namespace checker {
+
+namespace {
+
+[[noreturn]] void FileError(Toolkit& kit, std::uint16_t number) {
+    BottomLineMessage(kit, "File Error - " + std::to_string(number), true, true);
+    EndProgram(number);
+}
+
+std::string Padded(const std::string& segment) {
+    std::string shown = segment.substr(0, segmentWidth);
+    shown.resize(segmentWidth, ' ');
+    return shown;
+}
+
+// Checks the words of the segment shown on row; returns true when the user quit.
+bool CheckSegmentWords(ScanContext& cx, std::string& segment, int row, int startColumn,
+                       std::uint8_t textColour, std::uint8_t selectColour) {
+    Toolkit& kit = cx.correction.toolkit;
+    const bool national = cx.settings.nationalText;
+    int column = startColumn;
+    int action = NoWordYet;
+    auto wordCharAt = [&](int c) { return IsWordCharacter(kit.Read(row, c).character, national); };
+    while (column < 79 && action != WordQuit) {
+        while (column < 81 && !wordCharAt(column))
+            ++column;
+        std::string word;
+        for (int c = column; c < 81 && wordCharAt(c); ++c)
+            word += static_cast<char>(kit.Read(row, c).character);
+        const std::string taken = word;
+        // Writes of a word never reach the window's right frame.
+        auto showWord = [&](std::uint8_t attr) {
+            kit.Write(row, column, attr,
+                      word.substr(0, static_cast<std::size_t>(std::max(0, 80 - column))));
+        };
+        if (!word.empty() && column < 80) {
+            ++cx.statistics.TotalWords;
+            showWord(selectColour);
+            action = CorrectWord(cx.correction, row, column, word);
+            showWord(textColour);
+        }
+        if (word != taken) {
+            ++cx.statistics.Corrections;
+            const std::size_t at = static_cast<std::size_t>(column - startColumn);
+            if (at <= segment.size()) {
+                segment.erase(at, taken.size());
+                segment.insert(at, word);
+            }
+            kit.Write(row, startColumn, textColour, Padded(segment));
+        }
+        column += static_cast<int>(word.size());
+        if (word.empty())
+            break;
+    }
+    return action == WordQuit;
+}
+
+bool AskAbandon(ScanContext& cx) {
+    Toolkit& kit = cx.correction.toolkit;
+    const ColourSettings& colours = cx.settings.colours;
+    kit.Sound(Tone::Completion);
+    const int rows = kit.Rows();
+    const int columns = kit.Columns();
+    kit.OpenWindow(rows / 2, columns / 2 - 12, 3, 32, colours.window, colours.border, frameDouble,
+                   shadowRight, effectGrow);
+    std::uint8_t answer = 0;
+    const bool yes = kit.AskYesNo(rows / 2 + 1, columns / 2 - 10, colours.window,
+                                  " Abandon Changes !! (Y/N) ", 'N', answer);
+    kit.CloseWindow(true);
+    return yes;
+}
+
+} // namespace
+
+bool CheckDocument(ScanContext& cx, const std::string& fileName, int startRow, int startColumn,
+                   std::uint8_t textColour, std::uint8_t selectColour) {
+    Toolkit& kit = cx.correction.toolkit;
+    const RunSettings& settings = cx.settings;
+    WorkFile work;
+    LineReader reader;
+    if (std::uint16_t code = reader.Open(fileName); code != 0)
+        FileError(kit, code);
+    if (std::uint16_t code = work.Create(cx.random); code != 0)
+        FileError(kit, code);
+
+    CheckStatistics& stats = cx.statistics;
+    stats = {};
+    stats.FileSize = static_cast<std::int32_t>(std::min<std::int64_t>(reader.Size(), INT32_MAX));
+    cx.correction.badWords = 0;
+    int row = startRow - 1;
+    bool quotedSeen = false;
+    bool quit = false;
+    int lineCorrections = 0;
+    std::string line;
+    std::string ending;
+    while (!quit && reader.ReadLine(line, ending)) {
+        ++row;
+        ++stats.TotalLines;
+        LineSegments segments = SplitLine(line);
+        const int markerRow = std::min(row, kit.Rows());
+        if (segments.count == 1)
+            kit.Port().Write(
+                markerRow, 80,
+                {static_cast<std::uint8_t>(row >= 25 ? 217 : 179), settings.colours.border});
+        else
+            kit.Port().Write(markerRow, 80, {'>', settings.colours.border});
+        kit.WriteScrolling(row, startColumn, textColour, Padded(segments.parts[0]));
+        if (SegmentIsChecked(segments.parts[0], settings.skipQuotedLines, quotedSeen))
+            quit = CheckSegmentWords(cx, segments.parts[0], row, startColumn, textColour,
+                                     selectColour);
+        if (!quit)
+            quit = kit.TakeKeyIf(key::esc);
+        for (int i = 1; i < segments.count && !quit; ++i) {
+            if (!SegmentIsChecked(segments.parts[i], settings.skipQuotedLines, quotedSeen))
+                continue;
+            kit.Write(row, startColumn, textColour, Padded(segments.parts[i]));
+            quit = CheckSegmentWords(cx, segments.parts[i], row, startColumn, textColour,
+                                     selectColour);
+        }
+        kit.Write(row, startColumn, textColour, Padded(segments.parts[0]));
+        // A line none of whose words changed goes back byte for byte, so the blanks at its
+        // cuts (or a long word cut hard) stay as they were.
+        const int correctionsBefore = lineCorrections;
+        lineCorrections = stats.Corrections;
+        work.Write(stats.Corrections != correctionsBefore ? JoinSegments(segments) : line);
+        work.Write(ending);
+    }
+    if (quit) {
+        while (reader.ReadLine(line, ending)) {
+            ++stats.TotalLines;
+            work.Write(line);
+            work.Write(ending);
+        }
+    }
+    stats.BadWords = cx.correction.badWords;
+    const std::uint16_t readError = reader.Error();
+    reader.Close();
+    const std::uint16_t writeError = work.Close();
+    if (readError != 0 || writeError != 0) {
+        // The text file stays as it was; only the work file is given up.
+        (void)unlink(work.Name().c_str());
+        FileError(kit, readError != 0 ? readError : writeError);
+    }
+
+    const bool abandoned = quit && AskAbandon(cx);
+    if (!abandoned && stats.Corrections > 0) {
+        if (settings.makeBackup)
+            if (std::uint16_t code = CopyFileOver(fileName, BackupName(fileName)); code != 0)
+                FileError(kit, code);
+        if (std::uint16_t code = CopyFileOver(work.Name(), fileName); code != 0)
+            FileError(kit, code);
+    }
+    (void)unlink(work.Name().c_str()); // a leftover work file harms nothing but clutter
+    return !abandoned;
+}
+
+} // namespace checker

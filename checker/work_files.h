@@ -1,0 +1,71 @@
+#pragma once
+// The files of one check: the text file read line by line with each line's own ending, the
+// work file created exclusively in the current directory, and the copies that put the result
+// in place. Every failure is a DOS error number.
+
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace checker {
+
+// Reads a text file line by line. A line keeps its ending apart ("\n", "\r\n" or none for a
+// last line without one), so the rewritten file has the ends the original had.
+class LineReader {
+public:
+    LineReader() = default;
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+    ~LineReader();
+    std::uint16_t Open(const std::string& path);
+    // False at the end of the file or on an error (see Error).
+    bool ReadLine(std::string& text, std::string& ending);
+    std::uint16_t Error() const { return error; }
+    std::int64_t Size() const { return size; }
+    void Close();
+
+private:
+    std::FILE* file = nullptr;
+    char* buffer = nullptr;
+    std::size_t capacity = 0;
+    std::int64_t size = 0;
+    std::uint16_t error = 0;
+};
+
+// The work file: written line by line, its first error kept.
+class WorkFile {
+public:
+    WorkFile() = default;
+    WorkFile(const WorkFile&) = delete;
+    WorkFile& operator=(const WorkFile&) = delete;
+    ~WorkFile();
+    // Creates "xxx" + a number from 1 to 63999 in five places + ".$$$" in the current directory,
+    // exclusively and readable by the owner only; numbers are drawn until a name is free.
+    std::uint16_t Create(std::mt19937& random);
+    void Write(const std::string& text);
+    std::uint16_t Close(); // the first error of writing or closing
+    const std::string& Name() const { return name; }
+
+private:
+    std::FILE* file = nullptr;
+    std::string name;
+    std::uint16_t error = 0;
+};
+
+// The work file name for a number.
+std::string WorkFileName(int number);
+
+// The backup name: the directory and base name of path with ".BAK".
+std::string BackupName(const std::string& path);
+
+// Copies source over destination. The copy is written beside the destination and moved onto
+// it only when complete, so a failure leaves the destination as it was; the destination keeps
+// its permission bits (a new one takes the source's). Returns 0 or a DOS error number, 98 when
+// the disk is full.
+std::uint16_t CopyFileOver(const std::string& source, const std::string& destination);
+
+// A DOS error number for an errno value.
+std::uint16_t DosErrorFromErrno(int errnoValue);
+
+} // namespace checker

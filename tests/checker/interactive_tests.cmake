@@ -1,0 +1,10 @@
+# Tests of the interactive checker: its screen toolkit, error box, options, correction screens,
+# document scan and summary, driven on an in-memory screen with scripted keys.
+if(TARGET checker AND TARGET spelling AND TARGET dos AND TARGET screen)
+    quibren_test(checker_interactive_tests
+        SOURCES
+            ${CMAKE_CURRENT_SOURCE_DIR}/line_rules_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/options_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/toolkit_test.cpp
+        LIBS checker)
+endif()
