@@ -1,0 +1,143 @@
+#include "shell/text_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace shell {
+
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+std::string directoryOfPath(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+mode_t newFileMode() {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// The old way, for a directory where no second file can be made: truncate and write in place.
+SaveResult saveInPlace(const std::string& path, std::string_view first, std::string_view second) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return SaveResult::CreateFailed;
+    bool ok = writeAll(fd, first) && writeAll(fd, second);
+    ok = ::close(fd) == 0 && ok;
+    return ok ? SaveResult::Saved : SaveResult::WriteFailed;
+}
+
+} // namespace
+
+LoadResult loadTextFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        // Only a file that is not there is a new text; an unreadable one opened empty would be
+        // overwritten with nothing by the first save.
+        return errno == ENOENT || errno == ENOTDIR ? LoadResult::NewFile : LoadResult::ReadFailed;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return LoadResult::ReadFailed;
+    }
+    if (st.st_size > static_cast<off_t>(maxTextFileSize)) {
+        ::close(fd);
+        return LoadResult::TooLarge;
+    }
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            bytes.clear();
+            return LoadResult::ReadFailed;
+        }
+        if (n == 0)
+            break; // the file shrank while we read it; take what is there
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    ::close(fd);
+    return LoadResult::Loaded;
+}
+
+std::string backupNameOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t dot = path.find_last_of('.');
+    // A name's leading dot (".profile") does not start an extension.
+    std::string base = dot != std::string::npos && dot > nameStart ? path.substr(0, dot) : path;
+    std::string backup = base + ".BAK";
+    if (backup == path || backup.size() > 255)
+        return std::string();
+    return backup;
+}
+
+SaveResult saveTextFile(const std::string& path, std::string_view first, std::string_view second,
+                        bool keepBackup) {
+    struct stat old;
+    bool exists = ::stat(path.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        return SaveResult::CreateFailed;
+
+    std::string temp = directoryOfPath(path) + ".quibren-save-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        // No room for a second file in that directory. Without one the old file cannot be kept
+        // whole through a failure, but neither could a backup be made there.
+        if (exists && ::access(path.c_str(), W_OK) != 0)
+            return SaveResult::CreateFailed;
+        return saveInPlace(path, first, second);
+    }
+    (void)::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    if (exists) {
+        (void)::fchown(fd, old.st_uid, old.st_gid); // only root can, and only root needs to
+        (void)::fchmod(fd, old.st_mode & 07777);
+    } else {
+        (void)::fchmod(fd, newFileMode());
+    }
+    bool ok = writeAll(fd, first) && writeAll(fd, second) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return SaveResult::WriteFailed;
+    }
+
+    if (exists && keepBackup) {
+        std::string backup = backupNameOf(path);
+        if (!backup.empty()) {
+            // Failures here leave the old file where it is; the save goes on.
+            (void)::unlink(backup.c_str());
+            (void)::rename(path.c_str(), backup.c_str());
+        }
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return SaveResult::WriteFailed;
+    }
+    return SaveResult::Saved;
+}
+
+} // namespace shell

@@ -1,0 +1,144 @@
+#include "shell/text_file.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TextFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quibren-textfile-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { (void)std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    std::string at(const std::string& name) { return dir + "/" + name; }
+    void put(const std::string& name, const std::string& bytes) {
+        std::ofstream(at(name), std::ios::binary) << bytes;
+    }
+    std::string get(const std::string& name) {
+        std::ifstream in(at(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool exists(const std::string& name) { return ::access(at(name).c_str(), F_OK) == 0; }
+    int entries() {
+        int n = 0;
+        DIR* d = ::opendir(dir.c_str());
+        while (dirent* e = ::readdir(d))
+            n += e->d_name[0] != '.' || (e->d_name[1] != 0 && e->d_name[1] != '.');
+        ::closedir(d);
+        return n;
+    }
+
+    std::string dir;
+};
+
+TEST_F(TextFile, LoadSizesAndKinds) {
+    put("full", std::string(65520, 'a'));
+    put("over", std::string(65521, 'a'));
+    put("empty", "");
+    std::string bytes;
+    EXPECT_EQ(shell::loadTextFile(at("full"), bytes), shell::LoadResult::Loaded);
+    EXPECT_EQ(bytes.size(), 65520u);
+    EXPECT_EQ(shell::loadTextFile(at("over"), bytes), shell::LoadResult::TooLarge);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(shell::loadTextFile(at("empty"), bytes), shell::LoadResult::Loaded);
+    EXPECT_EQ(shell::loadTextFile(at("missing"), bytes), shell::LoadResult::NewFile);
+    EXPECT_EQ(shell::loadTextFile(at("nodir/missing"), bytes), shell::LoadResult::NewFile);
+    EXPECT_EQ(shell::loadTextFile(dir, bytes), shell::LoadResult::ReadFailed);
+}
+
+TEST_F(TextFile, BackupNames) {
+    struct Case {
+        const char* path;
+        const char* backup;
+    };
+    const Case cases[] = {
+        {"/d/report.txt", "/d/report.BAK"},
+        {"/d/README", "/d/README.BAK"},
+        {"/d.x/notes", "/d.x/notes.BAK"},
+        {"/d/.profile", "/d/.profile.BAK"},
+        {"a.b.c", "a.b.BAK"},
+        {"/d/old.BAK", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shell::backupNameOf(c.path), c.backup) << c.path;
+}
+
+TEST_F(TextFile, SaveKeepsThePreviousVersionAsBak) {
+    for (const char* name : {"report.txt", "README"}) {
+        SCOPED_TRACE(name);
+        put(name, "one\r\n");
+        ASSERT_EQ(shell::saveTextFile(at(name), "tw", "o\r\n", true), shell::SaveResult::Saved);
+        EXPECT_EQ(get(name), "two\r\n");
+        std::string backup = std::string(name) == "README" ? "README.BAK" : "report.BAK";
+        EXPECT_EQ(get(backup), "one\r\n");
+        ASSERT_EQ(shell::saveTextFile(at(name), "three", "", true), shell::SaveResult::Saved);
+        EXPECT_EQ(get(backup), "two\r\n");
+    }
+    EXPECT_EQ(entries(), 4); // no work file left behind
+}
+
+TEST_F(TextFile, SaveWithoutBackupAndNewFile) {
+    put("a.txt", "old");
+    ASSERT_EQ(shell::saveTextFile(at("a.txt"), "new", "", false), shell::SaveResult::Saved);
+    EXPECT_EQ(get("a.txt"), "new");
+    EXPECT_FALSE(exists("a.BAK"));
+    ASSERT_EQ(shell::saveTextFile(at("b.txt"), "", "fresh", true), shell::SaveResult::Saved);
+    EXPECT_EQ(get("b.txt"), "fresh");
+    EXPECT_FALSE(exists("b.BAK"));
+    EXPECT_EQ(shell::saveTextFile(at("nodir/c.txt"), "x", "", true),
+              shell::SaveResult::CreateFailed);
+    EXPECT_EQ(shell::saveTextFile(dir, "x", "", true), shell::SaveResult::CreateFailed);
+}
+
+TEST_F(TextFile, SavedOverFileKeepsItsPermissionBits) {
+    put("script.sh", "echo one\n");
+    ASSERT_EQ(::chmod(at("script.sh").c_str(), 0751), 0);
+    ASSERT_EQ(shell::saveTextFile(at("script.sh"), "echo two\n", "", true),
+              shell::SaveResult::Saved);
+    struct stat st;
+    ASSERT_EQ(::stat(at("script.sh").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0751u);
+}
+
+// A write that fails half way (here a file size limit, as a full disk would) must leave the
+// old file as it was and report the failure.
+TEST_F(TextFile, FailedWriteLeavesTheOldFile) {
+    for (bool backup : {true, false}) {
+        SCOPED_TRACE(backup);
+        put("big.txt", "the old text\r\n");
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit = {100, 100};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            shell::SaveResult r =
+                shell::saveTextFile(at("big.txt"), std::string(4000, 'x'), "", backup);
+            ::_exit(static_cast<int>(r));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(shell::SaveResult::WriteFailed));
+        EXPECT_EQ(get("big.txt"), "the old text\r\n");
+        EXPECT_FALSE(exists("big.BAK"));
+        EXPECT_EQ(entries(), 1);
+    }
+}
+
+} // namespace
