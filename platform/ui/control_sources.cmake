@@ -5,5 +5,6 @@ list(APPEND UI_CONTROL_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/help_file.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/help_layout.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/history_lists.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/line_edit.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/text_lines.cpp
 )
