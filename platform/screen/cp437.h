@@ -1,0 +1,28 @@
+#pragma once
+// Code page 437 against Unicode: how each byte is shown, and which byte a typed character is.
+// The table is generated at build time from data/cp437.tsv.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace screen {
+
+// The code point shown for a byte (graphic glyphs for 01-1F and 7F; a space for 00).
+char32_t cp437ToUnicode(std::uint8_t byte);
+
+// The UTF-8 form of that code point, 1 to 3 bytes, NUL-terminated.
+const char* cp437Utf8(std::uint8_t byte);
+
+// The byte for a code point, or -1 when code page 437 has none. U+0020 gives 20, never 00.
+// A few look-alikes are accepted too (beta for sharp s E1, micro sign's Greek mu E6,
+// ohm sign for omega EA, empty set ED, element of EE).
+int unicodeToCp437(char32_t cp);
+
+// Code page 437 bytes to UTF-8, byte by byte through the table.
+std::string cp437ToUtf8(std::string_view bytes);
+
+// UTF-8 to code page 437; characters without a byte and malformed sequences are dropped.
+std::string utf8ToCp437(std::string_view utf8);
+
+} // namespace screen

@@ -1,0 +1,162 @@
+#include "platform/screen/screen.h"
+
+#include <algorithm>
+
+namespace screen {
+
+Screen::Screen(int cols, int rows)
+    : colCount(std::max(cols, 1))
+    , rowCount(std::max(rows, 1))
+    , cells(static_cast<std::size_t>(colCount) * rowCount) {}
+
+void Screen::resize(int cols, int rows) {
+    cols = std::max(cols, 1);
+    rows = std::max(rows, 1);
+    if (cols == colCount && rows == rowCount)
+        return;
+    std::vector<Cell> fresh(static_cast<std::size_t>(cols) * rows);
+    const int keepRows = std::min(rows, rowCount);
+    const int keepCols = std::min(cols, colCount);
+    for (int r = 0; r < keepRows; ++r)
+        std::copy_n(&cells[static_cast<std::size_t>(r) * colCount], keepCols,
+                    &fresh[static_cast<std::size_t>(r) * cols]);
+    cells = std::move(fresh);
+    colCount = cols;
+    rowCount = rows;
+    setCursor(curRow, curCol);
+}
+
+// Narrows a run starting at (row, col) of count cells to the part on the screen; count
+// becomes 0 when nothing is left.
+void Screen::clipRun(int row, int& col, int& count) const {
+    if (row < 0 || row >= rowCount || count <= 0) {
+        count = 0;
+        return;
+    }
+    if (col < 0) {
+        count += col;
+        col = 0;
+    }
+    count = std::clamp(count, 0, std::max(colCount - col, 0));
+}
+
+Rect Screen::clip(const Rect& rect) const {
+    const int top = std::max(rect.top, 0);
+    const int left = std::max(rect.left, 0);
+    const int bottom = std::min(rect.bottom(), rowCount);
+    const int right = std::min(rect.right(), colCount);
+    if (bottom <= top || right <= left)
+        return Rect{};
+    return Rect{top, left, bottom - top, right - left};
+}
+
+void Screen::writeText(int row, int col, std::string_view text, std::uint8_t attr) {
+    int start = col;
+    int count = static_cast<int>(std::min<std::size_t>(text.size(), 1 << 20));
+    clipRun(row, start, count);
+    for (int i = 0; i < count; ++i)
+        *at(row, start + i) = Cell{static_cast<std::uint8_t>(text[start - col + i]), attr};
+}
+
+void Screen::writeChars(int row, int col, std::string_view text) {
+    int start = col;
+    int count = static_cast<int>(std::min<std::size_t>(text.size(), 1 << 20));
+    clipRun(row, start, count);
+    for (int i = 0; i < count; ++i)
+        at(row, start + i)->ch = static_cast<std::uint8_t>(text[start - col + i]);
+}
+
+void Screen::writeCells(int row, int col, std::span<const Cell> source) {
+    int start = col;
+    int count = static_cast<int>(std::min<std::size_t>(source.size(), 1 << 20));
+    clipRun(row, start, count);
+    for (int i = 0; i < count; ++i)
+        *at(row, start + i) = source[start - col + i];
+}
+
+void Screen::fillChar(int row, int col, int count, std::uint8_t ch, std::uint8_t attr) {
+    clipRun(row, col, count);
+    std::fill_n(at(row, col), count, Cell{ch, attr});
+}
+
+void Screen::setAttr(int row, int col, int count, std::uint8_t attr) {
+    clipRun(row, col, count);
+    for (int i = 0; i < count; ++i)
+        at(row, col + i)->attr = attr;
+}
+
+void Screen::fill(const Rect& rect, Cell cell) {
+    const Rect r = clip(rect);
+    for (int row = r.top; row < r.bottom(); ++row)
+        std::fill_n(at(row, r.left), r.width, cell);
+}
+
+void Screen::clear(std::uint8_t attr) {
+    std::fill(cells.begin(), cells.end(), Cell{' ', attr});
+}
+
+void Screen::scrollUp(const Rect& rect, int lines, std::uint8_t attr) {
+    const Rect r = clip(rect);
+    if (r.empty() || lines <= 0)
+        return;
+    if (lines >= r.height) {
+        fill(r, Cell{' ', attr});
+        return;
+    }
+    for (int row = r.top; row + lines < r.bottom(); ++row)
+        std::copy_n(at(row + lines, r.left), r.width, at(row, r.left));
+    fill(Rect{r.bottom() - lines, r.left, lines, r.width}, Cell{' ', attr});
+}
+
+void Screen::scrollDown(const Rect& rect, int lines, std::uint8_t attr) {
+    const Rect r = clip(rect);
+    if (r.empty() || lines <= 0)
+        return;
+    if (lines >= r.height) {
+        fill(r, Cell{' ', attr});
+        return;
+    }
+    for (int row = r.bottom() - 1; row - lines >= r.top; --row)
+        std::copy_n(at(row - lines, r.left), r.width, at(row, r.left));
+    fill(Rect{r.top, r.left, lines, r.width}, Cell{' ', attr});
+}
+
+Cell Screen::cell(int row, int col) const {
+    if (row < 0 || row >= rowCount || col < 0 || col >= colCount)
+        return Cell{};
+    return cells[static_cast<std::size_t>(row) * colCount + col];
+}
+
+std::span<const Cell> Screen::row(int row) const {
+    if (row < 0 || row >= rowCount)
+        return {};
+    return std::span<const Cell>(&cells[static_cast<std::size_t>(row) * colCount], colCount);
+}
+
+SavedRect Screen::copyRect(const Rect& rect) const {
+    SavedRect saved;
+    saved.rect = clip(rect);
+    saved.cells.reserve(static_cast<std::size_t>(std::max(saved.rect.width, 0)) *
+                        std::max(saved.rect.height, 0));
+    for (int row = saved.rect.top; row < saved.rect.bottom(); ++row)
+        for (int col = saved.rect.left; col < saved.rect.right(); ++col)
+            saved.cells.push_back(cell(row, col));
+    return saved;
+}
+
+void Screen::pasteRect(const SavedRect& saved) {
+    const Rect& r = saved.rect;
+    if (r.empty() || saved.cells.size() < static_cast<std::size_t>(r.width) * r.height)
+        return;
+    for (int i = 0; i < r.height; ++i)
+        writeCells(
+            r.top + i, r.left,
+            std::span<const Cell>(&saved.cells[static_cast<std::size_t>(i) * r.width], r.width));
+}
+
+void Screen::setCursor(int row, int col) {
+    curRow = std::clamp(row, 0, rowCount - 1);
+    curCol = std::clamp(col, 0, colCount - 1);
+}
+
+} // namespace screen

@@ -1,0 +1,173 @@
+#pragma once
+// The virtual PC text screen: a grid of cells, each a code page 437 byte and a PC attribute
+// byte, with the cursor and the blink bit. Programs draw here as they would into video memory;
+// a device (the terminal renderer, or the headless screen in tests) presents it on flush.
+// Coordinates are 0-based: row 0, column 0 is the top-left cell. Every call clips to the
+// screen, so drawing partly or wholly outside it is harmless.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace screen {
+
+// One screen cell. attr: foreground in bits 0-3, background in bits 4-6, bit 7 blink (or a
+// bright background when the blink bit is off), exactly as in PC video memory.
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t attr = 0x07;
+
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// A rectangle of cells: top-left corner and size. An empty or negative size holds no cells.
+struct Rect {
+    int top = 0;
+    int left = 0;
+    int height = 0;
+    int width = 0;
+
+    int bottom() const { return top + height; } // one past the last row
+    int right() const { return left + width; }  // one past the last column
+    bool empty() const { return height <= 0 || width <= 0; }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+enum class CursorShape {
+    Normal, // underline, the PC's usual cursor
+    Block,  // full cell, the overwrite / insert toggle cursor
+    Hidden,
+};
+
+// Cells copied out of the screen with copyRect, to be put back with pasteRect (a saved
+// background under a popup, say). Cells are row by row, width * height of them.
+struct SavedRect {
+    Rect rect;
+    std::vector<Cell> cells;
+};
+
+class Screen {
+public:
+    // The smallest screen the programs draw on; below it they say so instead.
+    static constexpr int minCols = 80;
+    static constexpr int minRows = 24;
+
+    explicit Screen(int cols = 80, int rows = 25);
+
+    int cols() const { return colCount; }
+    int rows() const { return rowCount; }
+    // True when the screen is at least minCols x minRows.
+    bool usable() const { return colCount >= minCols && rowCount >= minRows; }
+    // Changes the size; the overlapping part keeps its cells, new cells are blank (space, 07).
+    // The cursor is clamped onto the new screen. Sizes below 1 become 1.
+    void resize(int cols, int rows);
+
+    // Writes the bytes of text from (row, col) rightwards in one attribute; every byte is a
+    // code page 437 character, control bytes included (they are glyphs here). Clipped at the
+    // right edge; nothing wraps.
+    void writeText(int row, int col, std::string_view text, std::uint8_t attr);
+    // As writeText, but leaves the attributes of the cells as they are.
+    void writeChars(int row, int col, std::string_view text);
+    // Writes cells as they are, from (row, col) rightwards.
+    void writeCells(int row, int col, std::span<const Cell> cells);
+    // Writes count copies of one character in one attribute.
+    void fillChar(int row, int col, int count, std::uint8_t ch, std::uint8_t attr);
+    // Changes the attribute of count cells from (row, col), keeping their characters.
+    void setAttr(int row, int col, int count, std::uint8_t attr);
+    // Fills a rectangle with one cell.
+    void fill(const Rect& rect, Cell cell);
+    // Clears the whole screen to spaces in attr.
+    void clear(std::uint8_t attr = 0x07);
+
+    // Scrolls the rectangle's contents up (towards row 0) or down by lines; the rows that
+    // come free are blank in attr. lines >= the height clears the rectangle, as the BIOS does.
+    void scrollUp(const Rect& rect, int lines, std::uint8_t attr);
+    void scrollDown(const Rect& rect, int lines, std::uint8_t attr);
+
+    // The cell at (row, col); a blank (space, 07) outside the screen.
+    Cell cell(int row, int col) const;
+    // One row, cols() cells; empty for a row outside the screen.
+    std::span<const Cell> row(int row) const;
+    // Copies the part of rect that lies on the screen (saved.rect is that clipped part).
+    SavedRect copyRect(const Rect& rect) const;
+    // Puts saved cells back where they came from (clipped to the screen as it is now).
+    void pasteRect(const SavedRect& saved);
+
+    // The cursor: position, shape and visibility. A hidden shape or visible == false both
+    // hide it; the position is kept either way.
+    void setCursor(int row, int col);
+    int cursorRow() const { return curRow; }
+    int cursorCol() const { return curCol; }
+    void setCursorShape(CursorShape shape) { curShape = shape; }
+    CursorShape cursorShape() const { return curShape; }
+    void setCursorVisible(bool visible) { curVisible = visible; }
+    bool cursorVisible() const { return curVisible && curShape != CursorShape::Hidden; }
+
+    // The blink bit (on at start, as on the PC): on, attribute bit 7 blinks the character;
+    // off, bit 7 selects one of the eight bright background colours.
+    void setBlink(bool on) { blinkOn = on; }
+    bool blink() const { return blinkOn; }
+
+private:
+    Cell* at(int row, int col) { return &cells[static_cast<std::size_t>(row) * colCount + col]; }
+    void clipRun(int row, int& col, int& count) const;
+    Rect clip(const Rect& rect) const;
+
+    int colCount;
+    int rowCount;
+    std::vector<Cell> cells; // row by row, colCount * rowCount
+    int curRow = 0;
+    int curCol = 0;
+    CursorShape curShape = CursorShape::Normal;
+    bool curVisible = true;
+    bool blinkOn = true;
+};
+
+enum class EventKind {
+    Nothing,   // the poll timed out
+    KeyDown,   // a key press (or auto-repeat of a held key)
+    Mouse,     // a mouse report or a timed mouse event (auto-repeat)
+    Resize,    // the screen has already been resized; redraw everything
+    Terminate, // SIGTERM or SIGHUP, delivered only when asked for (see Terminal)
+};
+
+struct KeyEvent {
+    std::uint16_t keyWord = 0;   // PC key word: scan code << 8 | character
+    std::uint8_t shiftState = 0; // BIOS shift-state byte at the moment of the key
+    std::uint8_t ch = 0;         // the code page 437 character typed, 0 for none
+    bool pasted = false;         // came from a bracketed paste, not from the keyboard
+};
+
+enum class MouseAction {
+    Down,       // a button was pressed (buttons holds it)
+    Up,         // a button was released (buttons holds those still held)
+    Move,       // the mouse moved to another cell with a button held
+    AutoRepeat, // a button is still held: sent after a delay, then at a steady rate
+    WheelUp,
+    WheelDown,
+};
+
+// Mouse buttons in PC mouse order.
+constexpr std::uint8_t mbLeft = 0x01;
+constexpr std::uint8_t mbRight = 0x02;
+constexpr std::uint8_t mbMiddle = 0x04;
+
+struct MouseEvent {
+    MouseAction action = MouseAction::Move;
+    int row = 0; // 0-based cell
+    int col = 0;
+    std::uint8_t buttons = 0;    // buttons held after this event (for Down: including it)
+    std::uint8_t button = 0;     // for Down and Up: the one button that changed
+    bool doubleClick = false;    // Down only: second press of that button, same cell, soon
+    std::uint8_t shiftState = 0; // BIOS shift-state byte at the moment of the event
+};
+
+struct Event {
+    EventKind kind = EventKind::Nothing;
+    KeyEvent key;     // for KeyDown
+    MouseEvent mouse; // for Mouse
+    int signal = 0;   // for Terminate: SIGTERM or SIGHUP
+};
+
+} // namespace screen
