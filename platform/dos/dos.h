@@ -23,7 +23,9 @@ constexpr std::uint16_t errTooManyOpenFiles = 4;
 constexpr std::uint16_t errAccessDenied = 5;
 constexpr std::uint16_t errInvalidHandle = 6;
 constexpr std::uint16_t errNotEnoughMemory = 8;
-constexpr std::uint16_t errInvalidAccess = 12; // an open-mode byte with unknown access or sharing
+constexpr std::uint16_t errBadEnvironment = 10; // the argument list and environment are too big
+constexpr std::uint16_t errBadProgram = 11;     // not a program this system can run
+constexpr std::uint16_t errInvalidAccess = 12;  // an open-mode byte with unknown access or sharing
 constexpr std::uint16_t errInvalidDrive = 15;
 constexpr std::uint16_t errNotSameDevice = 17; // rename across file systems
 constexpr std::uint16_t errNoMoreFiles = 18;
@@ -239,6 +241,9 @@ private:
 std::uint16_t findFirst(const char* pattern, std::uint8_t attributes, FindData& data);
 // The next matching entry; errNoMoreFiles at the end (and the search is over).
 std::uint16_t findNext(FindData& data);
+
+// Whether name matches a last-component pattern, by the rules of findFirst.
+bool matchesPattern(const char* pattern, const char* name);
 
 // ---- Paths. Outputs are NUL-terminated and must fit in size bytes, else errNameTooLong.
 
