@@ -11,6 +11,7 @@
 #include "checker/error_box.h"
 #include "checker/summary.h"
 #include "checker/toolkit.h"
+#include "platform/dos/dos.h"
 
 namespace checker {
 
@@ -56,6 +57,11 @@ std::string FullPath(const std::string& path) {
 // What the program-wide end closes before the program goes: the exit hook of the checker.
 std::unique_ptr<Dictionary>* openDictionary = nullptr;
 void (*outerEnd)(int) = nullptr;
+
+ExtendedError DosExtendedError() {
+    const dos::ExtendedError last = dos::lastError();
+    return {last.code, last.locus};
+}
 
 void CloseAndEnd(int exitCode) {
     if (openDictionary != nullptr)
@@ -107,6 +113,7 @@ int RunChecker(const std::vector<std::string>& arguments, VideoPort& port,
     openDictionary = &dictionary;
     outerEnd = services.endProgram;
     SetProgramEnd(CloseAndEnd);
+    SetExtendedErrorSource(DosExtendedError);
 
     RunSettings settings;
     settings.nationalText = services.countryCode != 1;

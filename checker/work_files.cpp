@@ -9,38 +9,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dos/dos.h"
+
 namespace checker {
 
 std::uint16_t DosErrorFromErrno(int errnoValue) {
-    switch (errnoValue) {
-    case 0:
-        return 0;
-    case ENOENT:
-        return 2;
-    case ENOTDIR:
-        return 3;
-    case EMFILE:
-    case ENFILE:
-        return 4;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-        return 5;
-    case EBADF:
-        return 6;
-    case ENOMEM:
-        return 8;
-    case EEXIST:
-        return 80;
-    case ENOSPC:
-    case EDQUOT:
+    // A full disk is the program's own "Disk Full", as a short write is.
+    if (errnoValue == ENOSPC || errnoValue == EDQUOT)
         return 98;
-    case ENAMETOOLONG:
-        return 3;
-    default:
-        return 29; // a write or read fault of the device
-    }
+    return errnoValue == 0 ? 0 : dos::codeFromErrno(errnoValue);
 }
 
 LineReader::~LineReader() {

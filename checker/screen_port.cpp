@@ -1,0 +1,80 @@
+#include "checker/screen_port.h"
+
+namespace checker {
+
+Cell ScreenPort::Read(int row, int column) const {
+    const screen::Screen& s = device.screen();
+    if (row < 1 || column < 1 || row > s.rows() || column > s.cols())
+        return {};
+    const screen::Cell cell = s.cell(row - 1, column - 1);
+    return {cell.ch, cell.attr};
+}
+
+void ScreenPort::Write(int row, int column, Cell cell) {
+    const screen::Cell one{cell.character, cell.attribute};
+    device.screen().writeCells(row - 1, column - 1, {&one, 1});
+}
+
+void ScreenPort::MoveCursor(int row, int column) {
+    device.screen().setCursor(row - 1, column - 1);
+}
+int ScreenPort::CursorRow() const {
+    return device.screen().cursorRow() + 1;
+}
+int ScreenPort::CursorColumn() const {
+    return device.screen().cursorCol() + 1;
+}
+
+void ScreenPort::SetCursorShape(CursorShape shape) {
+    screen::Screen& s = device.screen();
+    switch (shape) {
+    case CursorShape::Normal:
+        s.setCursorShape(screen::CursorShape::Normal);
+        s.setCursorVisible(true);
+        break;
+    case CursorShape::Block:
+        s.setCursorShape(screen::CursorShape::Block);
+        s.setCursorVisible(true);
+        break;
+    case CursorShape::Hidden:
+        s.setCursorVisible(false);
+        break;
+    }
+}
+
+CursorShape ScreenPort::GetCursorShape() const {
+    const screen::Screen& s = device.screen();
+    if (!s.cursorVisible())
+        return CursorShape::Hidden;
+    return s.cursorShape() == screen::CursorShape::Block ? CursorShape::Block : CursorShape::Normal;
+}
+
+void ScreenPort::SetBlink(bool on) {
+    device.screen().setBlink(on);
+}
+bool ScreenPort::BlinkOn() const {
+    return device.screen().blink();
+}
+
+std::optional<std::uint16_t> ScreenPort::NextKeyWord(int timeoutMs) {
+    for (;;) {
+        const screen::Event event = device.poll(timeoutMs);
+        switch (event.kind) {
+        case screen::EventKind::KeyDown:
+            return event.key.keyWord;
+        case screen::EventKind::Resize:
+            device.invalidate(); // the cells are kept; show them all again
+            device.flush();
+            break;
+        case screen::EventKind::Nothing:
+            return std::nullopt;
+        case screen::EventKind::Mouse:
+        case screen::EventKind::Terminate:
+            break;
+        }
+        if (timeoutMs >= 0)
+            return std::nullopt;
+    }
+}
+
+} // namespace checker

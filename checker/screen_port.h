@@ -1,0 +1,36 @@
+#pragma once
+// The checker's cells and keys on a device of the screen layer. The checker's layouts are
+// fixed at 80 x 25; a larger terminal shows them in its top-left corner.
+
+#include "checker/video_port.h"
+#include "platform/screen/device.h"
+
+namespace checker {
+
+class ScreenPort : public VideoPort {
+public:
+    explicit ScreenPort(screen::Device& screenDevice)
+        : device(screenDevice) {}
+
+    int Rows() const override { return 25; }
+    int Columns() const override { return 80; }
+    Cell Read(int row, int column) const override;
+    void Write(int row, int column, Cell cell) override;
+    void MoveCursor(int row, int column) override;
+    int CursorRow() const override;
+    int CursorColumn() const override;
+    void SetCursorShape(CursorShape shape) override;
+    CursorShape GetCursorShape() const override;
+    void SetBlink(bool on) override;
+    bool BlinkOn() const override;
+    std::optional<std::uint16_t> NextKeyWord(int timeoutMs) override;
+    void Bell() override { device.bell(); }
+    void Present() override { device.flush(); }
+    void Sleep(int milliseconds) override { device.delay(milliseconds); }
+    bool Monochrome() const override { return device.monochrome(); }
+
+private:
+    screen::Device& device;
+};
+
+} // namespace checker

@@ -1,0 +1,199 @@
+#include "checker/correction.h"
+
+#include <gtest/gtest.h>
+
+#include "checker/toolkit.h"
+#include "tests/checker/fake_dictionary.h"
+#include "tests/checker/memory_port.h"
+
+namespace checker {
+namespace {
+
+struct Fixture {
+    MemoryPort port;
+    Toolkit kit{port};
+    FakeDictionary dictionary;
+    CorrectionContext context{kit, dictionary, ColourSettings{}, false, 0};
+    Fixture() {
+        kit.SetPausesEnabled(false);
+        dictionary.known = {"THE", "HOUSE", "HORSE", "HOSE"};
+        dictionary.suggestions["huose"] = {"house", "horse", "hose"};
+    }
+    WordAction Correct(std::string& word, int row = 5, int column = 10) {
+        return CorrectWord(context, row, column, word);
+    }
+};
+
+TEST(CorrectWord, PopupAnchor) {
+    struct Case {
+        int row, column, anchorRow, anchorColumn;
+    };
+    const Case cases[] = {
+        {2, 2, 4, 20},   // below and right of the word
+        {5, 70, 7, 57},  // pushed left to 80 - 23
+        {11, 10, 4, 45}, // R' past 12 starts at 4; the word is in the left half
+        {12, 50, 4, 6},  // right half: column 6
+        {12, 20, 4, 45}, // column 20 outside 45..75: no move down
+        {14, 40, 4, 45}, // word inside rows 4..14 but column 40 outside 45..75
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.column);
+        PopupAnchor a = ComputePopupAnchor(c.row, c.column, 80, 25);
+        EXPECT_EQ(a.row, c.anchorRow);
+        EXPECT_EQ(a.column, c.anchorColumn);
+    }
+}
+
+TEST(CorrectWord, KnownWordsPassSilently) {
+    Fixture f;
+    std::string word = "The";
+    EXPECT_EQ(f.Correct(word), WordLeft);
+    EXPECT_EQ(f.context.badWords, 0);
+    EXPECT_EQ(f.kit.OpenCount(), 0);
+}
+
+TEST(CorrectWord, MenuShowsSevenItemsWithHotKeys) {
+    Fixture f;
+    std::string word = "huose";
+    f.port.onKey = [](MemoryPort& p) {
+        // Looked at while the menu waits for its first key.
+        EXPECT_TRUE(p.Contains(" Look Up Word : huose "));
+        EXPECT_TRUE(p.Contains(" Add Word To Dictionary "));
+        EXPECT_TRUE(p.Contains(" Select Option "));
+        p.onKey = nullptr;
+    };
+    f.port.Type("x"); // does nothing
+    f.port.Type("Q");
+    EXPECT_EQ(f.Correct(word), WordQuit);
+    EXPECT_EQ(word, "huose");
+    EXPECT_EQ(f.context.badWords, 1);
+    EXPECT_EQ(f.kit.OpenCount(), 0);
+}
+
+TEST(CorrectWord, MenuLayoutForALongWord) {
+    Fixture f;
+    std::string word(40, 'w');
+    f.port.onKey = [](MemoryPort& p) {
+        // 17 label characters (one is the removed "^") leave 33 of the word, no blank after.
+        const std::string item = " Look Up Word : " + std::string(33, 'w');
+        bool found = false;
+        for (int r = 1; r <= 25; ++r) {
+            const std::string text = p.RowText(r);
+            const std::size_t at = text.find(item);
+            if (at == std::string::npos)
+                continue;
+            found = true;
+            // Frame double top: 52 columns from corner to corner.
+            const std::size_t left = text.rfind('\xB3', at);
+            const std::size_t right = text.find('\xB3', at);
+            ASSERT_NE(left, std::string::npos);
+            EXPECT_EQ(right - left + 1, 52u);
+        }
+        EXPECT_TRUE(found);
+        p.onKey = nullptr;
+    };
+    f.port.Press(kwEsc);
+    EXPECT_EQ(f.Correct(word), WordLeft);
+}
+
+TEST(CorrectWord, Choices) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint16_t> keys;
+        WordAction action;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"skip by hot key", {'s'}, WordLeft, "huose"},
+        {"skip by bar", {kwDown, kwEnter}, WordLeft, "huose"},
+        {"wrap up to quit", {kwUp, kwEnter}, WordQuit, "huose"},
+        {"End then Home is look-up",
+         {kwEnd, kwHome, kwEnter, kwDown, kwEnter},
+         WordReplaced,
+         "horse"},
+        {"ignore", {'D'}, WordIgnored, "huose"},
+        {"mark", {'m'}, WordMarked, "~huose"},
+        {"add", {'a'}, WordAdded, "huose"},
+        {"look up first", {'l', kwEnter}, WordReplaced, "house"},
+        {"look up by search text", {'l', 'h', 'o', 's', kwEnter}, WordReplaced, "hose"},
+        {"look up left with Esc, then Esc", {'l', kwEsc, kwEsc}, WordReplaced, "huose"},
+        {"edit: typing replaces", {'e', 'H', 'o', 'u', 's', 'e', kwEnter}, WordEdited, "House"},
+        {"edit: End appends", {'e', kwEnd, 'x', kwEnter, 's'}, WordLeft, "huose"},
+        {"edit refused keeps text on Esc", {'e', kwEnd, 'x', kwEnter, kwEsc}, WordLeft, "huosex"},
+        {"edit to a known word with Tab is refused",
+         {'e', 'h', 'o', 's', 'e', kwTab, kwEsc},
+         WordLeft,
+         "hose"},
+        {"edit keys", {'e', kwHome, kwRight, kwDel, kwDel, 'o', 'u', kwEnter}, WordEdited, "house"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        for (std::uint16_t k : c.keys)
+            f.port.Press(k);
+        std::string word = "huose";
+        EXPECT_EQ(f.Correct(word), c.action);
+        EXPECT_EQ(word, c.word);
+        EXPECT_TRUE(f.port.keys.empty());
+        EXPECT_EQ(f.kit.OpenCount(), 0);
+    }
+}
+
+TEST(CorrectWord, IgnoredAndAddedWordsPassLater) {
+    Fixture f;
+    f.port.Type("d");
+    std::string word = "huose";
+    f.Correct(word);
+    EXPECT_EQ(f.dictionary.ignored, std::vector<std::string>{"huose"});
+    EXPECT_EQ(f.Correct(word), WordLeft);
+    EXPECT_EQ(f.context.badWords, 1);
+}
+
+TEST(CorrectWord, LookUpListShowsHelpLineAndRestoresRow25) {
+    Fixture f;
+    f.kit.Write(25, 1, 0x4F, "bottom row");
+    f.port.onKey = [](MemoryPort& p) {
+        if (!p.Contains(" house"))
+            return;
+        EXPECT_TRUE(p.Contains("Home,End,\x18\x19\x1B\x1A - Cursor"));
+        EXPECT_EQ(p.AttributeAt(25, 6), ColourSettings{}.highlight);
+        EXPECT_EQ(p.AttributeAt(25, 9), ColourSettings{}.window);
+        p.onKey = nullptr;
+    };
+    f.port.Press('l');
+    f.port.Press(kwEnter);
+    std::string word = "huose";
+    EXPECT_EQ(f.Correct(word), WordReplaced);
+    EXPECT_EQ(f.port.RowText(25).substr(0, 10), "bottom row");
+    EXPECT_EQ(f.port.AttributeAt(25, 1), 0x4F);
+}
+
+TEST(CorrectWord, EditBoxRejectsAndBeeps) {
+    Fixture f;
+    f.port.Press(0x86); // å is accepted only with national text
+    f.port.Type("ab");
+    f.port.Press(kwEnter);
+    std::string word = "xy";
+    const int bells = f.port.bells;
+    EXPECT_EQ(EditWord(f.context, 4, word), key::enter);
+    EXPECT_EQ(word, "abxy") << "a refused first key does not empty the field";
+    EXPECT_EQ(f.port.bells - bells, 2) << "chirp and low beep";
+
+    f.context.nationalText = true;
+    f.port.Press(0x86);
+    f.port.Press(kwEnter);
+    word = "xy";
+    EditWord(f.context, 4, word);
+    EXPECT_EQ(word, "\x86");
+
+    // A full field drops its last character to make room.
+    word = std::string(32, 'a');
+    f.port.Press(kwHome);
+    f.port.Type("b");
+    f.port.Press(kwEnter);
+    EditWord(f.context, 4, word);
+    EXPECT_EQ(word, "b" + std::string(31, 'a'));
+}
+
+} // namespace
+} // namespace checker

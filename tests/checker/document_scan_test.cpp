@@ -1,0 +1,205 @@
+#include "checker/document_scan.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "checker/toolkit.h"
+#include "tests/checker/fake_dictionary.h"
+#include "tests/checker/memory_port.h"
+
+namespace checker {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A fresh directory that is also the current one, since the work file goes there.
+struct ScanFixture : testing::Test {
+    fs::path directory;
+    fs::path file;
+    MemoryPort port;
+    Toolkit kit{port};
+    FakeDictionary dictionary;
+    RunSettings settings;
+    CorrectionContext correction{kit, dictionary, ColourSettings{}, false, 0};
+    ScanContext scan{correction, settings, {}, std::mt19937(7)};
+
+    void SetUp() override {
+        char pattern[] = "/tmp/checker-scan.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory = pattern;
+        fs::current_path(directory);
+        file = directory / "letter.txt";
+        kit.SetPausesEnabled(false);
+        dictionary.known = {"THE", "CAT", "SAT", "ON", "MAT", "A", "DOG", "HOUSE", "AND"};
+        dictionary.suggestions["hous"] = {"house"};
+        kit.OpenWindow(1, 1, 25, 80, 0x1F, 0x17, frameSingle, shadowRight, effectNone);
+    }
+    void TearDown() override {
+        fs::current_path("/");
+        fs::remove_all(directory);
+    }
+    bool Check() { return CheckDocument(scan, file.string(), 2, 2, 0x1F, 0x2F); }
+    bool OnlyTextFilesLeft() {
+        for (const auto& entry : fs::directory_iterator(directory))
+            if (entry.path().extension() == ".$$$")
+                return false;
+        return true;
+    }
+};
+
+TEST_F(ScanFixture, CorrectionsRewriteTheFileAndKeepABackup) {
+    const std::string original = "the hous sat\r\non a mat\nthe dgo and the kat\n";
+    WriteFile(file, original);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    port.Press('l'); // hous: from the look-up list
+    port.Press(kwEnter);
+    port.Type("e"); // dgo: typed
+    port.Type("dog");
+    port.Press(kwEnter);
+    port.Type("a"); // kat: added
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(ReadFile(file), "the house sat\r\non a mat\nthe dog and the kat\n")
+        << "each line keeps its own ending";
+    EXPECT_EQ(ReadFile(directory / "letter.BAK"), original);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(dictionary.added, std::vector<std::string>{"kat"});
+    const CheckStatistics& s = scan.statistics;
+    EXPECT_EQ(s.FileSize, static_cast<std::int32_t>(original.size()));
+    EXPECT_EQ(s.BadWords, 3);
+    EXPECT_EQ(s.Corrections, 2);
+    EXPECT_EQ(s.TotalLines, 3);
+    EXPECT_EQ(s.TotalWords, 11);
+    EXPECT_TRUE(OnlyTextFilesLeft());
+    EXPECT_TRUE(port.keys.empty());
+}
+
+TEST_F(ScanFixture, NoCorrectionLeavesTheFileUntouched) {
+    WriteFile(file, "the zzq sat\nxxv\n");
+    const auto stamp = fs::last_write_time(file);
+    port.Type("d"); // ignore zzq
+    port.Type("s"); // skip xxv
+    EXPECT_TRUE(Check());
+    EXPECT_FALSE(fs::exists(directory / "letter.BAK"));
+    EXPECT_EQ(fs::last_write_time(file), stamp);
+    EXPECT_TRUE(OnlyTextFilesLeft());
+}
+
+TEST_F(ScanFixture, MarkingCountsAndTheLoopGoesOnAfterTheMark) {
+    WriteFile(file, "zzq cat qqz");
+    port.Type("m");
+    port.Type("m");
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(ReadFile(file), "~zzq cat ~qqz") << "a missing last line end stays missing";
+    EXPECT_EQ(scan.statistics.Corrections, 2);
+}
+
+TEST_F(ScanFixture, QuitThenNoKeepsCorrectionsAndCopiesTheRest) {
+    WriteFile(file, "zzq cat\nqqz cat\nxxv\n");
+    settings.makeBackup = false;
+    port.Type("m");
+    port.Type("q");
+    port.Type("n");
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(ReadFile(file), "~zzq cat\nqqz cat\nxxv\n");
+    EXPECT_FALSE(fs::exists(directory / "letter.BAK")) << "/NB";
+    EXPECT_EQ(scan.statistics.TotalLines, 3);
+}
+
+TEST_F(ScanFixture, QuitThenYesAbandons) {
+    const std::string original = "zzq cat\nqqz cat\n";
+    WriteFile(file, original);
+    port.Type("m");
+    port.Type("q");
+    port.onKey = [](MemoryPort& p) {
+        if (p.keys.empty())
+            EXPECT_TRUE(p.Contains(" Abandon Changes !! (Y/N) N"));
+    };
+    port.Type("y");
+    EXPECT_FALSE(Check());
+    EXPECT_EQ(ReadFile(file), original);
+    EXPECT_FALSE(fs::exists(directory / "letter.BAK"));
+    EXPECT_TRUE(OnlyTextFilesLeft());
+}
+
+TEST_F(ScanFixture, EscWhileWalkingKnownWordsQuitsAfterTheLine) {
+    WriteFile(file, "the cat\nzzq\n");
+    port.Press(kwEsc);
+    port.Type("n");
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(scan.statistics.BadWords, 0) << "the second line was copied, not checked";
+    EXPECT_EQ(scan.statistics.TotalLines, 2);
+}
+
+TEST_F(ScanFixture, QuotedLinesAndLongLines) {
+    std::string longLine = std::string(70, 'a') + " cat      zzq " + std::string(20, 'b');
+    WriteFile(file, "NK> zzq quoted\n  \xB3 zzq boxed\n" + longLine + "\n");
+    port.Type("s"); // aaaa...
+    port.Type("m"); // zzq in the second segment
+    port.Type("s"); // bbbb
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(scan.statistics.BadWords, 3);
+    EXPECT_EQ(ReadFile(file), "NK> zzq quoted\n  \xB3 zzq boxed\n" + std::string(70, 'a') +
+                                  " cat ~zzq " + std::string(20, 'b') + "\n");
+    EXPECT_EQ(port.Read(4, 80).character, '>') << "the long line's marker";
+    EXPECT_EQ(port.Read(2, 80).character, 179);
+}
+
+TEST_F(ScanFixture, WithoutQuoteSkippingEveryLineIsChecked) {
+    WriteFile(file, "!| zzq\n");
+    settings.skipQuotedLines = false;
+    port.Type("s");
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(scan.statistics.BadWords, 1);
+}
+
+TEST_F(ScanFixture, DigitsBelongToWordsUnlessNationalText) {
+    WriteFile(file, "cat9 cat\n");
+    port.Type("s");
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(scan.statistics.TotalWords, 2);
+    EXPECT_EQ(scan.statistics.BadWords, 1);
+    settings.nationalText = true;
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(scan.statistics.BadWords, 0);
+}
+
+TEST_F(ScanFixture, TheWindowScrollsAndTheCornerMarksTheLastRow) {
+    std::string text;
+    for (int i = 0; i < 30; ++i) {
+        text += "cat " + std::to_string(i) + "\n";
+        dictionary.known.insert(std::to_string(i));
+    }
+    WriteFile(file, text);
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(port.Read(25, 80).character, 217);
+    EXPECT_EQ(port.RowText(24).substr(1, 6), "cat 29");
+    EXPECT_EQ(port.RowText(2).substr(1, 6), "cat 7 ");
+}
+
+TEST_F(ScanFixture, EmptyFileCompletes) {
+    WriteFile(file, "");
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(scan.statistics.TotalLines, 0);
+    EXPECT_TRUE(OnlyTextFilesLeft());
+}
+
+} // namespace
+} // namespace checker
