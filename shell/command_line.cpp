@@ -1,0 +1,91 @@
+#include "shell/command_line.h"
+
+#include <sys/stat.h>
+
+#include "platform/dos/dos.h"
+#include "shell/startup_paths.h"
+
+namespace shell {
+
+namespace {
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+std::string namePart(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool hasWildcards(const std::string& s) {
+    return s.find_first_of("*?") != std::string::npos;
+}
+
+bool namesExistingEntry(const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0;
+}
+
+void openPattern(const std::string& pattern, int& autoLoadCount, CommandLineHost& host) {
+    std::string dir = directoryOf(pattern);
+    dir = dir.empty() ? expandPath(".") : expandPath(dir);
+    if (dir.back() != '/')
+        dir += '/';
+    dos::FindData entry;
+    std::uint16_t code = dos::findFirst(pattern.c_str(), dos::attrAll, entry);
+    while (code == 0) {
+        if (isAutoLoadable(entry.name, entry.attributes)) {
+            host.openFile(dir + entry.name);
+            ++autoLoadCount;
+        }
+        code = dos::findNext(entry);
+        if (autoLoadCount >= autoLoadLimit) {
+            host.tooManyFiles();
+            break;
+        }
+    }
+}
+
+} // namespace
+
+bool isAutoLoadable(const std::string& name, unsigned attributes) {
+    constexpr unsigned refused = dos::attrDirectory | dos::attrReadOnly | dos::attrHidden |
+                                 dos::attrSystem | dos::attrVolume;
+    if ((attributes & refused) != 0 || name == "." || name == "..")
+        return false;
+    static const char* const programFiles[] = {".COM", ".EXE", ".OVR", ".OVL", ".VRM",
+                                               ".BIN", ".SYS", ".HLP", ".CPI", ".DLL",
+                                               ".LIB", ".BGI", ".CHR", ".ARC", ".ZIP"};
+    std::string u = upper(name);
+    for (const char* ext : programFiles)
+        if (u.find(ext) != std::string::npos)
+            return false;
+    return true;
+}
+
+void processCommandLine(const std::vector<std::string>& args, int& autoLoadCount,
+                        CommandLineHost& host) {
+    if (!args.empty() && args.front() == "+") {
+        autoLoadCount = 4;
+        host.openSystemFiles();
+        host.cascade();
+        return;
+    }
+    for (const std::string& p : args) {
+        // A parameter that names an existing file is a file, whatever characters it holds.
+        if (namesExistingEntry(p) ||
+            (!hasWildcards(p) && upper(namePart(p)).find("SPELL") == std::string::npos)) {
+            host.openFile(p);
+            ++autoLoadCount;
+        } else if (upper(namePart(p)).find("SPELL") == std::string::npos) {
+            openPattern(p, autoLoadCount, host);
+        }
+        host.cascade();
+    }
+}
+
+} // namespace shell
