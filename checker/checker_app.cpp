@@ -22,36 +22,15 @@ bool IsRegularFile(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The absolute, lexically normalised form of a path; the case is kept.
+// The absolute, lexically normalised form of a path; the case is kept. A path that cannot be
+// made absolute stays as given, so the existence test decides about it.
 std::string FullPath(const std::string& path) {
     if (path.empty())
         return path;
-    std::string absolute = path;
-    if (path[0] != '/') {
-        char directory[PATH_MAX];
-        if (getcwd(directory, sizeof directory) == nullptr)
-            return path;
-        absolute = std::string(directory) + "/" + path;
-    }
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= absolute.size()) {
-        std::size_t slash = absolute.find('/', start);
-        if (slash == std::string::npos)
-            slash = absolute.size();
-        const std::string part = absolute.substr(start, slash - start);
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        start = slash + 1;
-    }
-    std::string result;
-    for (const std::string& part : parts)
-        result += "/" + part;
-    return result.empty() ? "/" : result;
+    std::vector<char> full(PATH_MAX + 1);
+    if (dos::fullPath(path.c_str(), full.data(), full.size()) != 0)
+        return path;
+    return full.data();
 }
 
 // What the program-wide end closes before the program goes: the exit hook of the checker.

@@ -6,6 +6,7 @@ list(APPEND CHECKER_INTERACTIVE_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/document_scan.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/error_box.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/error_texts.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/interactive_main.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/line_rules.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/run_settings.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/screen_port.cpp

@@ -5,10 +5,10 @@
 #include <ctime>
 
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 #include "checker/summary_texts.h"
 #include "checker/toolkit.h"
+#include "platform/dos/dos.h"
 
 namespace checker {
 
@@ -45,9 +45,7 @@ SummaryFacts GatherSummaryFacts(const std::string& fileName) {
         }
     }
     facts.ramFree = MemAvailable();
-    struct statvfs disk {};
-    if (statvfs(fileName.c_str(), &disk) == 0)
-        facts.diskFree = static_cast<std::int64_t>(disk.f_bavail) * disk.f_frsize;
+    facts.diskFree = dos::freeSpace(fileName.c_str());
     return facts;
 }
 

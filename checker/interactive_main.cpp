@@ -1,0 +1,61 @@
+#include "checker/interactive_main.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <unistd.h>
+
+#include "checker/screen_port.h"
+#include "platform/dos/dos.h"
+#include "platform/screen/terminal.h"
+
+namespace checker {
+
+namespace {
+
+std::string ProgramDirectory() {
+    char path[PATH_MAX + 1];
+    const ssize_t length = readlink("/proc/self/exe", path, PATH_MAX);
+    if (length <= 0)
+        return {};
+    std::string directory(path, static_cast<std::size_t>(length));
+    return directory.substr(0, directory.rfind('/') + 1);
+}
+
+} // namespace
+
+int RunInteractive(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::string error;
+    std::unique_ptr<screen::Terminal> terminal = screen::Terminal::open({}, error);
+    if (!terminal) {
+        std::fprintf(stderr, "tarnwick: %s\n", error.c_str());
+        return 1;
+    }
+    const screen::Screen& s = terminal->screen();
+    if (s.cols() < 80 || s.rows() < 25) {
+        const int cols = s.cols();
+        const int rows = s.rows();
+        terminal.reset();
+        std::fprintf(stderr,
+                     "tarnwick: the terminal is %d x %d; the spell checker needs at least 80 "
+                     "columns and 25 rows.\n",
+                     cols, rows);
+        return 1;
+    }
+    ScreenPort port(*terminal);
+    CheckerServices services;
+    services.openDictionaries = OpenSpellEngine;
+    services.countryCode = dos::countryCode();
+    services.programDirectory = ProgramDirectory();
+    // Ending from inside the run (the error box, a file error) leaves through std::exit, whose
+    // exit path puts the terminal back.
+    const int code = RunChecker(arguments, port, services);
+    port.Present();
+    terminal.reset();
+    return code;
+}
+
+} // namespace checker
