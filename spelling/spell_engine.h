@@ -1,0 +1,138 @@
+#pragma once
+// The spelling engine both programs link: up to four main dictionaries that stay mostly on disk
+// and are read one bucket at a time, the supplemental (user) dictionary held whole in memory and
+// rewritten under a byte-range lock when a word is added, an ignore list, and suggestions.
+// Everything is allocated at Open; checking and suggesting allocate nothing. Errors are one
+// pending code: the first failure sets it, nothing clears it, and it stops all later file work.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "spelling/dictionary_file.h"
+#include "spelling/locked_file.h"
+#include "spelling/spell_errors.h"
+#include "spelling/word_block.h"
+#include "spelling/word_rules.h"
+
+namespace spelling {
+
+// Option bits.
+constexpr std::uint16_t CheckOrdinals = 1;
+constexpr std::uint16_t SuggestSplits = 2;
+
+constexpr int maxMainDictionaries = 4;
+
+struct MainDictionary {
+    LockedFile file;            // opened read/write, deny none, never locked
+    std::uint32_t fileSize = 0; // taken at open; the last bucket runs to it
+    std::unique_ptr<std::uint8_t[]> resident;
+    std::uint16_t residentLength = 0;
+    DictionaryHeader header;
+};
+
+struct IgnoreEntry {
+    ShortWord word; // upper case
+    std::int32_t hits = 0;
+};
+
+class SpellEngine {
+public:
+    // Opens the main dictionaries named in mainNames (separated by ";", at most four used) and
+    // the supplemental one (may be empty). On failure returns nullptr with errorCode and
+    // errorName (the file concerned, or empty) set; on success they are 0 and empty.
+    static std::unique_ptr<SpellEngine> Open(std::string_view mainNames,
+                                             std::string_view supplementalName,
+                                             std::uint16_t ignoreCapacity,
+                                             std::uint16_t suggestionCapacity,
+                                             std::uint16_t& errorCode, std::string& errorName);
+    // Close: releases everything. Additions were written by AddWord already.
+    virtual ~SpellEngine();
+    SpellEngine(const SpellEngine&) = delete;
+    SpellEngine& operator=(const SpellEngine&) = delete;
+
+    void ClearOptions(std::uint16_t bits) { options &= static_cast<std::uint16_t>(~bits); }
+    void SetOptions(std::uint16_t bits) { options |= bits; }
+    bool HasOptions(std::uint16_t bits) const { return (options & bits) == bits; }
+
+    void SetRetryPolicy(std::uint16_t maxRetries, std::uint16_t delayValue);
+    void SetRetryHook(RetryHook hook) { retry.retryHook = hook; }
+    void SetDelayHook(DelayHook hook) { retry.delayHook = hook; }
+
+    // Is the word known (found, ignored, or not subject to checking)?
+    bool LookupWord(std::string_view word);
+    // Suggestions for the word, best first, in the case of the word as given. nullptr when it
+    // stopped early (error pending, empty word, not a letter or digit word, a failed read).
+    // The entries stay valid until the next Suggest or the engine closes.
+    const Suggestion* Suggest(std::string_view word, std::uint16_t& count);
+    void IgnoreWord(std::string_view word);
+    void AddWord(std::string_view word);
+
+    std::uint16_t ErrorCode() const { return retry.pendingError; }
+    // Path of the file whose operation raised the pending error, or "" when none did.
+    const char* ErrorFile() const { return errorFile; }
+
+    // Bucket primitives, also for tests and measurements. Dictionaries count from 1.
+    std::uint16_t BucketSize(int dictionary, std::uint16_t bucket) const;
+    bool LoadBucket(std::uint16_t bucket, int dictionary);
+    // Buckets read from disk since Open.
+    std::uint32_t BucketReads() const { return bucketReads; }
+    const IgnoreEntry* IgnoreList(std::uint16_t& count) const {
+        count = ignoreCount;
+        return ignoreList.get();
+    }
+
+private:
+    SpellEngine() = default;
+
+    void OpenMain(std::string& name);
+    void OpenSupplemental(std::string& name);
+    bool Allocate(std::unique_ptr<std::uint8_t[]>& block, std::uint32_t size);
+    void Release();
+    void NoteErrorFile(const LockedFile& file);
+
+    bool ScanResident(const MainDictionary& d, std::string_view word) const;
+    bool ScanSupplemental(std::string_view word) const;
+    bool ScanBucket(std::string_view word) const;
+
+    void ScanCandidates(const std::uint8_t* block, std::size_t length);
+    void ScanSplits(const std::uint8_t* block, std::size_t length);
+    bool ScanBothKinds(const std::uint8_t* block, std::size_t length);
+    bool MissingFirstLetter();
+    void NumberBranch(const CaseNotes& notes);
+
+    std::unique_ptr<MainDictionary> mains[maxMainDictionaries];
+    int mainCount = 0;
+
+    std::unique_ptr<std::uint8_t[]> bucketBuffer;
+    std::uint32_t bucketBufferSize = 0;
+    std::uint16_t bucketLength = 0;
+    int loadedDictionary = 0;            // 1..4, 0 = none
+    std::uint16_t loadedBucket = 0xFFFF; // 0xFFFF = none
+    std::uint32_t bucketReads = 0;
+
+    LockedFile supplementalFile;
+    std::unique_ptr<std::uint8_t[]> supplementalBlock;
+    std::uint16_t supplementalLength = 0;
+    std::uint16_t supplementalCapacity = 0;
+    std::uint16_t scanPosition = 0;
+
+    std::unique_ptr<IgnoreEntry[]> ignoreList;
+    std::uint16_t ignoreCapacity = 0;
+    std::uint16_t ignoreCount = 0;
+
+    std::unique_ptr<Suggestion[]> suggestionEntries;
+    SuggestionList suggestions;
+
+    std::uint16_t options = CheckOrdinals | SuggestSplits;
+    ShortWord lastWord;
+    RetryState retry;
+    const char* errorFile = "";
+
+    // Work values of one Suggest.
+    ShortWord checked;
+    bool splitMarks[maxWordLength + 1] = {};
+};
+
+} // namespace spelling

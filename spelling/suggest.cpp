@@ -1,0 +1,193 @@
+// Suggestions: every word of the same first letter within a small edit distance, words that
+// lack only their first letter, and the word split into two known words; for digit words the
+// right ordinal suffix and the number split from its letters.
+
+#include <algorithm>
+
+#include "spelling/spell_engine.h"
+
+namespace spelling {
+
+namespace {
+
+bool IsLetter(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+void SpellEngine::ScanCandidates(const std::uint8_t* block, std::size_t length) {
+    std::size_t position = 0;
+    BlockWord d;
+    while (position < length) {
+        NextBlockWord(block, position, length, d);
+        if (d.bad)
+            continue;
+        auto score = static_cast<std::int8_t>(WordDistance(checked.View(), d.word.View()));
+        AddCandidate(suggestions, d.word.View(), score);
+    }
+}
+
+void SpellEngine::ScanSplits(const std::uint8_t* block, std::size_t length) {
+    if (!HasOptions(SuggestSplits) || checked.length < 3)
+        return;
+    char first = checked.text[0];
+    char last = checked.text[checked.length - 1];
+    int from = (first == 'A' || first == 'I') ? 1 : 2;
+    int to = (last == 'A' || last == 'I') ? checked.length - 1 : checked.length - 2;
+    for (int k = from; k <= to; ++k)
+        if (!splitMarks[k] && ScanBlock(block, length, checked.View().substr(0, k)))
+            splitMarks[k] = true;
+}
+
+bool SpellEngine::ScanBothKinds(const std::uint8_t* block, std::size_t length) {
+    if (length == 0)
+        return true;
+    ScanCandidates(block, length);
+    ScanSplits(block, length);
+    return true;
+}
+
+bool SpellEngine::MissingFirstLetter() {
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        if (c == checked.text[0])
+            continue;
+        ShortWord candidate;
+        candidate.Append(c);
+        for (int k = 0; k < checked.length; ++k)
+            candidate.Append(checked.text[k]); // cut at 32 characters
+        std::string_view cand = candidate.View();
+        bool found = ScanSupplemental(cand);
+        for (int d = 1; d <= mainCount && !found; ++d) {
+            found = ScanResident(*mains[d - 1], cand);
+            if (!found) {
+                if (!LoadBucket(BucketIndex(cand), d))
+                    return false;
+                found = ScanBucket(cand);
+            }
+        }
+        if (found)
+            AddCandidate(suggestions, cand, 0);
+    }
+    return true;
+}
+
+void SpellEngine::NumberBranch(const CaseNotes& notes) {
+    std::string_view word = checked.View();
+    std::size_t digits = 0;
+    while (digits < word.size() && IsDigit(word[digits]))
+        ++digits;
+    std::string_view rest = word.substr(digits);
+    std::uint16_t& count = suggestions.count;
+    // LookupWord below may change the last-word cache and the loaded bucket, but not checked.
+    ShortWord fix = OrdinalFix(word);
+    if (HasOptions(SuggestSplits) && !rest.empty() && rest != "ST" && rest != "ND" &&
+        rest != "RD" && rest != "TH") {
+        ShortWord restCopy;
+        restCopy.Assign(rest);
+        if (LookupWord(restCopy.View()) && count < suggestions.capacity) {
+            Suggestion& s = suggestions.entries[count++];
+            s.length = 0;
+            for (std::size_t k = 0; k < word.size(); ++k) {
+                if (k == digits)
+                    s.text[s.length++] = ' ';
+                s.text[s.length++] = word[k];
+            }
+            s.score = 0;
+            RestoreCase(s, notes);
+        }
+    }
+    if (count < suggestions.capacity) {
+        Suggestion& s = suggestions.entries[count++];
+        s.Assign(fix.View());
+        s.score = 0;
+        RestoreCase(s, notes);
+    }
+}
+
+const Suggestion* SpellEngine::Suggest(std::string_view given, std::uint16_t& count) {
+    count = 0;
+    suggestions.count = 0;
+    if (retry.pendingError != 0 || given.empty() || !suggestions.entries)
+        return nullptr;
+    CaseNotes notes = NoteCase(given);
+    checked.Assign(given);
+    for (int k = 0; k < checked.length; ++k)
+        if (checked.text[k] >= 'a' && checked.text[k] <= 'z')
+            checked.text[k] = static_cast<char>(checked.text[k] - 'a' + 'A');
+    notes.hadApostropheS = checked.length >= 2 && checked.text[checked.length - 2] == '\'' &&
+                           checked.text[checked.length - 1] == 'S';
+    if (notes.hadApostropheS)
+        checked.length = static_cast<std::uint8_t>(checked.length - 2);
+    if (checked.length == 0)
+        return nullptr;
+
+    if (IsDigit(checked.text[0])) {
+        if (!HasOptions(CheckOrdinals))
+            return nullptr;
+        NumberBranch(notes);
+        count = suggestions.count;
+        return suggestions.entries;
+    }
+    if (!IsLetter(checked.text[0]))
+        return nullptr;
+
+    suggestions.maxScore = checked.length <= 4 ? 1 : checked.length <= 7 ? 2 : 3;
+    std::fill(std::begin(splitMarks), std::end(splitMarks), false);
+    char first = checked.text[0];
+    std::uint16_t firstBucket = BucketIndex(std::string_view(&first, 1));
+    for (int d = 1; d <= mainCount; ++d) {
+        const MainDictionary& dict = *mains[d - 1];
+        if (dict.resident) {
+            int letter = first - 'A';
+            std::uint32_t offset = dict.header.SectionOffset(letter);
+            std::uint32_t length = dict.header.SectionLength(letter);
+            if (offset < dict.residentLength) {
+                length = std::min<std::uint32_t>(length, dict.residentLength - offset);
+                ScanBothKinds(dict.resident.get() + offset, length);
+            }
+        }
+        for (std::uint16_t b = firstBucket; b < firstBucket + 26; ++b) {
+            if (!LoadBucket(b, d)) {
+                suggestions.count = 0;
+                return nullptr;
+            }
+            ScanBothKinds(bucketBuffer.get(), bucketLength);
+        }
+    }
+    if (supplementalLength > 0)
+        ScanBothKinds(supplementalBlock.get(), supplementalLength);
+    if (!MissingFirstLetter()) {
+        suggestions.count = 0;
+        return nullptr;
+    }
+    if (HasOptions(SuggestSplits)) {
+        // LookupWord overwrites nothing of checked, so the marks still refer to it.
+        ShortWord word = checked;
+        for (int k = 1; k < word.length; ++k) {
+            if (!splitMarks[k])
+                continue;
+            if (!LookupWord(word.View().substr(k)))
+                continue;
+            char joined[maxWordLength + 1];
+            std::copy_n(word.text, k, joined);
+            joined[k] = ' ';
+            std::copy(word.text + k, word.text + word.length, joined + k + 1);
+            AddCandidate(suggestions, std::string_view(joined, word.length + 1u), 0);
+        }
+    }
+    for (std::uint16_t k = 0; k < suggestions.count; ++k)
+        RestoreCase(suggestions.entries[k], notes);
+    if (retry.pendingError != 0) {
+        suggestions.count = 0;
+        return nullptr;
+    }
+    count = suggestions.count;
+    return suggestions.entries;
+}
+
+} // namespace spelling

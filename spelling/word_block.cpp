@@ -1,0 +1,110 @@
+#include "spelling/word_block.h"
+
+#include <algorithm>
+
+namespace spelling {
+
+void ShortWord::Assign(std::string_view s) {
+    length = static_cast<std::uint8_t>(std::min<std::size_t>(s.size(), maxWordLength));
+    std::copy_n(s.data(), length, text);
+}
+
+bool ShortWord::Append(char c) {
+    if (length >= maxWordLength)
+        return false;
+    text[length++] = c;
+    return true;
+}
+
+namespace {
+
+int ClampLetter(char c) {
+    if (c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - 'a' + 'A');
+    if (c < 'A')
+        return 0;
+    if (c > 'Z')
+        return 25;
+    return c - 'A';
+}
+
+} // namespace
+
+std::uint16_t BucketIndex(std::string_view word) {
+    if (word.empty())
+        return 0;
+    int first = ClampLetter(word[0]);
+    int second = word.size() >= 2 ? ClampLetter(word[1]) : 0;
+    return static_cast<std::uint16_t>(first * 26 + second);
+}
+
+bool ScanBlock(const std::uint8_t* block, std::size_t length, std::string_view word) {
+    std::size_t matched = 0;
+    bool live = true;
+    std::size_t pos = 0;
+    // Characters are compared as signed bytes: only 7-bit words sort correctly, and the
+    // dictionaries hold nothing else.
+    while (matched < word.size() && pos < length) {
+        std::uint8_t b = block[pos++];
+        if (b < firstWordChar) {
+            if (b == matched)
+                live = true;
+            else if (b < matched)
+                return false;
+            continue;
+        }
+        if (!live)
+            continue;
+        auto have = static_cast<signed char>(b);
+        auto want = static_cast<signed char>(word[matched]);
+        if (have == want)
+            ++matched;
+        else if (have < want)
+            live = false;
+        else
+            return false;
+    }
+    if (pos < length && block[pos] >= firstWordChar)
+        return false;
+    return matched == word.size() && live;
+}
+
+void NextBlockWord(const std::uint8_t* block, std::size_t& position, std::size_t length,
+                   BlockWord& word) {
+    if (position >= length)
+        return;
+    std::uint8_t p = block[position];
+    bool bad = false;
+    if (p >= firstWordChar) {
+        // Characters where a prefix count belongs: only the first entry of a broken block
+        // can start so; treat them as a word of their own that shares nothing.
+        p = 0;
+        bad = true;
+    } else {
+        ++position;
+    }
+    if (p > word.word.length)
+        bad = true;
+    else if (p > 0 && word.bad)
+        bad = true;
+    word.word.length = std::min<std::uint8_t>(p, word.word.length);
+    bool any = false;
+    while (position < length && block[position] >= firstWordChar) {
+        if (!word.word.Append(static_cast<char>(block[position])))
+            bad = true;
+        any = true;
+        ++position;
+    }
+    if (!any)
+        bad = true;
+    word.bad = bad;
+}
+
+std::size_t SharedPrefix(std::string_view a, std::string_view b) {
+    std::size_t n = 0;
+    while (n < a.size() && n < b.size() && a[n] == b[n])
+        ++n;
+    return n;
+}
+
+} // namespace spelling
