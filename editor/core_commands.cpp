@@ -1,0 +1,259 @@
+// The editor's command table and the command frame around it; bookmarks, jump to line and
+// scrolling by one line.
+
+#include <algorithm>
+#include <charconv>
+#include <ctime>
+
+#include "editor/commands.h"
+#include "editor/editor_core.h"
+#include "editor/editor_settings.h"
+
+namespace editor {
+
+namespace {
+
+// Marker n of the command names; 0 stands for bookmark 10.
+int markerIndex(int n) {
+    return n == 0 ? 9 : n - 1;
+}
+
+std::tm localNow(std::time_t t) {
+    std::tm result{};
+    localtime_r(&t, &result);
+    return result;
+}
+
+} // namespace
+
+void EditorCore::setMarker(int n) {
+    if (this != clipboard)
+        markers[markerIndex(n)] = cursor;
+}
+
+void EditorCore::goMarker(int n, std::uint8_t selMode) {
+    std::uint16_t m = markers[markerIndex(n)];
+    if (this != clipboard && m != 0)
+        moveCursor(std::min(m, textLength), selMode);
+}
+
+void EditorCore::jumpToLine(std::uint8_t selMode) {
+    if (EditorDialogHook::call(dlgJumpToLine, &jumpLineText) == cmCancel)
+        return;
+    std::string_view v = jumpLineText.view();
+    int n = 0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc() || end != v.data() + v.size())
+        return;
+    if (n >= 1 && n <= 9999 && n != cursorLine + 1) {
+        moveCursor(0, selMode);
+        moveCursor(moveLines(0, n - 1), selMode);
+    }
+}
+
+void EditorCore::scrollLineDown() {
+    std::uint16_t p = cursor;
+    int l = cursorLine;
+    int h = viewHeight();
+    moveCursor(moveLines(p, scrollLine + h - l), 0);
+    trackCursor(false);
+    if (cursorLine - l > h - 1)
+        p = moveLines(p, 1);
+    moveCursor(p, 0);
+}
+
+void EditorCore::scrollLineUp() {
+    std::uint16_t p = cursor;
+    int l = cursorLine;
+    int h = viewHeight();
+    moveCursor(moveLines(p, scrollLine - l - 1), 0);
+    trackCursor(false);
+    if (l - cursorLine > h - 1)
+        p = moveLines(p, -1);
+    moveCursor(p, 0);
+}
+
+bool EditorCore::runCommand(std::uint16_t command, std::uint8_t selMode, bool centerCursor) {
+    switch (command) {
+    case cmFind:
+        findCommand();
+        return true;
+    case cmReplace:
+        replaceCommand();
+        return true;
+    case cmSearchAgain:
+        searchLoop();
+        return true;
+    default:
+        break;
+    }
+
+    lock();
+    int h = viewHeight();
+    switch (command) {
+    case cmCut:
+        cutToClipboard();
+        break;
+    case cmCopy:
+        copyToClipboard();
+        break;
+    case cmPaste:
+        pasteFromClipboard();
+        break;
+    case cmClear:
+        deleteSelection();
+        break;
+    case cmUndo:
+        undo();
+        break;
+    case cmCenterLine:
+        centerLine(selMode);
+        break;
+    case cmGoWindowBottom:
+        moveCursor(moveLines(cursor, scrollLine + h - cursorLine - 1), selMode);
+        break;
+    case cmGoWindowTop:
+        moveCursor(moveLines(cursor, scrollLine - cursorLine), selMode);
+        break;
+    case cmToggleAutoIndent:
+        autoIndent = !autoIndent;
+        update(updCursor | updView);
+        break;
+    case cmSplitLine:
+        splitLine(selMode);
+        break;
+    case cmJumpToLine:
+        jumpToLine(selMode);
+        break;
+    case cmReformatDocument:
+        reformatDocument(selMode, centerCursor);
+        break;
+    case cmReformatParagraph:
+        reformatParagraph(selMode, centerCursor);
+        break;
+    case cmSetRightMargin:
+        setRightMarginDialog();
+        break;
+    case cmScrollLineDown:
+        scrollLineDown();
+        break;
+    case cmScrollLineUp:
+        scrollLineUp();
+        break;
+    case cmCopyWord:
+        copyWord();
+        break;
+    case cmEditTabRuler:
+        editTabRuler();
+        break;
+    case cmTab:
+        tab(selMode);
+        break;
+    case cmToggleWordWrap:
+        wordWrap = !wordWrap;
+        update(updCursor | updView);
+        break;
+    case cmJustifyParagraph:
+        justifyParagraph(selMode);
+        break;
+    case cmInsertDate:
+        insertStamp(dateText(localNow(now())), selMode);
+        break;
+    case cmInsertTime:
+        insertStamp(timeText(localNow(now())), selMode);
+        break;
+    case cmGoLeft:
+        moveCursor(prevCharPos(cursor), selMode);
+        break;
+    case cmGoRight:
+        moveCursor(nextCharPos(cursor), selMode);
+        break;
+    case cmGoWordLeft:
+        moveCursor(prevWordPos(cursor), selMode);
+        break;
+    case cmGoWordRight:
+        moveCursor(nextWordPos(cursor), selMode);
+        break;
+    case cmGoLineStart:
+        moveCursor(lineStartOf(cursor), selMode);
+        break;
+    case cmGoLineEnd:
+        moveCursor(lineEndOf(cursor), selMode);
+        break;
+    case cmGoLineUp:
+        moveCursor(moveLines(cursor, -1), selMode);
+        break;
+    case cmGoLineDown:
+        moveCursor(moveLines(cursor, 1), selMode);
+        break;
+    case cmGoPageUp:
+        moveCursor(moveLines(cursor, -(h - 1)), selMode);
+        break;
+    case cmGoPageDown:
+        moveCursor(moveLines(cursor, h - 1), selMode);
+        break;
+    case cmGoTextStart:
+        moveCursor(0, selMode);
+        break;
+    case cmGoTextEnd:
+        moveCursor(textLength, selMode);
+        break;
+    case cmBreakLine:
+        breakLine(selMode);
+        break;
+    case cmDeleteLeft:
+        deleteRange(prevCharPos(cursor), cursor, true);
+        break;
+    case cmDeleteRight:
+        deleteRange(cursor, nextCharPos(cursor), true);
+        break;
+    case cmDeleteWord:
+        deleteRange(cursor, nextWordPos(cursor), false);
+        break;
+    case cmDeleteToLineStart:
+        deleteRange(lineStartOf(cursor), cursor, false);
+        break;
+    case cmDeleteToLineEnd:
+        deleteRange(cursor, lineEndOf(cursor), false);
+        break;
+    case cmDeleteLine:
+        deleteRange(lineStartOf(cursor), nextLinePos(cursor), false);
+        break;
+    case cmToggleOverwrite:
+        toggleOverwrite();
+        break;
+    case cmBeginSelection:
+        selecting = false;
+        setSelection(cursor, cursor, false);
+        selecting = true;
+        break;
+    case cmDropSelection:
+        selecting = false;
+        setSelection(cursor, cursor, false);
+        break;
+    default:
+        if (command >= cmGoMarker0 && command <= cmGoMarker9) {
+            goMarker(command - cmGoMarker0, selMode);
+        } else if (command >= cmSetMarker0 && command <= cmSetMarker9) {
+            setMarker(command - cmSetMarker0);
+        } else if (command >= cmPrinterEpson && command <= cmPrinterLaserJet) {
+            printerType = command;
+        } else {
+            unlock();
+            return false;
+        }
+        break;
+    }
+    trackCursor(centerCursor);
+    if (modified && command != cmBreakLine && command != cmDeleteLeft && command != cmTab) {
+        // Only a line that has trailing blanks is trimmed: trimming an already clean line
+        // would drop the selection a copy has just shown.
+        std::uint16_t e = lineEndOf(cursor);
+        if (e > lineStartOf(cursor) && charAt(prevCharPos(e)) == ' ')
+            trimLineEnd(selMode);
+    }
+    unlock();
+    return true;
+}
+
+} // namespace editor
