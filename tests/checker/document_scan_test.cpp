@@ -129,8 +129,9 @@ TEST_F(ScanFixture, QuitThenYesAbandons) {
     port.Type("m");
     port.Type("q");
     port.onKey = [](MemoryPort& p) {
-        if (p.keys.empty())
+        if (p.keys.empty()) {
             EXPECT_TRUE(p.Contains(" Abandon Changes !! (Y/N) N"));
+        }
     };
     port.Type("y");
     EXPECT_FALSE(Check());

@@ -8,6 +8,7 @@ if(TARGET checker AND TARGET spelling AND TARGET dos AND TARGET screen)
             ${CMAKE_CURRENT_SOURCE_DIR}/error_box_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/line_rules_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/options_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/summary_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/toolkit_test.cpp
         LIBS checker)
 endif()
