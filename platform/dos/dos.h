@@ -30,11 +30,12 @@ constexpr std::uint16_t errInvalidDrive = 15;
 constexpr std::uint16_t errNotSameDevice = 17; // rename across file systems
 constexpr std::uint16_t errNoMoreFiles = 18;
 constexpr std::uint16_t errNotReady = 21;
-constexpr std::uint16_t errWriteFault = 29; // also a full disk seen by close or commit
+constexpr std::uint16_t errWriteFault = 29;
 constexpr std::uint16_t errGeneralFailure = 31;
 constexpr std::uint16_t errSharingViolation = 32;
 constexpr std::uint16_t errLockViolation = 33;
 constexpr std::uint16_t errSharingBufferExceeded = 36; // the system is out of lock records
+constexpr std::uint16_t errDiskFull = 39; // from close, commit or copy; a write gives a short count
 constexpr std::uint16_t errRemoteNotListening = 51;
 constexpr std::uint16_t errNetworkDeviceGone = 55;
 constexpr std::uint16_t errNetworkError = 59;
@@ -161,6 +162,11 @@ std::uint16_t lockRegion(std::uint16_t handle, std::uint32_t offset, std::uint32
 std::uint16_t unlockRegion(std::uint16_t handle, std::uint32_t offset, std::uint32_t length);
 
 // ---- Files by name.
+
+// Copies the bytes of from onto to. A new to gets from's permission bits, an existing one keeps
+// its own. Copying a file onto itself gives errAccessDenied and changes nothing; a destination
+// that fills up gives errDiskFull and holds the part that fitted.
+std::uint16_t copyFile(const char* from, const char* to);
 
 std::uint16_t deleteFile(const char* path);
 // Renames or moves; fails with errFileExists when the new name exists (DOS never replaced one).

@@ -12,11 +12,11 @@ TEST(Errors, ErrnoTable) {
         std::uint16_t code;
     };
     const Case cases[] = {
-        {ENOENT, 2},  {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EMFILE, 4},  {ENFILE, 4},
-        {EACCES, 5},  {EPERM, 5},    {EROFS, 5},        {EISDIR, 5},  {EBADF, 6},
-        {ENOMEM, 8},  {ENOEXEC, 11}, {EXDEV, 17},       {EAGAIN, 33}, {ENOLCK, 36},
-        {EEXIST, 80}, {EINVAL, 87},  {ESTALE, 55},      {EDOM, 31}, // no DOS counterpart: a general
-                                                                    // failure
+        {ENOENT, 2},  {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4},  {ENFILE, 4},  {EACCES, 5},
+        {EPERM, 5},   {EROFS, 5},   {EISDIR, 5},       {EBADF, 6},   {ENOMEM, 8},  {ENOEXEC, 11},
+        {EXDEV, 17},  {EAGAIN, 33}, {ENOLCK, 36},      {ENOSPC, 39}, {EEXIST, 80}, {EINVAL, 87},
+        {ESTALE, 55}, {EDOM, 31}, // no DOS counterpart: a general
+                                  // failure
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);

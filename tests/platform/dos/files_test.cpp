@@ -161,6 +161,47 @@ TEST(Files, RenameNeverReplaces) {
     EXPECT_EQ(dos::renameFile(dir.file("gone").c_str(), dir.file("other").c_str()), 2);
 }
 
+TEST(Files, Copy) {
+    TempDir dir;
+    std::string big(200000, 'b'); // more than one buffer
+    big[0] = 'A';
+    big[199999] = 'Z';
+    dir.write("text.txt", big);
+    dir.write("old.BAK", "previous backup, longer than nothing");
+    ASSERT_EQ(chmod(dir.file("text.txt").c_str(), 0640), 0);
+    ASSERT_EQ(dos::copyFile(dir.file("text.txt").c_str(), dir.file("new.BAK").c_str()), 0);
+    ASSERT_EQ(dos::copyFile(dir.file("text.txt").c_str(), dir.file("old.BAK").c_str()), 0);
+    struct stat info;
+    for (const char* name : {"new.BAK", "old.BAK"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(stat(dir.file(name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_size, 200000);
+    }
+    ASSERT_EQ(stat(dir.file("new.BAK").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    ASSERT_EQ(stat(dir.file("old.BAK").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u) << "an existing file keeps its permissions";
+
+    EXPECT_EQ(dos::copyFile(dir.file("text.txt").c_str(), dir.file("text.txt").c_str()), 5);
+    EXPECT_EQ(dos::copyFile(dir.file("text.txt").c_str(), (dir.path + "/./text.txt").c_str()), 5);
+    ASSERT_EQ(stat(dir.file("text.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 200000) << "copying onto itself must not empty the file";
+    EXPECT_EQ(dos::copyFile(dir.file("none").c_str(), dir.file("x").c_str()), 2);
+}
+
+// /dev/full takes nothing: every write fails with ENOSPC.
+TEST(Files, FullDisk) {
+    std::uint16_t handle = 0;
+    ASSERT_EQ(dos::openFile("/dev/full", dos::openWrite, handle), 0);
+    std::size_t written = 99;
+    ASSERT_EQ(dos::writeFile(handle, "abc", 3, written), 0);
+    EXPECT_EQ(written, 0u) << "a full disk is a short count";
+    (void)dos::closeFile(handle);
+    TempDir dir;
+    dir.write("text.txt", "some text");
+    EXPECT_EQ(dos::copyFile(dir.file("text.txt").c_str(), "/dev/full"), dos::errDiskFull);
+}
+
 TEST(Files, DateAndTimeRoundTrip) {
     TempDir dir;
     dir.write("settings", "x");

@@ -1,4 +1,5 @@
 #include <csignal>
+#include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -35,8 +36,12 @@ TEST(RunProgram, ProgramsThatCannotStart) {
     std::uint16_t result = 0xDEAD;
     const char* argv[] = {"nope", nullptr};
     EXPECT_EQ(dos::runProgram("/nonexistent-dir/nope", argv, result), dos::errFileNotFound);
+    // An unreadable directory on PATH would make the search end in 5 instead.
+    std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", "/usr/bin:/bin", 1);
     EXPECT_EQ(dos::runProgram("no-such-program-on-path-for-dos", argv, result),
               dos::errFileNotFound);
+    setenv("PATH", savedPath.c_str(), 1);
     EXPECT_EQ(dos::runProgram("/", argv, result), dos::errAccessDenied);
     EXPECT_EQ(result, 0xDEAD) << "no result without a child";
 }
