@@ -40,44 +40,69 @@ public:
     // negative when no timer runs. The device waits no longer than this.
     int msUntilDeadline(std::uint64_t nowMs) const;
 
+    // True while the bytes fed so far end inside a sequence (a lone Esc, say), which the next
+    // bytes or the Esc timeout will settle.
+    bool unfinished() const { return !pending.empty(); }
+
     // The BIOS shift-state byte at nowMs.
     std::uint8_t shiftState(std::uint64_t nowMs) const;
 
-    // True once the terminal has answered the kitty keyboard query (CSI ? flags u); the
-    // decoder then trusts modifier key presses and releases and keeps no lapse timer.
-    bool kittyActive() const { return kitty; }
+    // True once the terminal has answered the kitty keyboard query (CSI ? flags u).
+    bool kittySupported() const { return kittyReplied; }
+    // True when the flags the terminal last reported include modifier key reports and event
+    // types (8 and 2): the shift state then follows the held keys and never lapses.
+    bool modifiersExact() const { return kittyReplied && (kittyFlags & 10) == 10; }
     // Seen the primary device attributes reply (CSI ? ... c), the end of the start-up query.
     bool deviceAttributesSeen() const { return daSeen; }
     // Forget held modifiers and mouse buttons (focus lost, or leaving for the user screen).
     void releaseAll();
+    // Sets the terminal's Backspace byte once it is known (termios VERASE).
+    void setEraseByte(std::uint8_t byte) { opt.eraseByte = byte; }
 
 private:
-    struct Parsed;
-    void parse(std::uint64_t nowMs, bool flushPending);
+    enum class Key;
+    struct Mods {
+        bool shift = false;
+        bool alt = false;
+        bool ctrl = false;
+        bool locksKnown = false; // caps and num below are real (kitty reports them)
+        bool caps = false;
+        bool num = false;
+    };
+
+    void parse(std::uint64_t nowMs, bool atEnd);
     std::size_t parseOne(std::string_view in, std::uint64_t nowMs, bool atEnd);
     std::size_t parseEscape(std::string_view in, std::uint64_t nowMs, bool atEnd);
-    void handleCsi(std::string_view params, char final, std::uint64_t nowMs, bool altPrefix);
-    void handleSs3(std::string_view params, char final, std::uint64_t nowMs, bool altPrefix);
-    void handleKittyKey(std::string_view params, std::uint64_t nowMs, bool altPrefix);
+    std::size_t parseSequence(std::string_view in, std::size_t at, std::uint64_t nowMs, bool atEnd,
+                              bool alt);
+    std::size_t parsePaste(std::string_view in, bool atEnd);
+    void handleCsi(std::string_view params, std::string_view inter, char final, bool alt,
+                   std::uint64_t nowMs);
+    void handleCodeKey(std::uint32_t code, std::uint32_t shifted, std::uint32_t base, Mods mods,
+                       int eventType, std::string_view text, std::uint64_t nowMs);
     void handleMouse(std::string_view params, bool release, std::uint64_t nowMs);
-    void emitKey(std::uint16_t word, std::uint8_t ch, std::uint8_t mods, std::uint64_t nowMs,
-                 bool fromModifierReport);
-    void emitChar(char32_t cp, std::uint8_t mods, std::uint64_t nowMs, bool fromReport);
-    void emitControl(std::uint8_t byte, std::uint8_t mods, std::uint64_t nowMs);
-    void noteModifiers(std::uint8_t mods, std::uint64_t nowMs, bool exact);
-    void pasteByte(std::uint8_t byte, std::uint64_t nowMs);
+    void emitNamed(Key key, Mods mods, int eventType, std::uint64_t nowMs);
+    void emitChar(char32_t cp, Mods mods, std::uint64_t nowMs, bool pasted);
+    void emitControl(std::uint8_t byte, bool alt, std::uint64_t nowMs);
+    void emitWord(std::uint16_t word, Mods mods, std::uint64_t nowMs, bool pasted = false);
+    Mods modsFromParam(std::uint32_t m) const;
+    void noteModifiers(Mods mods, std::uint64_t nowMs);
+    void push(const Event& e);
 
     DecoderOptions opt;
-    std::string pending;            // bytes not yet parsed, bounded
-    std::uint64_t pendingSince = 0; // when the first pending byte arrived
-    std::deque<Event> ready;        // bounded
-    bool kitty = false;
+    std::string pending;            // bytes not yet parsed: at most one unfinished sequence
+    std::uint64_t pendingSince = 0; // when the oldest pending byte arrived
+    std::deque<Event> ready;        // bounded; events past the bound are dropped
+    bool kittyReplied = false;
+    int kittyFlags = 0;
     bool daSeen = false;
     bool inPaste = false;
-    std::string pasteUtf8; // a partial UTF-8 character inside a paste
+    bool discarding = false;   // inside an over-long sequence, dropping up to its final byte
+    bool pasteAfterCr = false; // a CR LF pair in a paste is one line end
 
-    // Shift state: held bits and, without kitty, when they lapse.
-    std::uint8_t heldBits = 0; // kbRightShift .. kbAltShift, kbNumState, kbCapsState
+    // Shift state in BIOS bits. With exact reports the held sides are kept; without, the
+    // bits of the last event hold until heldUntil.
+    std::uint8_t heldBits = 0;
     std::uint64_t heldUntil = 0;
     bool leftCtrl = false, rightCtrl = false, leftAlt = false, rightAlt = false;
 

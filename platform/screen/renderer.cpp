@@ -1,17 +1,217 @@
 #include "platform/screen/renderer.h"
 
-namespace screen {
+#include <cstdio>
+#include <cstring>
 
-void Renderer::render(const Screen& screen, std::string& out) {
-    (void)screen;
-    (void)out;
+#include "platform/screen/cp437.h"
+
+namespace screen {
+namespace {
+
+constexpr const char* syncBegin = "\x1b[?2026h";
+constexpr const char* syncEnd = "\x1b[?2026l";
+// Frames up to this many bytes are sent without synchronized output: they are at most a
+// run or two of cells, which a terminal draws from one read.
+constexpr std::size_t bareFrameLimit = 24;
+// A gap of unchanged cells up to this long inside a run is re-sent rather than skipped with
+// a cursor motion (which costs 3 to 8 bytes).
+constexpr int maxResentGap = 4;
+// A trailing blank run at least this long is cleared with CSI K (3 bytes) instead.
+constexpr int minEraseRun = 4;
+
+bool isBlank(Cell c) {
+    return c.ch == ' ' || c.ch == 0;
 }
+
+void appendNumber(std::string& out, int n) {
+    char buf[16];
+    const int len = std::snprintf(buf, sizeof buf, "%d", n);
+    out.append(buf, static_cast<std::size_t>(len));
+}
+
+int cursorShapeCode(CursorShape shape) {
+    switch (shape) {
+    case CursorShape::Normal:
+        return 3; // blinking underline, the PC's cursor
+    case CursorShape::Block:
+        return 1; // blinking block
+    case CursorShape::Hidden:
+        return -1;
+    }
+    return -1;
+}
+
+} // namespace
 
 void Renderer::invalidate() {
-    shown.clear();
+    known = false;
+    penFg = penBg = penBlink = -1;
+    curRow = curCol = -1;
+    shownShape = shownVisible = -1;
 }
 
-void Renderer::moveTo(int, int, std::string&) {}
-void Renderer::setPen(std::uint8_t, bool, std::string&) {}
+void Renderer::moveTo(int row, int col, std::string& out) {
+    if (row == curRow && col == curCol)
+        return;
+    if (row == curRow && curCol >= 0) {
+        if (col == 0) {
+            out += '\r';
+        } else {
+            out += "\x1b[";
+            appendNumber(out, col + 1);
+            out += 'G';
+        }
+    } else if (row == 0 && col == 0) {
+        out += "\x1b[H";
+    } else {
+        out += "\x1b[";
+        appendNumber(out, row + 1);
+        out += ';';
+        appendNumber(out, col + 1);
+        out += 'H';
+    }
+    curRow = row;
+    curCol = col;
+}
+
+void Renderer::setPen(std::uint8_t attr, bool blinkBit, std::string& out) {
+    const int fgAnsi = pcToAnsi(attr & 0x0F);
+    const int fg = fgAnsi < 8 ? 30 + fgAnsi : 90 + fgAnsi - 8;
+    int bg;
+    int blink;
+    if (blinkBit) {
+        bg = 40 + pcToAnsi((attr >> 4) & 7);
+        blink = (attr & 0x80) ? 1 : 0;
+    } else {
+        const int bgAnsi = pcToAnsi(((attr >> 4) & 7) | ((attr & 0x80) ? 8 : 0));
+        bg = bgAnsi < 8 ? 40 + bgAnsi : 100 + bgAnsi - 8;
+        blink = 0;
+    }
+    if (fg == penFg && bg == penBg && blink == penBlink)
+        return;
+    out += "\x1b[";
+    bool first = true;
+    auto param = [&](int n) {
+        if (!first)
+            out += ';';
+        first = false;
+        appendNumber(out, n);
+    };
+    if (blink != penBlink)
+        param(blink ? 5 : 25);
+    if (fg != penFg)
+        param(fg);
+    if (bg != penBg)
+        param(bg);
+    out += 'm';
+    penFg = fg;
+    penBg = bg;
+    penBlink = blink;
+}
+
+void Renderer::putCell(Cell cell, bool blinkBit, std::string& out) {
+    setPen(cell.attr, blinkBit, out);
+    out += cp437Utf8(cell.ch);
+}
+
+void Renderer::render(const Screen& screen, std::string& out) {
+    const int cols = screen.cols();
+    const int rows = screen.rows();
+    const bool blinkBit = screen.blink();
+    if (cols != shownCols || rows != shownRows || blinkBit != shownBlink) {
+        known = false;
+        shownCols = cols;
+        shownRows = rows;
+        shownBlink = blinkBit;
+        shown.assign(static_cast<std::size_t>(cols) * rows, Cell{});
+    }
+
+    const std::size_t start = out.size();
+    if (!known) {
+        out += "\x1b[0m";
+        penFg = penBg = -1;
+        penBlink = 0;
+    }
+
+    for (int r = 0; r < rows; ++r) {
+        const std::span<const Cell> want = screen.row(r);
+        Cell* have = &shown[static_cast<std::size_t>(r) * cols];
+        // Start of the blank run of one attribute that ends the row.
+        int tail = cols;
+        while (tail > 0 && isBlank(want[tail - 1]) && want[tail - 1].attr == want[cols - 1].attr)
+            --tail;
+
+        int c = 0;
+        while (c < cols) {
+            if (known && want[c] == have[c]) {
+                ++c;
+                continue;
+            }
+            moveTo(r, c, out);
+            while (c < cols) {
+                if (c >= tail && cols - c >= minEraseRun) {
+                    setPen(want[c].attr, blinkBit, out);
+                    out += "\x1b[K";
+                    for (int k = c; k < cols; ++k)
+                        have[k] = want[k];
+                    c = cols;
+                    break;
+                }
+                if (!known || want[c] != have[c]) {
+                    putCell(want[c], blinkBit, out);
+                    have[c] = want[c];
+                    ++c;
+                    continue;
+                }
+                // An unchanged gap: re-send it if it is short, of the pen's attribute, and
+                // followed by another change on this row; otherwise end the run.
+                int gap = 0;
+                while (c + gap < cols && want[c + gap] == have[c + gap])
+                    ++gap;
+                if (c + gap >= cols || gap > maxResentGap)
+                    break;
+                bool samePen = true;
+                for (int k = c; k < c + gap; ++k)
+                    samePen = samePen && want[k].attr == want[c - 1].attr &&
+                              std::strlen(cp437Utf8(want[k].ch)) == 1;
+                if (!samePen)
+                    break;
+                for (int k = c; k < c + gap; ++k)
+                    putCell(want[k], blinkBit, out);
+                c += gap;
+            }
+            // With autowrap off the cursor sticks at the last column; its place is not
+            // certain there, so the next motion is absolute.
+            curCol = c >= cols ? -1 : c;
+            if (c >= cols)
+                curRow = -1;
+        }
+    }
+    known = true;
+
+    const bool visible = screen.cursorVisible();
+    if (visible) {
+        const int shape = cursorShapeCode(screen.cursorShape());
+        if (shape != shownShape) {
+            out += "\x1b[";
+            appendNumber(out, shape);
+            out += " q";
+            shownShape = shape;
+        }
+        moveTo(screen.cursorRow(), screen.cursorCol(), out);
+        if (shownVisible != 1) {
+            out += "\x1b[?25h";
+            shownVisible = 1;
+        }
+    } else if (shownVisible != 0) {
+        out += "\x1b[?25l";
+        shownVisible = 0;
+    }
+
+    if (out.size() - start > bareFrameLimit) {
+        out.insert(start, syncBegin);
+        out += syncEnd;
+    }
+}
 
 } // namespace screen

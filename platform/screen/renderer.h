@@ -12,31 +12,39 @@
 
 namespace screen {
 
+// The PC colour number (0-15) to the ANSI colour number: bits 0 and 2 swap.
+constexpr int pcToAnsi(int pc) {
+    return (pc & 0x0A) | ((pc & 1) << 2) | ((pc & 4) >> 2);
+}
+
 class Renderer {
 public:
-    // The bytes of one frame are appended to out: wrapped in synchronized output, colours as
-    // the 16 PC colours through SGR (never bold), characters as UTF-8 through the code page
-    // table, then the cursor shape, place and visibility. Nothing is appended when nothing
-    // changed.
+    // The bytes of one frame are appended to out: colours as the 16 PC colours through SGR
+    // (never bold), characters as UTF-8 through the code page table, then the cursor shape,
+    // place and visibility. A frame of more than a few bytes is wrapped in synchronized
+    // output; a tiny one (a typed character, a moved cursor) cannot tear and goes bare, which
+    // keeps a key press to a handful of bytes. Nothing is appended when nothing changed.
     void render(const Screen& screen, std::string& out);
 
-    // Forgets the shown grid and terminal state: the next render clears and redraws all.
+    // Forgets the shown grid and terminal state: the next render redraws every cell. Call it
+    // after anything else has written to the terminal (entering the alternate screen, a child
+    // program, SIGCONT).
     void invalidate();
 
 private:
-    struct Pen {
-        int fg = -1; // SGR foreground colour number sent last, -1 unknown
-        int bg = -1;
-        int blink = -1;
-    };
     void moveTo(int row, int col, std::string& out);
     void setPen(std::uint8_t attr, bool blinkBit, std::string& out);
+    void putCell(Cell cell, bool blinkBit, std::string& out);
 
-    std::vector<Cell> shown; // what the terminal shows, row by row; empty when unknown
+    std::vector<Cell> shown; // what the terminal shows, row by row
     int shownCols = 0;
     int shownRows = 0;
     bool shownBlink = true;
-    Pen pen;
+    bool known = false; // false: the terminal's contents are unknown, redraw all
+    // The terminal's SGR state: the colour numbers sent last, -1 unknown.
+    int penFg = -1;
+    int penBg = -1;
+    int penBlink = -1;
     int curRow = -1; // the terminal cursor, -1 unknown
     int curCol = -1;
     int shownShape = -1;   // DECSCUSR value sent last, -1 unknown
