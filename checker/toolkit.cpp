@@ -1,6 +1,7 @@
 #include "checker/toolkit.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 namespace checker {
@@ -474,7 +475,13 @@ bool Toolkit::LastKeyWasCharacter() const {
 
 bool Toolkit::KeyWaiting() {
     if (!pendingKey) {
-        port.Present(); // the scan shows its progress whenever it looks at the keyboard
+        // The scan looks at the keyboard after every line; it shows its progress only now
+        // and then, so that a long file is not held up by the terminal.
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastPresent >= std::chrono::milliseconds(40)) {
+            port.Present();
+            lastPresent = now;
+        }
         pendingKey = port.NextKeyWord(0);
     }
     return pendingKey.has_value();

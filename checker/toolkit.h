@@ -3,6 +3,7 @@
 // effect, writes with the two-colour "~" rule, saved screen rows and rectangles, cursor shapes,
 // one-byte key codes, tones and the display classification. Rows and columns count from 1.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -175,6 +176,7 @@ private:
     std::size_t savedBytes = 0;
     std::optional<std::uint16_t> pendingKey; // a key word taken by KeyWaiting
     std::uint16_t lastKey = 0;
+    std::chrono::steady_clock::time_point lastPresent{};
     bool pausesEnabled = true;
 };
 

@@ -4,13 +4,13 @@
 
 #include "checker/toolkit.h"
 #include "tests/checker/fake_dictionary.h"
-#include "tests/checker/memory_port.h"
+#include "tests/checker/headless_port.h"
 
 namespace checker {
 namespace {
 
 struct Fixture {
-    MemoryPort port;
+    HeadlessPort port;
     Toolkit kit{port};
     FakeDictionary dictionary;
     CorrectionContext context{kit, dictionary, ColourSettings{}, false, 0};
@@ -55,7 +55,7 @@ TEST(CorrectWord, KnownWordsPassSilently) {
 TEST(CorrectWord, MenuShowsSevenItemsWithHotKeys) {
     Fixture f;
     std::string word = "huose";
-    f.port.onKey = [](MemoryPort& p) {
+    f.port.onKey = [](HeadlessPort& p) {
         // Looked at while the menu waits for its first key.
         EXPECT_TRUE(p.Contains(" Look Up Word : huose "));
         EXPECT_TRUE(p.Contains(" Add Word To Dictionary "));
@@ -73,7 +73,7 @@ TEST(CorrectWord, MenuShowsSevenItemsWithHotKeys) {
 TEST(CorrectWord, MenuLayoutForALongWord) {
     Fixture f;
     std::string word(40, 'w');
-    f.port.onKey = [](MemoryPort& p) {
+    f.port.onKey = [](HeadlessPort& p) {
         // 17 label characters (one is the removed "^") leave 33 of the word, no blank after.
         const std::string item = " Look Up Word : " + std::string(33, 'w');
         bool found = false;
@@ -134,7 +134,7 @@ TEST(CorrectWord, Choices) {
         std::string word = "huose";
         EXPECT_EQ(f.Correct(word), c.action);
         EXPECT_EQ(word, c.word);
-        EXPECT_TRUE(f.port.keys.empty());
+        EXPECT_TRUE(f.port.NoKeysLeft());
         EXPECT_EQ(f.kit.OpenCount(), 0);
     }
 }
@@ -152,7 +152,7 @@ TEST(CorrectWord, IgnoredAndAddedWordsPassLater) {
 TEST(CorrectWord, LookUpListShowsHelpLineAndRestoresRow25) {
     Fixture f;
     f.kit.Write(25, 1, 0x4F, "bottom row");
-    f.port.onKey = [](MemoryPort& p) {
+    f.port.onKey = [](HeadlessPort& p) {
         if (!p.Contains(" house"))
             return;
         EXPECT_TRUE(p.Contains("Home,End,\x18\x19\x1B\x1A - Cursor"));
@@ -174,10 +174,10 @@ TEST(CorrectWord, EditBoxRejectsAndBeeps) {
     f.port.Type("ab");
     f.port.Press(kwEnter);
     std::string word = "xy";
-    const int bells = f.port.bells;
+    const int bells = f.port.Bells();
     EXPECT_EQ(EditWord(f.context, 4, word), key::enter);
     EXPECT_EQ(word, "abxy") << "a refused first key does not empty the field";
-    EXPECT_EQ(f.port.bells - bells, 2) << "chirp and low beep";
+    EXPECT_EQ(f.port.Bells() - bells, 2) << "chirp and low beep";
 
     f.context.nationalText = true;
     f.port.Press(0x86);

@@ -11,7 +11,7 @@
 
 #include "checker/toolkit.h"
 #include "tests/checker/fake_dictionary.h"
-#include "tests/checker/memory_port.h"
+#include "tests/checker/headless_port.h"
 
 namespace checker {
 namespace {
@@ -33,7 +33,7 @@ void WriteFile(const fs::path& path, const std::string& text) {
 struct ScanFixture : testing::Test {
     fs::path directory;
     fs::path file;
-    MemoryPort port;
+    HeadlessPort port;
     Toolkit kit{port};
     FakeDictionary dictionary;
     RunSettings settings;
@@ -88,7 +88,7 @@ TEST_F(ScanFixture, CorrectionsRewriteTheFileAndKeepABackup) {
     EXPECT_EQ(s.TotalLines, 3);
     EXPECT_EQ(s.TotalWords, 11);
     EXPECT_TRUE(OnlyTextFilesLeft());
-    EXPECT_TRUE(port.keys.empty());
+    EXPECT_TRUE(port.NoKeysLeft());
 }
 
 TEST_F(ScanFixture, NoCorrectionLeavesTheFileUntouched) {
@@ -128,8 +128,8 @@ TEST_F(ScanFixture, QuitThenYesAbandons) {
     WriteFile(file, original);
     port.Type("m");
     port.Type("q");
-    port.onKey = [](MemoryPort& p) {
-        if (p.keys.empty()) {
+    port.onKey = [](HeadlessPort& p) {
+        if (p.NoKeysLeft()) {
             EXPECT_TRUE(p.Contains(" Abandon Changes !! (Y/N) N"));
         }
     };

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "checker/toolkit.h"
-#include "tests/checker/memory_port.h"
+#include "tests/checker/headless_port.h"
 
 namespace checker {
 namespace {
@@ -30,12 +30,12 @@ ChildRun RunReport(const std::function<void(Toolkit&)>& body) {
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        static MemoryPort port;
+        static HeadlessPort port;
         static Toolkit kit(port);
         kit.SetPausesEnabled(false);
         childPipe = fds[1];
         // The screen as the box left it is what the test reads: take it at the key wait.
-        port.onKey = [](MemoryPort& p) {
+        port.onKey = [](HeadlessPort& p) {
             std::string out;
             for (int r = 1; r <= 25; ++r)
                 out += p.RowText(r) + "\n";
@@ -130,8 +130,10 @@ __attribute__((noinline, no_sanitize("undefined"))) int Divide(int a, int b) {
 TEST(ErrorBox, DivisionByZeroIsTrapped) {
     ChildRun run = RunReport([](Toolkit&) {
         InstallRuntimeErrorTrap();
+        volatile int seven = 7;
         volatile int zero = 0;
-        (void)Divide(1, zero);
+        volatile int result = Divide(seven, zero);
+        (void)result;
     });
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(Row(run, 10).find(" Unrecoverable Error "), std::string::npos);

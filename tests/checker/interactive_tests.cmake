@@ -12,3 +12,4 @@ if(TARGET checker AND TARGET spelling AND TARGET dos AND TARGET screen)
             ${CMAKE_CURRENT_SOURCE_DIR}/toolkit_test.cpp
         LIBS checker)
 endif()
+

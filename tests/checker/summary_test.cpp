@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "checker/toolkit.h"
-#include "tests/checker/memory_port.h"
+#include "tests/checker/headless_port.h"
 
 namespace checker {
 namespace {
 
 struct Fixture {
-    MemoryPort port;
+    HeadlessPort port;
     Toolkit kit{port};
     RunSettings settings;
     CheckStatistics stats{1234, 3, 2, 12345, 99999};
@@ -20,7 +20,7 @@ struct Fixture {
 TEST(Summary, RowsFormatsAndWidth) {
     Fixture f;
     f.settings.fileName = "/home/a/letter12.txt"; // 20 characters: 42 columns
-    f.port.onKey = [](MemoryPort& p) {
+    f.port.onKey = [](HeadlessPort& p) {
         EXPECT_EQ(p.Read(4, 22).character, 218);
         EXPECT_EQ(p.Read(4, 63).character, 191);
         EXPECT_NE(p.RowText(4).find(" Spell Check Complete "), std::string::npos);
@@ -43,11 +43,11 @@ TEST(Summary, RowsFormatsAndWidth) {
     f.port.Type(" ");
     ShowSummary(f.kit, f.settings, f.stats, f.facts);
     EXPECT_EQ(f.kit.OpenCount(), 0);
-    EXPECT_EQ(f.port.bells, 1);
+    EXPECT_EQ(f.port.Bells(), 1);
 
     Fixture shortName;
     shortName.settings.fileName = "/a/b.txt";
-    shortName.port.onKey = [](MemoryPort& p) {
+    shortName.port.onKey = [](HeadlessPort& p) {
         EXPECT_EQ(p.Read(4, 56).character, 191) << "at least 35 columns";
         p.onKey = nullptr;
     };
@@ -59,7 +59,7 @@ TEST(Summary, SwitchedOffShowsNothing) {
     Fixture f;
     f.settings.showSummary = false;
     ShowSummary(f.kit, f.settings, f.stats, f.facts);
-    EXPECT_EQ(f.port.bells, 0);
+    EXPECT_EQ(f.port.Bells(), 0);
     EXPECT_TRUE(f.port.RowText(4).find_first_not_of(' ') == std::string::npos);
 }
 

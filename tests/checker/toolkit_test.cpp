@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/checker/memory_port.h"
+#include "tests/checker/headless_port.h"
 
 namespace checker {
 namespace {
 
 struct Fixture {
-    MemoryPort port;
+    HeadlessPort port;
     Toolkit kit{port};
     Fixture() { kit.SetPausesEnabled(false); }
 };
@@ -112,9 +112,9 @@ TEST(Toolkit, StackLimitAndMemoryShortage) {
     for (int i = 0; i < maxWindows; ++i)
         ASSERT_TRUE(f.kit.OpenWindow(2, 2, 3, 10, 0x1F, 0x17, 3, shadowNone, effectNone));
     f.port.MoveCursor(20, 1);
-    const int bellsBefore = f.port.bells;
+    const int bellsBefore = f.port.Bells();
     EXPECT_FALSE(f.kit.OpenWindow(10, 10, 3, 10, 0x1F, 0x17, 3, shadowNone, effectNone));
-    EXPECT_EQ(f.port.bells - bellsBefore, 2);
+    EXPECT_EQ(f.port.Bells() - bellsBefore, 2);
     EXPECT_EQ(f.kit.OpenCount(), maxWindows);
     EXPECT_EQ(f.port.RowText(20).substr(0, 17), "Too Many Windows!");
     EXPECT_EQ(f.port.Read(10, 10).character, ' ');

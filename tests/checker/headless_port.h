@@ -1,0 +1,59 @@
+#pragma once
+// The checker's port on the screen layer's headless device, with the helpers the tests use to
+// script keys and read the screen back (rows and columns from 1, as the checker counts them).
+
+#include <stdexcept>
+#include <string>
+
+#include "checker/screen_port.h"
+#include "platform/screen/headless.h"
+
+namespace checker {
+
+class HeadlessPort : public ScreenPort {
+public:
+    HeadlessPort()
+        : ScreenPort(device) {}
+
+    std::optional<std::uint16_t> NextKeyWord(int timeoutMs) override {
+        if (timeoutMs < 0 && device.queued() == 0)
+            throw std::runtime_error("the test ran out of keys");
+        std::optional<std::uint16_t> key = ScreenPort::NextKeyWord(timeoutMs);
+        if (key && onKey)
+            onKey(*this);
+        return key;
+    }
+
+    void Type(const std::string& text) { device.pushText(text); }
+    void Press(std::uint16_t keyWord) { device.pushKey(keyWord); }
+    bool NoKeysLeft() const { return device.queued() == 0; }
+    int Bells() const { return device.bellCount(); }
+    void SetMonochrome(bool on) { device.setMonochrome(on); }
+
+    std::string RowText(int row) const {
+        std::string text;
+        for (int c = 1; c <= 80; ++c)
+            text += static_cast<char>(Read(row, c).character);
+        return text;
+    }
+    std::uint8_t AttributeAt(int row, int column) const { return Read(row, column).attribute; }
+    bool Contains(const std::string& text) const {
+        for (int r = 1; r <= 25; ++r)
+            if (RowText(r).find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    // Runs as each key is taken, to look at the screen the key was pressed on.
+    void (*onKey)(HeadlessPort&) = nullptr;
+
+private:
+    screen::HeadlessDevice device{80, 25};
+};
+
+// PC key words of the keys the tests press.
+constexpr std::uint16_t kwUp = 0x4800, kwDown = 0x5000, kwLeft = 0x4B00, kwRight = 0x4D00,
+                        kwHome = 0x4700, kwEnd = 0x4F00, kwEnter = 0x1C0D, kwEsc = 0x011B,
+                        kwTab = 0x0F09, kwBackspace = 0x0E08, kwDel = 0x5300;
+
+} // namespace checker
