@@ -133,7 +133,8 @@ std::uint16_t createUniqueFile(const char* directory, const char* prefix, char* 
 // Reads up to count bytes; fewer than asked (0 at the end) is not an error.
 std::uint16_t readFile(std::uint16_t handle, void* buffer, std::size_t count, std::size_t& actual);
 // Writes count bytes at the position. A count of 0 truncates the file at the position. When the
-// disk fills, the call succeeds with written < count, as DOS did; callers treat that as full.
+// disk fills, the call succeeds with written < count, as DOS did, and the extended error becomes
+// errDiskFull; callers treat a short count as a full disk.
 std::uint16_t writeFile(std::uint16_t handle, const void* buffer, std::size_t count,
                         std::size_t& written);
 
@@ -189,6 +190,11 @@ std::uint16_t getAttributes(const char* path, std::uint8_t& attributes);
 // the owner write permission back. Hidden, system and archive are accepted and ignored, since
 // they follow from the name and the type; directory or volume bits give errAccessDenied.
 std::uint16_t setAttributes(const char* path, std::uint8_t attributes);
+
+// The permission bits (07777) of a file, so that a file written anew can keep those of the file
+// it replaces; setPermissions gives them to an open file exactly, without the umask.
+std::uint16_t getPermissions(const char* path, unsigned& permissions);
+std::uint16_t setPermissions(std::uint16_t handle, unsigned permissions);
 
 // Dates and times in the DOS packed form, local time:
 // date = (year - 1980) << 9 | month << 5 | day; time = hour << 11 | minute << 5 | second / 2.

@@ -39,9 +39,12 @@ std::uint16_t takeDescriptor(int fd, std::uint16_t& handle) {
 std::uint16_t openPath(const char* path, int flags, unsigned permissions, std::uint16_t& handle) {
     if (std::uint16_t code = checkPath(path); code != 0)
         return code;
+    // Non-blocking only for the open itself: a named pipe without a partner would otherwise
+    // hang the program here (a pipe nobody reads gives "not ready" instead).
     int fd;
     do
-        fd = open(path, flags | O_CLOEXEC, static_cast<mode_t>(permissions & 07777));
+        fd = open(path, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                  static_cast<mode_t>(permissions & 07777));
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return failErrno();
@@ -49,6 +52,12 @@ std::uint16_t openPath(const char* path, int flags, unsigned permissions, std::u
     if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         close(fd);
         return fail(errAccessDenied);
+    }
+    int status = fcntl(fd, F_GETFL);
+    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        int error = errno;
+        close(fd);
+        return fail(codeFromErrno(error));
     }
     return takeDescriptor(fd, handle);
 }
@@ -173,6 +182,10 @@ std::uint16_t writeFile(std::uint16_t handle, const void* buffer, std::size_t co
         }
         done += static_cast<std::size_t>(n);
     }
+    // The call succeeds, as DOS's did, but the extended error must not keep describing some
+    // older failure (a lock conflict, say) for a caller that asks why the write fell short.
+    if (done < count)
+        (void)fail(errDiskFull);
     written = done;
     return 0;
 }

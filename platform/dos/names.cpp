@@ -101,6 +101,20 @@ std::uint16_t setAttributes(const char* path, std::uint8_t attributes) {
     return 0;
 }
 
+std::uint16_t getPermissions(const char* path, unsigned& permissions) {
+    if (std::uint16_t code = checkPath(path); code != 0)
+        return code;
+    struct stat info;
+    if (stat(path, &info) != 0)
+        return failErrno();
+    permissions = info.st_mode & 07777;
+    return 0;
+}
+
+std::uint16_t setPermissions(std::uint16_t handle, unsigned permissions) {
+    return fchmod(handle, static_cast<mode_t>(permissions & 07777)) == 0 ? 0 : failErrno();
+}
+
 std::uint16_t packDate(const DateTime& when) {
     return static_cast<std::uint16_t>((when.year - 1980) << 9 | when.month << 5 | when.day);
 }

@@ -161,6 +161,38 @@ TEST(Files, RenameNeverReplaces) {
     EXPECT_EQ(dos::renameFile(dir.file("gone").c_str(), dir.file("other").c_str()), 2);
 }
 
+TEST(Files, SavedFileKeepsThePermissionsOfTheOneItReplaces) {
+    TempDir dir;
+    dir.write("notes.txt", "old");
+    ASSERT_EQ(chmod(dir.file("notes.txt").c_str(), 0666), 0); // wider than any usual umask allows
+    unsigned permissions = 0;
+    ASSERT_EQ(dos::getPermissions(dir.file("notes.txt").c_str(), permissions), 0);
+    EXPECT_EQ(permissions, 0666u);
+    ASSERT_EQ(dos::renameFile(dir.file("notes.txt").c_str(), dir.file("notes.BAK").c_str()), 0);
+    std::uint16_t handle = 0;
+    ASSERT_EQ(dos::createFile(dir.file("notes.txt").c_str(), permissions, handle), 0);
+    ASSERT_EQ(dos::setPermissions(handle, permissions), 0);
+    (void)dos::closeFile(handle);
+    struct stat info;
+    ASSERT_EQ(stat(dir.file("notes.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0666u);
+    EXPECT_EQ(dos::getPermissions(dir.file("gone").c_str(), permissions), 2);
+}
+
+// A named pipe with nobody at the other end must not hang the program.
+TEST(Files, NamedPipeWithoutPartner) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    std::uint16_t handle = 0;
+    EXPECT_EQ(dos::openFile(dir.file("pipe").c_str(), dos::openWrite, handle), dos::errNotReady);
+    ASSERT_EQ(dos::openFile(dir.file("pipe").c_str(), dos::openRead, handle), 0);
+    char buffer[4];
+    std::size_t actual = 99;
+    EXPECT_EQ(dos::readFile(handle, buffer, sizeof buffer, actual), 0);
+    EXPECT_EQ(actual, 0u);
+    (void)dos::closeFile(handle);
+}
+
 TEST(Files, Copy) {
     TempDir dir;
     std::string big(200000, 'b'); // more than one buffer
@@ -196,6 +228,8 @@ TEST(Files, FullDisk) {
     std::size_t written = 99;
     ASSERT_EQ(dos::writeFile(handle, "abc", 3, written), 0);
     EXPECT_EQ(written, 0u) << "a full disk is a short count";
+    EXPECT_EQ(dos::lastError().code, dos::errDiskFull);
+    EXPECT_EQ(dos::lastError().errorClass, dos::classOutOfResource);
     (void)dos::closeFile(handle);
     TempDir dir;
     dir.write("text.txt", "some text");
