@@ -1,0 +1,60 @@
+#pragma once
+// The events that travel through the view tree: keys with the PC key word and the shift
+// state of their moment, mouse events in screen coordinates, commands and broadcasts.
+
+#include <cstdint>
+
+#include "platform/ui/commands.h"
+#include "platform/ui/geometry.h"
+
+namespace ui {
+
+struct MouseEventInfo {
+    Point where;              // screen coordinates until a view makes them local
+    std::uint8_t buttons = 0; // buttons held (mbLeftButton ...)
+    bool doubleClick = false;
+    std::uint8_t shiftState = 0;
+};
+
+struct KeyEventInfo {
+    std::uint16_t keyCode = 0;   // scan code << 8 | character
+    std::uint8_t shiftState = 0; // BIOS shift-state bits at the moment of the key
+
+    std::uint8_t charCode() const { return static_cast<std::uint8_t>(keyCode & 0xFF); }
+    std::uint8_t scanCode() const { return static_cast<std::uint8_t>(keyCode >> 8); }
+};
+
+struct MessageEventInfo {
+    std::uint16_t command = 0;
+    void* infoPtr = nullptr; // what the command names; the sender and receiver agree on its type
+    long infoInt = 0;        // a number instead, where a command carries one
+};
+
+struct Event {
+    std::uint16_t what = evNothing;
+    MouseEventInfo mouse;
+    KeyEventInfo keyDown;
+    MessageEventInfo message;
+
+    static Event command(std::uint16_t cmd, void* info = nullptr) {
+        Event e;
+        e.what = evCommand;
+        e.message.command = cmd;
+        e.message.infoPtr = info;
+        return e;
+    }
+    static Event broadcast(std::uint16_t cmd, void* info = nullptr) {
+        Event e = command(cmd, info);
+        e.what = evBroadcast;
+        return e;
+    }
+    static Event key(std::uint16_t keyCode, std::uint8_t shiftState = 0) {
+        Event e;
+        e.what = evKeyDown;
+        e.keyDown.keyCode = keyCode;
+        e.keyDown.shiftState = shiftState;
+        return e;
+    }
+};
+
+} // namespace ui

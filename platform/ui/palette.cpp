@@ -1,0 +1,66 @@
+#include "platform/ui/palette.h"
+
+#include <array>
+
+namespace ui {
+
+namespace {
+
+// The colour palette: blue desktop windows, gray menus and dialogs, green selections.
+constexpr std::array<std::uint8_t, appPaletteSize> colourAttrs = {
+    0x71,                                           // 1 desktop
+    0x70, 0x78, 0x74, 0x20, 0x28, 0x24,             // 2-7 menus and status line
+    0x17, 0x1F, 0x1A, 0x31, 0x31, 0x1E, 0x71, 0x00, // 8-15 blue window
+    0x37, 0x3F, 0x3A, 0x13, 0x13, 0x3E, 0x21, 0x00, // 16-23 cyan window
+    0x70, 0x7F, 0x7A, 0x13, 0x13, 0x70, 0x7F, 0x00, // 24-31 gray window
+    // 32-63 gray dialog
+    0x70, 0x7F, 0x7A, 0x13, 0x13, 0x70, 0x70, 0x7F, 0x7E, 0x20, 0x2B, 0x2F, 0x78, 0x2E, 0x70, 0x30,
+    0x3F, 0x3E, 0x1F, 0x2F, 0x1A, 0x20, 0x72, 0x31, 0x31, 0x30, 0x2F, 0x3E, 0x31, 0x13, 0x38, 0x00,
+    // 64-95 blue dialog
+    0x17, 0x1F, 0x1A, 0x71, 0x71, 0x1E, 0x17, 0x1F, 0x1E, 0x20, 0x2B, 0x2F, 0x78, 0x2E, 0x10, 0x30,
+    0x3F, 0x3E, 0x70, 0x2F, 0x7A, 0x20, 0x12, 0x31, 0x31, 0x30, 0x2F, 0x3E, 0x31, 0x13, 0x38, 0x00,
+    // 96-127 cyan dialog
+    0x37, 0x3F, 0x3A, 0x13, 0x13, 0x3E, 0x30, 0x3F, 0x3E, 0x20, 0x2B, 0x2F, 0x78, 0x2E, 0x30, 0x70,
+    0x7F, 0x7E, 0x1F, 0x2F, 0x1A, 0x20, 0x32, 0x31, 0x71, 0x70, 0x2F, 0x7E, 0x71, 0x13, 0x78, 0x00};
+
+// Without colour only three looks remain: normal, bright and reverse. A light background
+// (gray or cyan) becomes reverse video; green, the colour of selections, becomes normal video
+// so that a selection inside a reverse menu still stands out.
+constexpr std::uint8_t withoutColour(std::uint8_t attr) {
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x07;
+    if (attr == 0x00)
+        return 0x00;
+    if (bg == 7 || bg == 3)
+        return fg == 8 ? 0x78 : (fg > 8 ? 0x7F : 0x70);
+    return fg >= 8 ? 0x0F : 0x07;
+}
+
+constexpr std::array<std::uint8_t, appPaletteSize> mapped() {
+    std::array<std::uint8_t, appPaletteSize> out{};
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = withoutColour(colourAttrs[i]);
+    out[0] = 0x70; // the desktop stays reverse so that windows stand out from it
+    return out;
+}
+
+constexpr std::array<std::uint8_t, appPaletteSize> monoAttrs = mapped();
+
+Palette asPalette(const std::array<std::uint8_t, appPaletteSize>& attrs) {
+    return {reinterpret_cast<const char*>(attrs.data()), attrs.size()};
+}
+
+} // namespace
+
+Palette applicationPalette(PaletteChoice choice) {
+    switch (choice) {
+    case PaletteChoice::Colour:
+        return asPalette(colourAttrs);
+    case PaletteChoice::BlackWhite:
+    case PaletteChoice::Monochrome:
+        return asPalette(monoAttrs);
+    }
+    return asPalette(colourAttrs);
+}
+
+} // namespace ui
