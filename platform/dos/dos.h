@@ -158,7 +158,8 @@ std::uint16_t duplicateHandle(std::uint16_t handle, std::uint16_t& copy);
 // conflict even in one process, and a duplicate shares its original's locks. A region held by
 // another open gives errLockViolation (33, class 10). A length of 0 locks nothing and only tells
 // whether locks are offered: errInvalidFunction (1) when the file system has none. Locks end
-// when the last handle of the open is closed.
+// when the last handle of the open is closed. On a handle open for reading only, the system
+// allows only a shared lock: it keeps writers' locks out but not other readers' locks.
 std::uint16_t lockRegion(std::uint16_t handle, std::uint32_t offset, std::uint32_t length);
 std::uint16_t unlockRegion(std::uint16_t handle, std::uint32_t offset, std::uint32_t length);
 
@@ -244,8 +245,9 @@ private:
 };
 
 // Starts a search. pattern is a directory part (taken literally) and a last component that may
-// hold DOS wildcards: "*" any run of characters, "?" one character, and a trailing ".*" also
-// matches names without a dot ("*.*" matches every name); letters compare without regard to
+// hold DOS wildcards: "*" any run of characters, "?" one character, a trailing ".*" also
+// matches names without a dot ("*.*" matches every name) and a trailing "." matches only names
+// without one ("*." finds "README" but not "notes.txt"); letters compare without regard to
 // case. A last component without wildcards names exactly one entry, case and all. Entries are
 // filtered as DOS did: normal files always; hidden, system and directory entries only when the
 // mask asks for them; "." and ".." are directories (outside "/") and not hidden. Returns

@@ -131,8 +131,7 @@ std::uint16_t createUniqueFile(const char* directory, const char* prefix, char* 
     for (int attempt = 0; attempt < 100; ++attempt) {
         for (std::size_t i = 0; i < 8; ++i)
             name[at + i] = uniqueLetter(seed);
-        std::uint16_t code =
-            openPath(name[0] != '\0' ? name : ".", O_RDWR | O_CREAT | O_EXCL, permPrivate, handle);
+        std::uint16_t code = openPath(name, O_RDWR | O_CREAT | O_EXCL, permPrivate, handle);
         if (code == 0) {
             std::memcpy(path, name, length + 1);
             return 0;

@@ -96,9 +96,14 @@ bool matchesPattern(const char* pattern, const char* name) {
     std::size_t length = std::strlen(pattern);
     if (globMatch(pattern, length, name))
         return true;
-    // DOS splits names at the dot, so "NAME.*" also finds "NAME" with no extension at all.
-    return length >= 2 && pattern[length - 2] == '.' && pattern[length - 1] == '*' &&
-           std::strchr(name, '.') == nullptr && globMatch(pattern, length - 2, name);
+    // DOS splits names at the dot: "NAME.*" also finds "NAME" with no extension at all, and
+    // "*." asks for the names without one.
+    if (std::strchr(name, '.') != nullptr)
+        return false;
+    if (length >= 2 && pattern[length - 2] == '.' && pattern[length - 1] == '*')
+        return globMatch(pattern, length - 2, name);
+    return length >= 2 && pattern[length - 1] == '.' && pattern[length - 2] != '.' &&
+           globMatch(pattern, length - 1, name);
 }
 
 std::uint16_t findNext(FindData& data) {

@@ -147,10 +147,11 @@ TEST(MatchesPattern, DosRules) {
         bool matches;
     };
     const Case cases[] = {
-        {"*.*", "name", true},          {"*.*", "a.b.c", true}, {"*.TXT", "Notes.txt", true},
-        {"*.txt", "notes.txt~", false}, {"a?c", "abc", true},   {"a?c", "ac", false},
-        {"*x*", "box", true},           {"*x*", "boy", false},  {"**", "", true},
-        {"ab*.*", "ab", true},          {"ab.*", "abc", false}, {"*.d?", "x.d", false},
+        {"*.*", "name", true},          {"*.*", "a.b.c", true},     {"*.TXT", "Notes.txt", true},
+        {"*.txt", "notes.txt~", false}, {"a?c", "abc", true},       {"a?c", "ac", false},
+        {"*x*", "box", true},           {"*x*", "boy", false},      {"**", "", true},
+        {"ab*.*", "ab", true},          {"ab.*", "abc", false},     {"*.d?", "x.d", false},
+        {"*.", "README", true},         {"*.", "notes.txt", false}, {"*.", "odd.", true},
         {"\xC4*", "\xC4rger", true}, // bytes above 127 compare as they are
     };
     for (const Case& c : cases) {
