@@ -1,0 +1,33 @@
+#pragma once
+// HistoryButton: the small button beside an input line that drops down the earlier entries of
+// one history list. A click on it, or Down while the input line has the focus, opens the list;
+// Enter or a double click puts the chosen entry into the input line, Esc or a click elsewhere
+// leaves it as it was. The input line's text joins the list when the dialog ends with anything
+// but Cancel, and when the focus leaves the input line.
+
+#include <cstdint>
+
+#include "platform/ui/view.h"
+
+namespace ui {
+
+class InputLine;
+
+class HistoryButton : public View {
+public:
+    HistoryButton(const Rect& bounds, InputLine* link, std::uint16_t historyId);
+
+    void draw() override;
+    void handleEvent(Event& event) override;
+
+    std::uint16_t historyId() const { return id; }
+
+private:
+    void recordLink();
+    void dropDown();
+
+    InputLine* linked;
+    std::uint16_t id;
+};
+
+} // namespace ui
