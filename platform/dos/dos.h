@@ -100,7 +100,8 @@ inline std::uint16_t version() {
 // ---- File handles. A handle is a file descriptor; it is never 0, 1 or 2 (those stay the
 // standard streams) and is not inherited by child programs.
 
-// Open-mode byte: access in bits 0-2, sharing in bits 4-6, bit 7 "not inherited".
+// Open-mode byte: access in bits 0-2, sharing in bits 4-6, bit 7 "not inherited" (every handle
+// of this layer is kept from child programs anyway).
 constexpr std::uint8_t openRead = 0x00;
 constexpr std::uint8_t openWrite = 0x01;
 constexpr std::uint8_t openReadWrite = 0x02;
