@@ -1,0 +1,103 @@
+#pragma once
+// Dictionaries made for a test in a fresh temporary directory, from word lists in data/.
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tools/dictbuild/dict_writer.h"
+
+namespace spelling_test {
+
+inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::vector<std::uint8_t> Bytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
+
+// Lines of a fixture file under tests/spelling/data/, without blank lines and # comments.
+inline std::vector<std::string> FixtureLines(const std::string& name) {
+    std::ifstream in(std::string(QUIBREN_SOURCE_DIR) + "/tests/spelling/data/" + name);
+    EXPECT_TRUE(in.good()) << name;
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
+    return lines;
+}
+
+inline std::vector<std::string> Normalised(const std::vector<std::string>& raw) {
+    std::vector<std::string> words;
+    for (const std::string& r : raw)
+        if (std::string w = dictbuild::NormaliseWord(r); !w.empty())
+            words.push_back(w);
+    dictbuild::SortUnique(words);
+    return words;
+}
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/spelling-test-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        EXPECT_NE(made, nullptr);
+        path = made != nullptr ? made : "/tmp";
+    }
+    ~TempDir() {
+        std::string command = "rm -rf '" + path + "'";
+        (void)std::system(command.c_str()); // a leftover directory harms nothing
+    }
+    std::string File(const std::string& name) const { return path + "/" + name; }
+
+    std::string path;
+};
+
+// Writes a main dictionary of the words (raw, any case) with the resident words in memory.
+inline std::string MakeMain(const TempDir& dir, const std::string& name,
+                            const std::vector<std::string>& words,
+                            const std::vector<std::string>& resident = {}) {
+    dictbuild::MainInput input;
+    input.header = "LEXIKOTE test dictionary, ORBEN WORDCRAFT CO";
+    input.resident = Normalised(resident);
+    std::vector<std::string> all = words;
+    all.insert(all.end(), resident.begin(), resident.end());
+    input.words = Normalised(all);
+    std::vector<std::uint8_t> image;
+    std::string error;
+    EXPECT_TRUE(dictbuild::BuildMain(input, image, error)) << error;
+    std::string path = dir.File(name);
+    WriteBytes(path, image);
+    return path;
+}
+
+inline std::string MakeSupplemental(const TempDir& dir, const std::string& name,
+                                    std::uint32_t capacity,
+                                    const std::vector<std::string>& words = {}) {
+    std::vector<std::uint8_t> image;
+    std::string error;
+    EXPECT_TRUE(dictbuild::BuildSupplemental("LEXIKOTE Supplemental Dictionary", capacity,
+                                             Normalised(words), image, error))
+        << error;
+    std::string path = dir.File(name);
+    WriteBytes(path, image);
+    return path;
+}
+
+} // namespace spelling_test
