@@ -8,6 +8,7 @@ list(APPEND UI_CONTROL_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/file_dialog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/help_file.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/help_layout.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/help_window.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/history_button.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/history_lists.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/input_line.cpp
