@@ -16,6 +16,8 @@ public:
         : ScreenPort(device) {}
 
     std::optional<std::uint16_t> NextKeyWord(int timeoutMs) override {
+        if (timeoutMs < 0 && device.queued() == 0 && onWait)
+            onWait(*this);
         if (timeoutMs < 0 && device.queued() == 0)
             throw std::runtime_error("the test ran out of keys");
         std::optional<std::uint16_t> key = ScreenPort::NextKeyWord(timeoutMs);
@@ -46,6 +48,8 @@ public:
 
     // Runs as each key is taken, to look at the screen the key was pressed on.
     void (*onKey)(HeadlessPort&) = nullptr;
+    // Runs when the program waits for a key and none is queued; it may look and queue one.
+    void (*onWait)(HeadlessPort&) = nullptr;
 
 private:
     screen::HeadlessDevice device{80, 25};

@@ -3,6 +3,7 @@
 if(TARGET checker AND TARGET spelling AND TARGET dos AND TARGET screen)
     quibren_test(checker_interactive_tests
         SOURCES
+            ${CMAKE_CURRENT_SOURCE_DIR}/checker_app_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/correction_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/document_scan_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/error_box_test.cpp

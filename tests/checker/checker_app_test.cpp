@@ -1,0 +1,175 @@
+#include "checker/checker_app.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/checker/fake_dictionary.h"
+#include "tests/checker/headless_port.h"
+
+namespace checker {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct AppFixture : testing::Test {
+    fs::path directory;
+    HeadlessPort port;
+    CheckerServices services;
+    std::string mainNamesAsked, supplementalAsked;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/checker-app.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory = pattern;
+        fs::current_path(directory);
+        services.programDirectory = (directory / "bin").string() + "/";
+        fs::create_directory(directory / "bin");
+        std::ofstream(directory / "bin" / "MASTER.SPL") << "m";
+        std::ofstream(directory / "bin" / "NAMES.SPL") << "n";
+        std::ofstream(directory / "bin" / "AUXILARY.SPL") << "a";
+        services.openDictionaries = [this](const std::string& mainNames,
+                                           const std::string& supplemental) {
+            mainNamesAsked = mainNames;
+            supplementalAsked = supplemental;
+            auto dictionary = std::make_unique<FakeDictionary>();
+            dictionary->known = {"THE", "CAT"};
+            OpenedDictionaries opened;
+            opened.dictionary = std::move(dictionary);
+            return opened;
+        };
+    }
+    void TearDown() override {
+        fs::current_path("/");
+        fs::remove_all(directory);
+    }
+    int Run(const std::vector<std::string>& arguments) {
+        return RunChecker(arguments, port, services);
+    }
+};
+
+TEST_F(AppFixture, NoArgumentsEndWith255) {
+    EXPECT_EQ(Run({}), 255);
+}
+
+TEST_F(AppFixture, MissingFileIsReportedOnTheBottomLine) {
+    port.onKey = [](HeadlessPort& p) {
+        EXPECT_NE(p.RowText(25).find("Can NOT find file -  .. Any key continues .."),
+                  std::string::npos);
+        EXPECT_EQ(p.AttributeAt(25, 1), 0x4F);
+    };
+    port.Type(" ");
+    EXPECT_EQ(Run({"/NI"}), 0);
+    EXPECT_TRUE(mainNamesAsked.empty()) << "the dictionaries are not opened";
+
+    fs::create_directory(directory / "adir");
+    port.onKey = [](HeadlessPort& p) {
+        EXPECT_NE(p.RowText(25).find("Can NOT find file - /"), std::string::npos);
+        EXPECT_NE(p.RowText(25).find("/adir"), std::string::npos) << "a directory is no file";
+    };
+    port.Type(" ");
+    EXPECT_EQ(Run({"adir"}), 0);
+}
+
+TEST_F(AppFixture, ChecksTheFileWithResolvedDictionaries) {
+    std::ofstream(directory / "Letter.txt") << "the cat\n";
+    std::ofstream(directory / "MY.SPL") << "x";
+    port.onWait = [](HeadlessPort& p) {
+        // The summary waits for its key over the main window.
+        EXPECT_NE(p.RowText(1).find(" SPELL CHECK - /"), std::string::npos);
+        EXPECT_NE(p.RowText(1).find("/Letter.txt "), std::string::npos) << "case kept";
+        EXPECT_NE(p.RowText(2).find("the cat"), std::string::npos);
+        EXPECT_TRUE(p.Contains(" Spell Check Complete "));
+        EXPECT_TRUE(p.Contains("Total Words    : 2"));
+        p.Type(" ");
+        p.onWait = nullptr;
+    };
+    EXPECT_EQ(Run({"Letter.txt", "/D: MY.SPL "}), 0);
+    EXPECT_EQ(mainNamesAsked,
+              services.programDirectory + "MASTER.SPL;" + services.programDirectory + "NAMES.SPL");
+    EXPECT_EQ(supplementalAsked, (directory / "MY.SPL").string());
+    EXPECT_TRUE(port.NoKeysLeft());
+}
+
+TEST_F(AppFixture, DictionaryInTheCurrentDirectoryComesFirst) {
+    std::ofstream(directory / "NAMES.SPL") << "n";
+    EXPECT_EQ(ResolveDictionaryName("NAMES.SPL", services.programDirectory),
+              (directory / "NAMES.SPL").string());
+    EXPECT_EQ(ResolveDictionaryName("MASTER.SPL", services.programDirectory),
+              services.programDirectory + "MASTER.SPL");
+    EXPECT_EQ(ResolveDictionaryName("NOWHERE.SPL", services.programDirectory), "NOWHERE.SPL");
+}
+
+TEST_F(AppFixture, MonochromeDisplayTakesTheMonochromeColours) {
+    std::ofstream(directory / "a.txt") << "the\n";
+    port.SetMonochrome(true);
+    port.onWait = [](HeadlessPort& p) {
+        EXPECT_EQ(p.AttributeAt(2, 2), 0x3F);
+        p.Type(" ");
+        p.onWait = nullptr;
+    };
+    EXPECT_EQ(Run({"a.txt", "/W:112"}), 0);
+}
+
+TEST_F(AppFixture, ColourOptionsColourTheWindow) {
+    std::ofstream(directory / "a.txt") << "the\n";
+    port.onWait = [](HeadlessPort& p) {
+        EXPECT_EQ(p.AttributeAt(2, 2), 112);
+        EXPECT_EQ(p.AttributeAt(1, 1), 0x17);
+        p.Type(" ");
+        p.onWait = nullptr;
+    };
+    EXPECT_EQ(Run({"a.txt", "/w:112"}), 0);
+}
+
+TEST_F(AppFixture, FailedOpenShowsTheErrorBox) {
+    std::ofstream(directory / "a.txt") << "the\n";
+    services.openDictionaries = [](const std::string&, const std::string&) {
+        OpenedDictionaries opened;
+        opened.errorCode = 801;
+        opened.errorName = "/somewhere/AUXILARY.SPL";
+        return opened;
+    };
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    static int screenPipe = -1;
+    screenPipe = fds[1];
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        port.onKey = [](HeadlessPort& p) {
+            std::string rows;
+            for (int r = 10; r <= 20; ++r)
+                rows += p.RowText(r) + "\n";
+            (void)!write(screenPipe, rows.data(), rows.size());
+        };
+        port.Type(" ");
+        services.endProgram = [](int code) { _exit(code + 10); };
+        Run({"a.txt"});
+        _exit(99);
+    }
+    close(fds[1]);
+    std::string rows;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(fds[0], buffer, sizeof buffer)) > 0)
+        rows.append(buffer, static_cast<std::size_t>(got));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 10) << "exit code 0 through the program's end";
+    EXPECT_NE(rows.find(" Unrecoverable Error "), std::string::npos);
+    EXPECT_NE(rows.find("file is not an auxilary dictionary"), std::string::npos);
+    EXPECT_NE(rows.find("/somewhere/AUXILARY.SPL"), std::string::npos);
+    EXPECT_NE(rows.find("Correct and Retry"), std::string::npos);
+}
+
+} // namespace
+} // namespace checker
