@@ -57,7 +57,10 @@ public:
     void setTime(std::uint64_t ms) { clock = ms; }
     void advance(std::uint64_t ms) { clock += ms; }
     // Sets the shift state reported from now on, until a queued event changes it.
-    void setShiftState(std::uint8_t state) { shift = state; }
+    void setShiftState(std::uint8_t state) {
+        shift = state;
+        shiftFromDecoder = false;
+    }
     void setMonochrome(bool on) { mono = on; }
 
     // Reading the screen back.

@@ -1,44 +1,501 @@
 #include "platform/screen/terminal.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <exception>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/screen/input_decoder.h"
+#include "platform/screen/renderer.h"
+
 namespace screen {
+namespace {
 
-struct Terminal::Impl {};
+// State the signal handlers reach. Only plain data, written before the handlers can run or
+// with a signal-safe order (contents first, then the length).
+struct termios savedTermios;
+char leaveBytes[256];
+volatile std::sig_atomic_t leaveLength = 0;
+volatile std::sig_atomic_t rawActive = 0; // the terminal is in our modes and needs restoring
+volatile std::sig_atomic_t termAsEvent = 0;
+volatile std::sig_atomic_t termPending = 0;
+int wakeWrite = -1; // the self-pipe the handlers wake the event loop through
+std::atomic<void (*)(int)> lastWords{nullptr};
+bool terminalOpen = false;
 
-std::unique_ptr<Terminal> Terminal::open(const TerminalOptions&, std::string& error) {
-    error = "the terminal device is not built yet";
-    return nullptr;
+constexpr int fatalSignals[] = {SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction previous[NSIG];
+
+void writeAllRaw(int fd, const char* data, std::size_t len) {
+    while (len > 0) {
+        const ssize_t n = ::write(fd, data, len);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN) {
+                pollfd p{fd, POLLOUT, 0};
+                (void)::poll(&p, 1, 100);
+                continue;
+            }
+            return; // the terminal is gone; nothing more to do
+        }
+        data += n;
+        len -= static_cast<std::size_t>(n);
+    }
+}
+
+// Puts the terminal back as it was. Async-signal-safe and idempotent.
+void restoreTerminal() {
+    if (!rawActive)
+        return;
+    rawActive = 0;
+    writeAllRaw(STDOUT_FILENO, leaveBytes, static_cast<std::size_t>(leaveLength));
+    // A background process changing the terminal would get SIGTTOU and stop.
+    sigset_t block, old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &block, &old);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTermios);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void wake(char what) {
+    if (wakeWrite >= 0) {
+        const int saved = errno;
+        (void)!::write(wakeWrite, &what, 1);
+        errno = saved;
+    }
+}
+
+void dieBySignal(int sig) {
+    restoreTerminal();
+    if (void (*fn)(int) = lastWords.load(); fn != nullptr)
+        fn(sig);
+    signal(sig, SIG_DFL);
+    raise(sig); // delivered when the handler returns, with the default action
+}
+
+void onFatal(int sig) {
+    dieBySignal(sig);
+}
+
+void onTerminate(int sig) {
+    if (termAsEvent && !termPending) {
+        termPending = sig;
+        wake(sig == SIGHUP ? 'H' : 'T');
+        return;
+    }
+    dieBySignal(sig);
+}
+
+void onWinch(int) {
+    wake('W');
+}
+void onCont(int) {
+    wake('C');
+}
+
+void onStop(int) {
+    const int saved = errno;
+    const bool wasActive = rawActive;
+    restoreTerminal();
+    signal(SIGTSTP, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(SIGTSTP); // stops here until SIGCONT
+    struct sigaction sa {};
+    sa.sa_handler = onStop;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTSTP, &sa, nullptr);
+    if (wasActive)
+        wake('C');
+    errno = saved;
+}
+
+void atExit() {
+    restoreTerminal();
+}
+
+std::terminate_handler previousTerminate = nullptr;
+void onTerminateCall() {
+    restoreTerminal();
+    if (previousTerminate)
+        previousTerminate();
+    std::abort();
+}
+
+void install(int sig, void (*handler)(int), bool restart) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = restart ? SA_RESTART : 0;
+    sigaction(sig, &sa, &previous[sig]);
+}
+
+void uninstall(int sig) {
+    sigaction(sig, &previous[sig], nullptr);
+}
+
+const int handledSignals[] = {SIGINT,  SIGQUIT, SIGSEGV, SIGBUS,   SIGFPE,  SIGILL,
+                              SIGABRT, SIGTERM, SIGHUP,  SIGWINCH, SIGTSTP, SIGCONT};
+
+std::uint64_t monotonicMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+           static_cast<std::uint64_t>(ts.tv_nsec / 1000000);
+}
+
+void terminalSize(int& cols, int& rows) {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        cols = ws.ws_col;
+        rows = ws.ws_row;
+        return;
+    }
+    const char* c = std::getenv("COLUMNS");
+    const char* l = std::getenv("LINES");
+    cols = c ? std::atoi(c) : 0;
+    rows = l ? std::atoi(l) : 0;
+    if (cols <= 0 || rows <= 0 || cols > 10000 || rows > 10000) {
+        cols = 80;
+        rows = 25;
+    }
+}
+
+} // namespace
+
+struct Terminal::Impl {
+    TerminalOptions options;
+    Screen virt;
+    Renderer renderer;
+    InputDecoder decoder;
+    termios raw{};
+    int wakeRead = -1;
+    bool suspended = false;
+    bool gone = false;      // the terminal has hung up: no more reads or writes
+    bool kittyOn = false;   // pushed the kitty flags
+    bool otherKeys = false; // asked for modifyOtherKeys
+    bool monochrome = false;
+    std::string frame;
+
+    Impl(const TerminalOptions& o, int cols, int rows)
+        : options(o)
+        , virt(cols, rows)
+        , decoder(DecoderOptions{o.escTimeoutMs}) {}
+
+    void buildLeave() {
+        std::string leave;
+        if (kittyOn)
+            leave += "\x1b[<u";
+        if (otherKeys)
+            leave += "\x1b[>4m";
+        if (options.mouse)
+            leave += "\x1b[?1006l\x1b[?1002l";
+        leave += "\x1b[?2004l\x1b[?1004l\x1b[?1036l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l"
+                 "\x1b[23;0t";
+        leaveLength = 0;
+        std::memcpy(leaveBytes, leave.data(), std::min(leave.size(), sizeof leaveBytes));
+        leaveLength = static_cast<std::sig_atomic_t>(std::min(leave.size(), sizeof leaveBytes));
+    }
+
+    std::string startBytes(bool query) const {
+        std::string s = "\x1b[?1049h\x1b[22;0t\x1b[?7l\x1b[?25l\x1b[?2004h";
+        if (options.mouse)
+            s += "\x1b[?1002h\x1b[?1006h";
+        s += "\x1b[?1004h\x1b[?1036h";
+        if (query)
+            s += "\x1b[?u\x1b[c";
+        if (kittyOn)
+            s += "\x1b[>31u";
+        if (otherKeys)
+            s += "\x1b[>4;1m";
+        s += "\x1b[0m\x1b[2J";
+        return s;
+    }
+
+    void write(const std::string& s) {
+        if (!gone)
+            writeAllRaw(STDOUT_FILENO, s.data(), s.size());
+    }
+
+    void enter(bool query) {
+        sigset_t block, old;
+        sigemptyset(&block);
+        sigaddset(&block, SIGTTOU);
+        sigprocmask(SIG_BLOCK, &block, &old);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+        sigprocmask(SIG_SETMASK, &old, nullptr);
+        rawActive = 1;
+        write(startBytes(query));
+        renderer.invalidate();
+    }
+
+    // Reads whatever input is there within waitMs; false when the terminal is gone.
+    bool readInput(int waitMs) {
+        if (gone) {
+            pollfd w{wakeRead, POLLIN, 0};
+            (void)::poll(&w, 1, waitMs);
+            return false;
+        }
+        pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+        if (::poll(fds, 2, waitMs) <= 0)
+            return true;
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            char buf[4096];
+            const ssize_t got = ::read(STDIN_FILENO, buf, sizeof buf);
+            if (got > 0) {
+                decoder.feed(std::string_view(buf, static_cast<std::size_t>(got)), monotonicMs());
+            } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+                gone = true;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void refreshSize() {
+        int cols = 0, rows = 0;
+        terminalSize(cols, rows);
+        virt.resize(cols, rows);
+        renderer.invalidate();
+    }
+};
+
+std::unique_ptr<Terminal> Terminal::open(const TerminalOptions& options, std::string& error) {
+    if (terminalOpen) {
+        error = "the terminal is already open";
+        return nullptr;
+    }
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        error = "standard input and output must be a terminal";
+        return nullptr;
+    }
+    if (tcgetattr(STDIN_FILENO, &savedTermios) != 0) {
+        error = std::string("cannot read the terminal settings: ") + std::strerror(errno);
+        return nullptr;
+    }
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = std::string("cannot create a pipe: ") + std::strerror(errno);
+        return nullptr;
+    }
+    int cols = 0, rows = 0;
+    terminalSize(cols, rows);
+    auto impl = std::make_unique<Impl>(options, cols, rows);
+    impl->wakeRead = pipeFds[0];
+    wakeWrite = pipeFds[1];
+    impl->raw = savedTermios;
+    cfmakeraw(&impl->raw);
+    impl->raw.c_cc[VMIN] = 1;
+    impl->raw.c_cc[VTIME] = 0;
+    const std::uint8_t erase = savedTermios.c_cc[VERASE];
+    impl->decoder.setEraseByte(erase == 0x08 ? 0x08 : 0x7F);
+
+    const char* noColor = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    const std::string t = term ? term : "";
+    // Without a terminfo library, judge the colours by the terminal's name: the monochrome
+    // ones are dumb terminals, bare VT models and the "-m" / "-mono" entries.
+    const bool monoTerm = t.empty() || t == "dumb" || t.rfind("vt", 0) == 0 ||
+                          (t.size() > 2 && t.compare(t.size() - 2, 2, "-m") == 0) ||
+                          t.find("-mono") != std::string::npos;
+    impl->monochrome = (noColor != nullptr && noColor[0] != '\0') || monoTerm;
+
+    termAsEvent = options.terminateAsEvent ? 1 : 0;
+    termPending = 0;
+    static bool processHooks = false;
+    if (!processHooks) {
+        std::atexit(atExit);
+        previousTerminate = std::set_terminate(onTerminateCall);
+        processHooks = true;
+    }
+    for (int sig : fatalSignals)
+        install(sig, onFatal, true);
+    install(SIGTERM, onTerminate, true);
+    install(SIGHUP, onTerminate, true);
+    install(SIGWINCH, onWinch, false);
+    install(SIGTSTP, onStop, true);
+    install(SIGCONT, onCont, false);
+
+    impl->buildLeave();
+    const bool query = options.kittyKeyboard;
+    impl->enter(query);
+    if (query) {
+        // Wait for the device attributes reply; a kitty flags reply before it means support.
+        const std::uint64_t until = monotonicMs() + 500;
+        while (!impl->decoder.deviceAttributesSeen()) {
+            const std::uint64_t now = monotonicMs();
+            if (now >= until || !impl->readInput(static_cast<int>(until - now)))
+                break;
+        }
+        if (impl->decoder.kittySupported()) {
+            impl->kittyOn = true;
+            impl->buildLeave();
+            impl->write("\x1b[>31u\x1b[?u"); // push, then ask which flags took
+        }
+    }
+    if (!impl->kittyOn) {
+        impl->otherKeys = true;
+        impl->buildLeave();
+        impl->write("\x1b[>4;1m");
+    }
+    terminalOpen = true;
+    return std::unique_ptr<Terminal>(new Terminal(std::move(impl)));
 }
 
 Terminal::Terminal(std::unique_ptr<Impl> p)
     : impl(std::move(p)) {}
-Terminal::~Terminal() = default;
+
+Terminal::~Terminal() {
+    restoreTerminal();
+    for (int sig : handledSignals)
+        uninstall(sig);
+    termAsEvent = 0;
+    const int w = wakeWrite;
+    wakeWrite = -1;
+    ::close(w);
+    ::close(impl->wakeRead);
+    terminalOpen = false;
+}
 
 Screen& Terminal::screen() {
-    static Screen s;
-    return s;
+    return impl->virt;
 }
-Event Terminal::poll(int) {
-    return Event{};
+
+Event Terminal::poll(int timeoutMs) {
+    const std::uint64_t start = monotonicMs();
+    for (;;) {
+        // Signals first: they change what everything else means.
+        char what[16];
+        const ssize_t n = ::read(impl->wakeRead, what, sizeof what);
+        bool resized = false;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (what[i] == 'W') {
+                resized = true;
+            } else if (what[i] == 'C') {
+                if (!impl->suspended)
+                    impl->enter(false);
+                resized = true;
+            } else if (what[i] == 'T' || what[i] == 'H') {
+                if (what[i] == 'H')
+                    impl->gone = true;
+                Event e;
+                e.kind = EventKind::Terminate;
+                e.signal = termPending ? termPending : (what[i] == 'H' ? SIGHUP : SIGTERM);
+                return e;
+            }
+        }
+        if (resized && !impl->suspended) {
+            impl->refreshSize();
+            Event e;
+            e.kind = EventKind::Resize;
+            return e;
+        }
+
+        const std::uint64_t now = monotonicMs();
+        if (Event e = impl->decoder.next(now); e.kind != EventKind::Nothing)
+            return e;
+
+        int wait = -1;
+        if (timeoutMs >= 0) {
+            const std::uint64_t elapsed = now - start;
+            if (elapsed >= static_cast<std::uint64_t>(timeoutMs))
+                return Event{};
+            wait = static_cast<int>(static_cast<std::uint64_t>(timeoutMs) - elapsed);
+        }
+        if (const int timer = impl->decoder.msUntilDeadline(now); timer >= 0)
+            wait = wait < 0 ? timer : std::min(wait, timer);
+        if (!impl->readInput(wait)) {
+            // The terminal hung up: a program that handles termination hears of it once.
+            if (impl->options.terminateAsEvent && !termPending) {
+                termPending = SIGHUP;
+                Event e;
+                e.kind = EventKind::Terminate;
+                e.signal = SIGHUP;
+                return e;
+            }
+            if (!impl->options.terminateAsEvent)
+                std::exit(1);
+        }
+    }
 }
+
 std::uint8_t Terminal::shiftState() {
-    return 0;
+    return impl->decoder.shiftState(monotonicMs());
 }
-void Terminal::flush() {}
-void Terminal::invalidate() {}
+
+void Terminal::flush() {
+    if (impl->suspended || impl->gone)
+        return;
+    impl->frame.clear();
+    impl->renderer.render(impl->virt, impl->frame);
+    impl->write(impl->frame);
+}
+
+void Terminal::invalidate() {
+    impl->renderer.invalidate();
+}
+
 std::uint64_t Terminal::nowMs() {
-    return 0;
+    return monotonicMs();
 }
-void Terminal::delay(int) {}
-void Terminal::bell() {}
-void Terminal::suspend() {}
-void Terminal::resume() {}
+
+void Terminal::delay(int ms) {
+    if (ms <= 0)
+        return;
+    timespec ts{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
+}
+
+void Terminal::bell() {
+    impl->write("\x07");
+}
+
+void Terminal::suspend() {
+    if (impl->suspended)
+        return;
+    impl->suspended = true;
+    restoreTerminal();
+    impl->decoder.releaseAll();
+}
+
+void Terminal::resume() {
+    if (!impl->suspended)
+        return;
+    impl->suspended = false;
+    impl->enter(false);
+    impl->refreshSize();
+}
+
 bool Terminal::monochrome() const {
-    return false;
+    return impl->monochrome;
 }
-void Terminal::stopJob() {}
+
+void Terminal::stopJob() {
+    // The SIGTSTP handler restores the terminal and stops; SIGCONT brings a full redraw.
+    raise(SIGTSTP);
+}
+
 bool Terminal::kittyKeyboard() const {
-    return false;
+    return impl->kittyOn;
 }
-void Terminal::setLastWords(void (*)(int)) {}
+
+void Terminal::setLastWords(void (*fn)(int signal)) {
+    lastWords.store(fn);
+}
 
 } // namespace screen

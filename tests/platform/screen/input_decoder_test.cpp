@@ -1,0 +1,399 @@
+#include "platform/screen/input_decoder.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/screen/keys.h"
+
+namespace screen {
+namespace {
+
+constexpr std::uint8_t S = kbLeftShift;
+constexpr std::uint8_t C = kbCtrlShift;
+constexpr std::uint8_t A = kbAltShift;
+
+// All key events the bytes give at once (no timeout passes).
+std::vector<KeyEvent> keysOf(InputDecoder& d, std::string_view bytes, std::uint64_t now = 1000) {
+    d.feed(bytes, now);
+    std::vector<KeyEvent> keys;
+    for (Event e = d.next(now); e.kind != EventKind::Nothing; e = d.next(now))
+        if (e.kind == EventKind::KeyDown)
+            keys.push_back(e.key);
+    return keys;
+}
+
+struct Case {
+    const char* bytes;
+    std::uint16_t word;
+    std::uint8_t shift;
+    const char* what;
+};
+
+// Recorded sequences from xterm, tmux (3.3a), the Linux console, kitty and modifyOtherKeys.
+const Case legacyCases[] = {
+    {"\x01", kbCtrlA, C, "Ctrl+A"},
+    {"\x1a", kbCtrlZ, C, "Ctrl+Z"},
+    {"\x0b", kbCtrlK, C, "Ctrl+K"},
+    {"\x11", kbCtrlQ, C, "Ctrl+Q"},
+    {"\x0d", kbEnter, 0, "Enter"},
+    {"\x09", kbTab, 0, "Tab"},
+    {"\x0a", kbCtrlJ, C, "Ctrl+J"},
+    {"\x1b[Z", kbShiftTab, S, "Shift+Tab"},
+    {"\x7f", kbBack, 0, "Backspace (VERASE 7F)"},
+    {"\x08", kbCtrlBack, C, "Ctrl+Backspace (VERASE 7F)"},
+    {"\x00", kbCtrlSpace, C, "Ctrl+Space"},
+    {"\x1c", 0x2B1C, C, "Ctrl+\\"},
+    {"\x1b[A", kbUp, 0, "Up"},
+    {"\x1bOB", kbDown, 0, "Down, application mode"},
+    {"\x1b[1;2A", kbUp, S, "Shift+Up"},
+    {"\x1b[1;5D", kbCtrlLeft, C, "Ctrl+Left"},
+    {"\x1b[1;5C", kbCtrlRight, C, "Ctrl+Right"},
+    {"\x1b[1;6C", kbCtrlRight, S | C, "Ctrl+Shift+Right"},
+    {"\x1b[1;3D", kbAltLeft, A, "Alt+Left"},
+    {"\x1b[1;7D", kbAltLeft, C | A, "Ctrl+Alt+Left"},
+    {"\x1b\x1b[D", kbAltLeft, A, "Alt+Left as ESC prefix"},
+    {"\x1b[H", kbHome, 0, "Home xterm"},
+    {"\x1b[1~", kbHome, 0, "Home tmux"},
+    {"\x1b[7~", kbHome, 0, "Home rxvt"},
+    {"\x1bOH", kbHome, 0, "Home application mode"},
+    {"\x1b[F", kbEnd, 0, "End xterm"},
+    {"\x1b[4~", kbEnd, 0, "End tmux"},
+    {"\x1b[1;5H", kbCtrlHome, C, "Ctrl+Home"},
+    {"\x1b[1;5F", kbCtrlEnd, C, "Ctrl+End"},
+    {"\x1b[1;2F", kbEnd, S, "Shift+End"},
+    {"\x1b[5~", kbPgUp, 0, "PgUp"},
+    {"\x1b[6~", kbPgDn, 0, "PgDn"},
+    {"\x1b[5;5~", kbCtrlPgUp, C, "Ctrl+PgUp"},
+    {"\x1b[6;5~", kbCtrlPgDn, C, "Ctrl+PgDn"},
+    {"\x1b[2~", kbIns, 0, "Ins"},
+    {"\x1b[3~", kbDel, 0, "Del"},
+    {"\x1b[2;2~", kbShiftIns, S, "Shift+Ins"},
+    {"\x1b[3;2~", kbShiftDel, S, "Shift+Del"},
+    {"\x1b[2;5~", kbCtrlIns, C, "Ctrl+Ins"},
+    {"\x1b[3;5~", kbCtrlDel, C, "Ctrl+Del"},
+    {"\x1bOP", kbF1, 0, "F1"},
+    {"\x1bOR", kbF3, 0, "F3"},
+    {"\x1b[11~", kbF1, 0, "F1 VT220"},
+    {"\x1b[[A", kbF1, 0, "F1 Linux console"},
+    {"\x1b[[E", kbF5, 0, "F5 Linux console"},
+    {"\x1b[15~", kbF5, 0, "F5"},
+    {"\x1b[21~", kbF10, 0, "F10"},
+    {"\x1b[24~", kbF12, 0, "F12"},
+    {"\x1b[1;2P", kbShiftF1, S, "Shift+F1"},
+    {"\x1b[17;2~", kbShiftF6, S, "Shift+F6"},
+    {"\x1b[15;5~", kbCtrlF5, C, "Ctrl+F5"},
+    {"\x1b[1;5P", kbCtrlF1, C, "Ctrl+F1"},
+    {"\x1b[1;3R", kbAltF3, A, "Alt+F3"},
+    {"\x1b[21;3~", kbAltF10, A, "Alt+F10"},
+    {"\x1bO2P", kbShiftF1, S, "Shift+F1 with the modifier in SS3"},
+    {"\x1bx", kbAltX, A, "Alt+X"},
+    {"\x1bX", kbAltX, A, "Alt+Shift+X"},
+    {"\x1b"
+     "1",
+     kbAlt1, A, "Alt+1"},
+    {"\x1b"
+     "0",
+     kbAlt0, A, "Alt+0"},
+    {"\x1b-", kbAltMinus, A, "Alt+-"},
+    {"\x1b\x0d", kbAltEnter, A, "Alt+Enter"},
+    {"\x1b\x7f", kbAltBack, A, "Alt+Backspace"},
+    {"\x1b\x01", kbAltA, C | A, "Ctrl+Alt+A"},
+    {"\x1b\x1b[Z", kbAltTab, S | A, "Alt+Shift+Tab"},
+    {"a", 0x1E61, 0, "a"},
+    {"A", 0x1E41, 0, "A"},
+    {" ", kbSpace, 0, "space"},
+    {"\xc3\xa9", 0x0082, 0, "e acute typed in UTF-8 gives CP437 82"},
+    {"\xe2\x94\x80", 0x00C4, 0, "box drawing typed gives C4"},
+    {"\x1b[27;5;9~", kbCtrlTab, C, "Ctrl+Tab, modifyOtherKeys"},
+    {"\x1b[9;5u", kbCtrlTab, C, "Ctrl+Tab, CSI u form"},
+    {"\x1b[105;5u", kbCtrlI, C, "Ctrl+I, CSI u form"},
+};
+
+TEST(InputDecoder, LegacySequencesGiveKeyWordsAndShiftState) {
+    for (const Case& c : legacyCases) {
+        SCOPED_TRACE(c.what);
+        InputDecoder d;
+        // The Ctrl+Space byte is a NUL, so pass the length for it.
+        const std::string bytes = c.bytes[0] == 0 ? std::string(1, '\0') : std::string(c.bytes);
+        const auto keys = keysOf(d, bytes);
+        ASSERT_EQ(keys.size(), 1u);
+        EXPECT_EQ(keys[0].keyWord, c.word) << std::hex << keys[0].keyWord;
+        EXPECT_EQ(keys[0].shiftState, c.shift);
+        EXPECT_FALSE(keys[0].pasted);
+    }
+}
+
+TEST(InputDecoder, BackspaceFollowsTheTerminalsEraseByte) {
+    DecoderOptions o;
+    o.eraseByte = 0x08;
+    InputDecoder d(o);
+    auto keys = keysOf(d, "\x08\x7f");
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].keyWord, kbBack);
+    EXPECT_EQ(keys[1].keyWord, kbCtrlBack);
+}
+
+TEST(InputDecoder, CharactersWithoutACodePageByteAreDropped) {
+    InputDecoder d;
+    // A CJK character and an emoji have no byte; the letters around them come through.
+    const auto keys = keysOf(d, "x\xe4\xb8\xad\xf0\x9f\x98\x80y");
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].ch, 'x');
+    EXPECT_EQ(keys[1].ch, 'y');
+}
+
+TEST(InputDecoder, LoneEscWaitsForItsTimeout) {
+    InputDecoder d;
+    d.feed("\x1b", 1000);
+    EXPECT_EQ(d.next(1000).kind, EventKind::Nothing);
+    EXPECT_EQ(d.msUntilDeadline(1000), 50);
+    EXPECT_EQ(d.next(1049).kind, EventKind::Nothing);
+    const Event e = d.next(1050);
+    ASSERT_EQ(e.kind, EventKind::KeyDown);
+    EXPECT_EQ(e.key.keyWord, kbEsc);
+}
+
+TEST(InputDecoder, SequenceSplitAcrossReadsIsJoined) {
+    InputDecoder d;
+    d.feed("\x1b", 1000);
+    d.feed("[1;5", 1010);
+    EXPECT_EQ(d.next(1020).kind, EventKind::Nothing);
+    d.feed("D", 1020);
+    const Event e = d.next(1020);
+    ASSERT_EQ(e.kind, EventKind::KeyDown);
+    EXPECT_EQ(e.key.keyWord, kbCtrlLeft);
+}
+
+TEST(InputDecoder, EscBracketAloneIsAltBracketAfterTheTimeout) {
+    InputDecoder d;
+    d.feed("\x1b[", 0);
+    const Event e = d.next(100);
+    ASSERT_EQ(e.kind, EventKind::KeyDown);
+    EXPECT_EQ(e.key.keyWord, 0x1A00);
+    EXPECT_EQ(e.key.shiftState, A);
+}
+
+TEST(InputDecoder, LegacyModifiersLapseAfterAboutASecond) {
+    InputDecoder d;
+    keysOf(d, "\x1b[1;2C", 1000);
+    EXPECT_EQ(d.shiftState(1000), S);
+    EXPECT_EQ(d.shiftState(1999), S);
+    EXPECT_EQ(d.shiftState(2000), 0);
+    // The next key without modifiers clears them at once.
+    keysOf(d, "\x1b[1;2C", 3000);
+    keysOf(d, "x", 3100);
+    EXPECT_EQ(d.shiftState(3100), 0);
+}
+
+TEST(InputDecoder, BracketedPasteGivesTypedCharacters) {
+    InputDecoder d;
+    const auto keys = keysOf(d, "\x1b[200~a\x1b[A\r\n\xc3\xa9\tb\x1b[201~c");
+    // The arrow inside the paste is text with its escape dropped: "[A".
+    std::string chars;
+    for (const KeyEvent& k : keys) {
+        chars += static_cast<char>(k.ch);
+        EXPECT_EQ(k.pasted, &k != &keys.back()) << chars;
+    }
+    EXPECT_EQ(chars, std::string("a[A\r\x82\tbc"));
+    EXPECT_EQ(keys[3].keyWord, kbEnter); // CR LF is one line end
+}
+
+TEST(InputDecoder, PasteEndMarkSplitAcrossReads) {
+    InputDecoder d;
+    d.feed("\x1b[200~xy\x1b[20", 0);
+    d.feed("1~z", 1);
+    std::string chars;
+    for (Event e = d.next(1); e.kind != EventKind::Nothing; e = d.next(1))
+        chars += static_cast<char>(e.key.ch);
+    EXPECT_EQ(chars, "xyz");
+}
+
+struct KittyCase {
+    const char* bytes;
+    std::uint16_t word;
+    std::uint8_t shift;
+    const char* what;
+};
+
+const KittyCase kittyCases[] = {
+    {"\x1b[97;;97u", 0x1E61, 0, "a with text"},
+    {"\x1b[97:65;2;65u", 0x1E41, S, "Shift+A"},
+    {"\x1b[99;5u", kbCtrlC, C, "Ctrl+C"},
+    {"\x1b[27u", kbEsc, 0, "Esc"},
+    {"\x1b[127;5u", kbCtrlBack, C, "Ctrl+Backspace"},
+    {"\x1b[104;5u", kbCtrlH, C, "Ctrl+H"},
+    {"\x1b[13u", kbEnter, 0, "Enter as a code"},
+    {"\x1b[9;2u", kbShiftTab, S, "Shift+Tab as a code"},
+    {"\x1b[17;2~", kbShiftF6, S, "Shift+F6"},
+    {"\x1b[1;5A", kbCtrlUp, C, "Ctrl+Up"},
+    {"\x1b[120;3u", kbAltX, A, "Alt+X"},
+    {"\x1b[1092::97;5u", kbCtrlA, C, "Ctrl+A on a Cyrillic layout, by the base key"},
+    {"\x1b[57417u", kbLeft, 0, "keypad Left"},
+    {"\x1b[57400;129u", 0x0231, kbNumState, "keypad 1 with Num Lock"},
+    {"\x1b[57400u", kbEnd, 0, "keypad 1 without Num Lock"},
+};
+
+TEST(InputDecoder, KittyKeyEvents) {
+    for (const KittyCase& c : kittyCases) {
+        SCOPED_TRACE(c.what);
+        InputDecoder d;
+        d.feed("\x1b[?31u\x1b[?62;c", 0); // the terminal's answers to the start-up query
+        ASSERT_TRUE(d.kittySupported());
+        ASSERT_TRUE(d.modifiersExact());
+        const auto keys = keysOf(d, c.bytes);
+        ASSERT_EQ(keys.size(), 1u);
+        EXPECT_EQ(keys[0].keyWord, c.word) << std::hex << keys[0].keyWord;
+        EXPECT_EQ(keys[0].shiftState, c.shift);
+    }
+}
+
+TEST(InputDecoder, KittyTracksModifierPressesAndReleases) {
+    InputDecoder d;
+    d.feed("\x1b[?31u", 0);
+    keysOf(d, "\x1b[57441;2u", 10); // left Shift down
+    EXPECT_EQ(d.shiftState(10), kbLeftShift);
+    EXPECT_EQ(d.shiftState(60000), kbLeftShift); // held keys never lapse
+    keysOf(d, "\x1b[57448;6u", 20);              // right Ctrl down
+    EXPECT_EQ(d.shiftState(20), kbLeftShift | kbCtrlShift);
+    keysOf(d, "\x1b[57441;5:3u", 30); // left Shift up
+    EXPECT_EQ(d.shiftState(30), kbCtrlShift);
+    keysOf(d, "\x1b[57448;1:3u", 40); // right Ctrl up
+    EXPECT_EQ(d.shiftState(40), 0);
+    // A lost release is corrected by the next key's modifiers.
+    keysOf(d, "\x1b[57447;2u", 50);
+    EXPECT_EQ(d.shiftState(50), kbRightShift);
+    keysOf(d, "\x1b[97;;97u", 60);
+    EXPECT_EQ(d.shiftState(60), 0);
+    // Releases of ordinary keys are no events.
+    EXPECT_TRUE(keysOf(d, "\x1b[97;1:3u", 70).empty());
+    // Focus out drops everything held.
+    keysOf(d, "\x1b[57443;3u", 80);
+    EXPECT_EQ(d.shiftState(80), kbAltShift);
+    keysOf(d, "\x1b[O", 90);
+    EXPECT_EQ(d.shiftState(90), 0);
+}
+
+TEST(InputDecoder, RepliesAreNotKeys) {
+    InputDecoder d;
+    EXPECT_TRUE(keysOf(d, "\x1b[?1;2c\x1b[?2026;2$y\x1b[?0u").empty());
+    EXPECT_TRUE(d.deviceAttributesSeen());
+    EXPECT_TRUE(d.kittySupported());
+    EXPECT_FALSE(d.modifiersExact()); // flags 0: nothing pushed yet
+}
+
+std::vector<MouseEvent> miceOf(InputDecoder& d, std::string_view bytes, std::uint64_t now) {
+    d.feed(bytes, now);
+    std::vector<MouseEvent> out;
+    for (Event e = d.next(now); e.kind != EventKind::Nothing; e = d.next(now))
+        if (e.kind == EventKind::Mouse)
+            out.push_back(e.mouse);
+    return out;
+}
+
+TEST(InputDecoder, SgrMouseReports) {
+    InputDecoder d;
+    auto m = miceOf(d, "\x1b[<0;10;5M", 1000);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].action, MouseAction::Down);
+    EXPECT_EQ(m[0].row, 4);
+    EXPECT_EQ(m[0].col, 9);
+    EXPECT_EQ(m[0].buttons, mbLeft);
+    EXPECT_FALSE(m[0].doubleClick);
+
+    m = miceOf(d, "\x1b[<32;11;5M\x1b[<32;11;5M", 1010); // the same cell twice: one move
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].action, MouseAction::Move);
+    EXPECT_EQ(m[0].col, 10);
+    EXPECT_EQ(m[0].buttons, mbLeft);
+
+    m = miceOf(d, "\x1b[<0;11;5m", 1020);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].action, MouseAction::Up);
+    EXPECT_EQ(m[0].button, mbLeft);
+    EXPECT_EQ(m[0].buttons, 0);
+
+    m = miceOf(d, "\x1b[<18;3;4M\x1b[<18;3;4m", 1030); // Ctrl + right button
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].button, mbRight);
+    EXPECT_EQ(m[0].shiftState, kbCtrlShift);
+
+    m = miceOf(d, "\x1b[<64;40;12M\x1b[<65;40;12M", 1040);
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].action, MouseAction::WheelUp);
+    EXPECT_EQ(m[1].action, MouseAction::WheelDown);
+}
+
+TEST(InputDecoder, DoubleClickNeedsTheSameButtonSoonOnTheSameCell) {
+    InputDecoder d;
+    auto press = [&](const char* bytes, std::uint64_t t) {
+        auto m = miceOf(d, bytes, t);
+        EXPECT_EQ(m.size(), 2u);
+        return !m.empty() && m[0].doubleClick;
+    };
+    EXPECT_FALSE(press("\x1b[<0;5;5M\x1b[<0;5;5m", 1000));
+    EXPECT_TRUE(press("\x1b[<0;5;5M\x1b[<0;5;5m", 1200));
+    EXPECT_FALSE(press("\x1b[<0;5;5M\x1b[<0;5;5m", 1300)); // a third click starts anew
+    EXPECT_FALSE(press("\x1b[<0;5;5M\x1b[<0;5;5m", 2000)); // too late
+    EXPECT_FALSE(press("\x1b[<0;9;5M\x1b[<0;9;5m", 2100)); // elsewhere
+    EXPECT_FALSE(press("\x1b[<2;9;5M\x1b[<2;9;5m", 2200)); // another button
+}
+
+TEST(InputDecoder, HeldButtonAutoRepeats) {
+    InputDecoder d;
+    miceOf(d, "\x1b[<0;7;3M", 1000);
+    EXPECT_EQ(d.msUntilDeadline(1000), 400);
+    EXPECT_EQ(d.next(1399).kind, EventKind::Nothing);
+    Event e = d.next(1400);
+    ASSERT_EQ(e.kind, EventKind::Mouse);
+    EXPECT_EQ(e.mouse.action, MouseAction::AutoRepeat);
+    EXPECT_EQ(e.mouse.row, 2);
+    EXPECT_EQ(e.mouse.col, 6);
+    EXPECT_EQ(d.next(1450).kind, EventKind::Nothing);
+    EXPECT_EQ(d.next(1480).mouse.action, MouseAction::AutoRepeat);
+    miceOf(d, "\x1b[<0;7;3m", 1490);
+    EXPECT_EQ(d.next(5000).kind, EventKind::Nothing);
+    EXPECT_LT(d.msUntilDeadline(5000), 0);
+}
+
+TEST(InputDecoder, OverlongAndBrokenSequencesAreDropped) {
+    InputDecoder d;
+    std::string junk = "\x1b[" + std::string(500, '1') + "~x";
+    auto keys = keysOf(d, junk);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].ch, 'x');
+    keys = keysOf(d, "\x1b[1;5\x01y"); // broken off by a control byte
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].keyWord, kbCtrlA);
+    EXPECT_EQ(keys[1].ch, 'y');
+}
+
+TEST(InputDecoder, SurvivesRandomBytes) {
+    std::mt19937 rng(42);
+    for (int round = 0; round < 200; ++round) {
+        InputDecoder d;
+        std::uint64_t now = 0;
+        for (int chunk = 0; chunk < 20; ++chunk) {
+            std::string bytes;
+            const int len = static_cast<int>(rng() % 64);
+            for (int i = 0; i < len; ++i) {
+                // Lean towards the bytes sequences are made of.
+                static const char alphabet[] = "\x1b[O<;:?0123456789~uMmABCDHFPQRSZ\x7f\x0d";
+                bytes += (rng() % 3 == 0) ? static_cast<char>(rng() % 256)
+                                          : alphabet[rng() % (sizeof alphabet - 1)];
+            }
+            d.feed(bytes, now);
+            now += rng() % 100;
+            for (int k = 0; k < 100000 && d.next(now).kind != EventKind::Nothing; ++k) {
+            }
+        }
+        now += 10000;
+        d.next(now);
+        EXPECT_FALSE(d.unfinished());
+    }
+}
+
+} // namespace
+} // namespace screen

@@ -1,0 +1,307 @@
+#include "platform/screen/renderer.h"
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/screen/cp437.h"
+
+namespace screen {
+namespace {
+
+// A small terminal that understands what the renderer may send, so a test can check what a
+// terminal would show instead of comparing escape sequences.
+struct MiniTerminal {
+    struct Glyph {
+        std::string text = " ";
+        int fg = 37;
+        int bg = 40;
+        bool blink = false;
+        friend bool operator==(const Glyph&, const Glyph&) = default;
+    };
+    int cols, rows;
+    std::vector<Glyph> grid;
+    int row = 0, col = 0;
+    int fg = 37, bg = 40;
+    bool blink = false;
+    bool cursorVisible = true;
+    int cursorShape = 0;
+    bool sawBold = false;
+
+    MiniTerminal(int c, int r)
+        : cols(c)
+        , rows(r)
+        , grid(static_cast<std::size_t>(c) * r) {}
+
+    Glyph& at(int r, int c) { return grid[static_cast<std::size_t>(r) * cols + c]; }
+
+    void feed(const std::string& s) {
+        std::size_t i = 0;
+        while (i < s.size()) {
+            const auto b = static_cast<unsigned char>(s[i]);
+            if (b == 0x1B) {
+                ASSERT_LT(i + 1, s.size());
+                ASSERT_EQ(s[i + 1], '[');
+                std::size_t j = i + 2;
+                std::string params;
+                while (j < s.size() &&
+                       ((s[j] >= '0' && s[j] <= '9') || s[j] == ';' || s[j] == '?' || s[j] == ' '))
+                    params += s[j++];
+                ASSERT_LT(j, s.size());
+                csi(params, s[j]);
+                i = j + 1;
+            } else if (b == '\r') {
+                col = 0;
+                ++i;
+            } else {
+                ASSERT_GE(b, 0x20) << "a control byte in the output";
+                std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+                Glyph& g = at(row, col);
+                g = Glyph{s.substr(i, len), fg, bg, blink};
+                if (col < cols - 1)
+                    ++col;
+                i += len;
+            }
+        }
+    }
+
+    void csi(const std::string& params, char final) {
+        std::vector<int> n;
+        bool priv = !params.empty() && params[0] == '?';
+        int cur = 0;
+        bool any = false;
+        for (char c : params) {
+            if (c >= '0' && c <= '9') {
+                cur = cur * 10 + (c - '0');
+                any = true;
+            } else if (c == ';') {
+                n.push_back(cur);
+                cur = 0;
+                any = false;
+            }
+        }
+        if (any)
+            n.push_back(cur);
+        auto arg = [&](std::size_t k, int def) { return k < n.size() && n[k] ? n[k] : def; };
+        switch (final) {
+        case 'H':
+            row = arg(0, 1) - 1;
+            col = arg(1, 1) - 1;
+            break;
+        case 'G':
+            col = arg(0, 1) - 1;
+            break;
+        case 'K':
+            for (int c = col; c < cols; ++c)
+                at(row, c) = Glyph{" ", fg, bg, blink};
+            break;
+        case 'm':
+            if (n.empty())
+                n.push_back(0);
+            for (int v : n) {
+                if (v == 0) {
+                    fg = 37;
+                    bg = 40;
+                    blink = false;
+                } else if (v == 1) {
+                    sawBold = true;
+                } else if (v == 5) {
+                    blink = true;
+                } else if (v == 25) {
+                    blink = false;
+                } else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) {
+                    fg = v;
+                } else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) {
+                    bg = v;
+                } else {
+                    ADD_FAILURE() << "SGR " << v;
+                }
+            }
+            break;
+        case 'q':
+            cursorShape = arg(0, 0);
+            break;
+        case 'h':
+        case 'l':
+            ASSERT_TRUE(priv);
+            if (arg(0, 0) == 25)
+                cursorVisible = final == 'h';
+            break;
+        default:
+            ADD_FAILURE() << "unexpected CSI final " << final;
+        }
+        ASSERT_TRUE(row >= 0 && row < rows && col >= 0 && col < cols);
+    }
+
+    // What a cell of the virtual screen must look like.
+    static Glyph expected(Cell c, bool blinkBit) {
+        const int fgA = pcToAnsi(c.attr & 15);
+        Glyph g;
+        g.text = cp437Utf8(c.ch);
+        g.fg = fgA < 8 ? 30 + fgA : 90 + fgA - 8;
+        if (blinkBit) {
+            g.bg = 40 + pcToAnsi((c.attr >> 4) & 7);
+            g.blink = (c.attr & 0x80) != 0;
+        } else {
+            const int bgA = pcToAnsi(((c.attr >> 4) & 7) | ((c.attr & 0x80) ? 8 : 0));
+            g.bg = bgA < 8 ? 40 + bgA : 100 + bgA - 8;
+        }
+        if (g.text == "\xc2\xa0")
+            g.text = "\xc2\xa0";
+        return g;
+    }
+
+    void expectShows(const Screen& s) {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                Glyph want = expected(s.cell(r, c), s.blink());
+                // A cleared cell is a space either way; the renderer may erase blanks.
+                if (want.text == " " && at(r, c).text == " ")
+                    want.blink = at(r, c).blink;
+                ASSERT_EQ(at(r, c), want) << "row " << r << " col " << c;
+            }
+        if (s.cursorVisible()) {
+            EXPECT_TRUE(cursorVisible);
+            EXPECT_EQ(row, s.cursorRow());
+            EXPECT_EQ(col, s.cursorCol());
+        } else {
+            EXPECT_FALSE(cursorVisible);
+        }
+        EXPECT_FALSE(sawBold);
+    }
+};
+
+std::string frame(Renderer& r, const Screen& s) {
+    std::string out;
+    r.render(s, out);
+    return out;
+}
+
+TEST(Renderer, FirstFrameDrawsEverythingInPcColours) {
+    Screen s(20, 4);
+    s.clear(0x17);
+    s.writeText(0, 0, "\xc9\xcd\xcd\xbb", 0x1F);
+    s.writeText(1, 2, "\xb0\xb1\xb2\x18\x19\x1a\x1b", 0x4E); // shades and arrows, yellow on red
+    s.writeText(2, 0, "blink", 0x9E);
+    Renderer r;
+    MiniTerminal t(20, 4);
+    const std::string out = frame(r, s);
+    t.feed(out);
+    t.expectShows(s);
+    EXPECT_EQ(out.rfind("\x1b[?2026h", 0), 0u) << "a full frame is synchronized";
+    EXPECT_NE(out.find("\x1b[?2026l"), std::string::npos);
+    EXPECT_NE(out.find("\x1b[93"), std::string::npos) << "yellow is bright ANSI yellow";
+}
+
+TEST(Renderer, NothingChangedSendsNothing) {
+    Screen s(20, 4);
+    Renderer r;
+    frame(r, s);
+    EXPECT_EQ(frame(r, s), "");
+}
+
+TEST(Renderer, BlinkBitOffGivesBrightBackgrounds) {
+    Screen s(10, 2);
+    s.writeText(0, 0, "x", 0xC0); // bit 7 + red background
+    s.setBlink(false);
+    Renderer r;
+    MiniTerminal t(10, 2);
+    const std::string out = frame(r, s);
+    t.feed(out);
+    t.expectShows(s);
+    EXPECT_EQ(t.at(0, 0).bg, 101);
+    EXPECT_FALSE(t.at(0, 0).blink);
+    s.setBlink(true); // the whole screen changes meaning: redrawn
+    t.feed(frame(r, s));
+    t.expectShows(s);
+    EXPECT_TRUE(t.at(0, 0).blink);
+    EXPECT_EQ(t.at(0, 0).bg, 41);
+}
+
+TEST(Renderer, CursorShapeAndVisibility) {
+    Screen s(10, 2);
+    Renderer r;
+    MiniTerminal t(10, 2);
+    s.setCursor(1, 4);
+    t.feed(frame(r, s));
+    EXPECT_EQ(t.cursorShape, 3); // underline
+    s.setCursorShape(CursorShape::Block);
+    t.feed(frame(r, s));
+    EXPECT_EQ(t.cursorShape, 1);
+    s.setCursorShape(CursorShape::Hidden);
+    t.feed(frame(r, s));
+    EXPECT_FALSE(t.cursorVisible);
+    s.setCursorShape(CursorShape::Normal);
+    s.setCursor(0, 9);
+    t.feed(frame(r, s));
+    t.expectShows(s);
+}
+
+TEST(Renderer, RandomChangesAlwaysShowTheScreen) {
+    std::mt19937 rng(7);
+    Screen s(30, 8);
+    Renderer r;
+    MiniTerminal t(30, 8);
+    for (int round = 0; round < 300; ++round) {
+        const int edits = static_cast<int>(rng() % 6);
+        for (int e = 0; e < edits; ++e) {
+            const int row = static_cast<int>(rng() % 8);
+            const int col = static_cast<int>(rng() % 30);
+            const auto attr = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() : 0x1E);
+            switch (rng() % 4) {
+            case 0:
+                s.fillChar(row, col, static_cast<int>(rng() % 40), ' ', attr);
+                break;
+            case 1:
+                s.setAttr(row, col, static_cast<int>(rng() % 10), attr);
+                break;
+            case 2:
+                s.scrollUp(Rect{row, 0, 4, 30}, 1, attr);
+                break;
+            default:
+                s.fillChar(row, col, static_cast<int>(rng() % 6), static_cast<std::uint8_t>(rng()),
+                           attr);
+            }
+        }
+        if (rng() % 50 == 0)
+            s.setBlink(!s.blink());
+        if (rng() % 40 == 0)
+            r.invalidate();
+        s.setCursor(static_cast<int>(rng() % 8), static_cast<int>(rng() % 30));
+        SCOPED_TRACE(round);
+        t.feed(frame(r, s));
+        t.expectShows(s);
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+TEST(Renderer, TypingOneCharacterIsAFewBytes) {
+    Screen s(80, 25);
+    s.clear(0x17);
+    s.setCursor(5, 10);
+    Renderer r;
+    frame(r, s);
+    s.writeText(5, 10, "a", 0x17);
+    s.setCursor(5, 11);
+    const std::string typed = frame(r, s);
+    EXPECT_LE(typed.size(), 20u) << typed.size();
+    EXPECT_EQ(typed.find("\x1b[?2026"), std::string::npos);
+}
+
+TEST(Renderer, ResizeRedrawsAtTheNewSize) {
+    Screen s(10, 3);
+    s.writeText(0, 0, "abc", 0x07);
+    Renderer r;
+    frame(r, s);
+    s.resize(12, 4);
+    s.writeText(3, 11, "z", 0x70);
+    MiniTerminal t(12, 4);
+    t.feed(frame(r, s));
+    t.expectShows(s);
+}
+
+} // namespace
+} // namespace screen
