@@ -1,0 +1,22 @@
+#pragma once
+// Loading a file into an editor's text and saving the text back, with every failure reported
+// through the editor's dialog hook. Shared by the file editor and its tests.
+
+#include <string>
+
+namespace editor {
+class EditorCore;
+}
+
+namespace shell {
+
+// Reads fileName into the editor's block (a missing file gives an empty text). False, with an
+// empty text and the reason shown, when the file is too large, cannot be had in memory or
+// cannot be read.
+bool loadFileInto(editor::EditorCore& editor, const std::string& fileName);
+
+// Writes the text to fileName, keeping a ".BAK" copy while the backup option is on. On success
+// the text is no longer modified; on failure it stays modified and the reason is shown.
+bool saveFileFrom(editor::EditorCore& editor, const std::string& fileName);
+
+} // namespace shell

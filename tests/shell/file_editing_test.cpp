@@ -1,0 +1,101 @@
+#include "shell/file_editing.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "editor/dialog_hook.h"
+#include "editor/editor_core.h"
+
+namespace {
+
+std::vector<std::pair<std::uint16_t, std::string>> asked;
+
+std::uint16_t recordingHook(std::uint16_t code, void* argument) {
+    std::string name;
+    if (argument && code >= 1 && code <= 6)
+        name = static_cast<editor::ShortString<255>*>(argument)->view();
+    asked.emplace_back(code, name);
+    return editor::cmCancel;
+}
+
+class FileEditing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quibren-fileedit-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        asked.clear();
+        editor::EditorDialogHook::install(recordingHook);
+    }
+    void TearDown() override {
+        editor::EditorDialogHook::install(nullptr);
+        (void)std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    std::string at(const std::string& name) { return dir + "/" + name; }
+    void put(const std::string& name, const std::string& bytes) {
+        std::ofstream(at(name), std::ios::binary) << bytes;
+    }
+    std::string get(const std::string& name) {
+        std::ifstream in(at(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string dir;
+};
+
+TEST_F(FileEditing, LargestFileLoadsAndOneByteMoreIsRefused) {
+    put("full", std::string(65520, 'a'));
+    put("over", std::string(65521, 'a'));
+    editor::EditorCore e(65520);
+    EXPECT_TRUE(shell::loadFileInto(e, at("full")));
+    EXPECT_EQ(e.textLength, 65520);
+    EXPECT_EQ(e.cursor, 0);
+    EXPECT_FALSE(e.modified);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(shell::loadFileInto(e, at("over")));
+    EXPECT_EQ(e.textLength, 0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, editor::dlgNoMemory);
+}
+
+TEST_F(FileEditing, MissingFileIsAnEmptyTextAndADirectoryIsAReadError) {
+    editor::EditorCore e(4096);
+    EXPECT_TRUE(shell::loadFileInto(e, at("new.txt")));
+    EXPECT_EQ(e.textLength, 0);
+    EXPECT_FALSE(shell::loadFileInto(e, dir));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], std::make_pair(editor::dlgReadFailed, dir));
+}
+
+TEST_F(FileEditing, SaveWritesBothSidesOfTheGapAndKeepsABackup) {
+    put("report.txt", "old\r\n");
+    editor::EditorCore e(4096);
+    ASSERT_TRUE(shell::loadFileInto(e, at("report.txt")));
+    e.setSelection(3, 3, false); // the gap in the middle of the text
+    e.insertText("er");
+    ASSERT_TRUE(e.modified);
+    EXPECT_TRUE(shell::saveFileFrom(e, at("report.txt")));
+    EXPECT_FALSE(e.modified);
+    EXPECT_EQ(get("report.txt"), "older\r\n");
+    EXPECT_EQ(get("report.BAK"), "old\r\n");
+}
+
+TEST_F(FileEditing, FailedSaveKeepsTheTextModified) {
+    editor::EditorCore e(4096);
+    e.insertText("keep me");
+    ASSERT_TRUE(e.modified);
+    std::string name = at("missing-dir/x.txt");
+    EXPECT_FALSE(shell::saveFileFrom(e, name));
+    EXPECT_TRUE(e.modified);
+    EXPECT_EQ(e.text(), "keep me");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], std::make_pair(editor::dlgCreateFailed, name));
+}
+
+} // namespace
