@@ -1,0 +1,482 @@
+#include "checker/pipe_mode.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
+
+#include "platform/dos/dos.h"
+#include "spelling/spell_engine.h"
+
+namespace checker {
+
+namespace {
+
+constexpr std::size_t ioBufferSize = 1 << 16;
+
+enum class Mode {
+    List,
+    Pipe,
+    VersionLine,
+    Help,
+    Version,
+};
+
+bool ModeOf(std::string_view arg, Mode& mode) {
+    if (arg == "-l")
+        mode = Mode::List;
+    else if (arg == "-a")
+        mode = Mode::Pipe;
+    else if (arg == "-vv" || arg == "-v")
+        mode = Mode::VersionLine;
+    else if (arg == "--help")
+        mode = Mode::Help;
+    else if (arg == "--version")
+        mode = Mode::Version;
+    else
+        return false;
+    return true;
+}
+
+// Standard output through one large buffer; written out when full and when the protocol
+// needs an answer to reach the other end.
+class Output {
+public:
+    void Put(std::string_view s) {
+        while (!s.empty()) {
+            std::size_t n = std::min(s.size(), sizeof buffer - used);
+            std::memcpy(buffer + used, s.data(), n);
+            used += n;
+            s.remove_prefix(n);
+            if (used == sizeof buffer)
+                Flush();
+        }
+    }
+    void Put(char c) { Put(std::string_view(&c, 1)); }
+    void PutNumber(unsigned long n) {
+        char digits[24];
+        int len = std::snprintf(digits, sizeof digits, "%lu", n);
+        Put(std::string_view(digits, static_cast<std::size_t>(len)));
+    }
+    bool Flush() {
+        std::size_t done = 0;
+        while (done < used) {
+            ssize_t n = ::write(STDOUT_FILENO, buffer + done, used - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                failed = true;
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        used = 0;
+        return !failed;
+    }
+    bool Failed() const { return failed; }
+
+private:
+    char buffer[ioBufferSize];
+    std::size_t used = 0;
+    bool failed = false;
+};
+
+// Standard input line by line through one large buffer. A line may be of any length; its LF
+// (and a CR before it) is not part of it.
+class Input {
+public:
+    bool NextLine(std::string& line) {
+        line.clear();
+        for (;;) {
+            if (start == end && !Fill())
+                return !line.empty();
+            const char* from = buffer + start;
+            const char* nl = static_cast<const char*>(std::memchr(from, '\n', end - start));
+            if (nl == nullptr) {
+                line.append(from, end - start);
+                start = end;
+                continue;
+            }
+            line.append(from, static_cast<std::size_t>(nl - from));
+            start += static_cast<std::size_t>(nl - from) + 1;
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            return true;
+        }
+    }
+
+private:
+    bool Fill() {
+        start = end = 0;
+        for (;;) {
+            ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            end = static_cast<std::size_t>(n);
+            return true;
+        }
+    }
+
+    char buffer[ioBufferSize];
+    std::size_t start = 0, end = 0;
+};
+
+// The checker's word characters when the text is not national: the apostrophe, digits and
+// the ASCII letters.
+bool IsWordChar(char c) {
+    return c == '\'' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsPlainFile(const std::string& path) {
+    std::uint8_t attributes = 0;
+    return !path.empty() && dos::getAttributes(path.c_str(), attributes) == 0 &&
+           (attributes & (dos::attrDirectory | dos::attrVolume)) == 0;
+}
+
+std::string FullPath(const std::string& path) {
+    char full[dos::maxPath + 1];
+    if (dos::fullPath(path.c_str(), full, sizeof full) != 0)
+        return path;
+    return full;
+}
+
+std::string ProgramDirectory() {
+    char path[dos::maxPath + 1];
+    ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return {};
+    std::string exe(path, static_cast<std::size_t>(n));
+    return exe.substr(0, exe.rfind('/') + 1);
+}
+
+// A dictionary name is used as it stands when it names a file; else its last component is
+// looked for in the current directory, the program directory and each PATH directory.
+std::string FindDictionary(const std::string& name, const std::string& programDirectory) {
+    if (name.empty())
+        return name;
+    if (IsPlainFile(name))
+        return FullPath(name);
+    std::string base = name.substr(name.rfind('/') + 1);
+    if (IsPlainFile(base))
+        return FullPath(base);
+    if (!programDirectory.empty() && IsPlainFile(programDirectory + base))
+        return FullPath(programDirectory + base);
+    if (const char* path = std::getenv("PATH")) {
+        std::string_view rest(path);
+        while (true) {
+            std::size_t colon = rest.find(':');
+            std::string_view entry = rest.substr(0, colon);
+            // An empty entry stands for the current directory.
+            std::string dir = entry.empty() ? std::string("./") : std::string(entry);
+            if (dir.back() != '/')
+                dir += '/';
+            if (IsPlainFile(dir + base))
+                return FullPath(dir + base);
+            if (colon == std::string_view::npos)
+                break;
+            rest.remove_prefix(colon + 1);
+        }
+    }
+    return name;
+}
+
+std::string Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+struct PipeOptions {
+    Mode mode = Mode::Pipe;
+    std::string supplemental = "AUXILARY.SPL";
+    std::string supplementalOverride; // from /D: or -p, already known to exist
+};
+
+// Options editors pass that take a value in the next argument.
+bool TakesValue(std::string_view arg) {
+    return arg == "-d" || arg == "-p" || arg == "-w" || arg == "-T" || arg == "-W" || arg == "-D" ||
+           arg == "-k" || arg == "-e" || arg == "--encoding" || arg == "--lang";
+}
+
+PipeOptions ParseOptions(int argc, char** argv) {
+    PipeOptions options;
+    bool haveMode = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        Mode mode;
+        if (!haveMode && ModeOf(arg, mode)) {
+            options.mode = mode;
+            haveMode = true;
+            continue;
+        }
+        if (TakesValue(arg) && i + 1 < argc) {
+            std::string value = argv[++i];
+            if (arg == "-p" && IsPlainFile(value))
+                options.supplementalOverride = FullPath(value);
+            continue;
+        }
+        std::string upper(arg);
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        if (std::size_t at = upper.find("/D:"); at != std::string::npos) {
+            std::string value = Trim(arg.substr(at + 3));
+            if (IsPlainFile(value))
+                options.supplementalOverride = FullPath(value);
+        }
+        // Everything else (-m, -B, -C, -S, -dNAME, --lang=en, ...) is accepted and ignored.
+    }
+    return options;
+}
+
+const char* DosErrorText(std::uint16_t code) {
+    switch (code) {
+    case 2:
+        return "file not found";
+    case 3:
+        return "path not found";
+    case 4:
+        return "too many open files";
+    case 5:
+        return "access denied";
+    case 6:
+        return "invalid handle";
+    case 8:
+        return "not enough memory";
+    case 29:
+        return "write fault";
+    case 32:
+        return "sharing violation";
+    case 33:
+        return "lock violation";
+    case 101:
+        return "disk full";
+    default:
+        return "file error";
+    }
+}
+
+void ReportEngineError(std::uint16_t code, const char* file) {
+    const char* text = spelling::EngineErrorText(code);
+    if (text == nullptr)
+        text = DosErrorText(code);
+    if (file != nullptr && file[0] != '\0')
+        std::fprintf(stderr, "tarnwick: error %u (%s): %s\n", code, text, file);
+    else
+        std::fprintf(stderr, "tarnwick: error %u (%s)\n", code, text);
+}
+
+void PutVersionLine(Output& out) {
+    out.Put("@(#) International Ispell Version 3.1.20 (but really Tarnwick " TARNWICK_VERSION
+            ")\n");
+}
+
+int Help() {
+    std::printf(
+        "Usage: tarnwick [options] FILE     check FILE on the screen\n"
+        "       tarnwick -l [/D:FILE]        list the unknown words of standard input\n"
+        "       tarnwick -a [options]        speak the ispell pipe protocol on standard input\n"
+        "       tarnwick -vv                 print the ispell version line\n"
+        "\n"
+        "Options of the screen check: /NB (no .BAK copy), /NI (no summary), /CQ (check\n"
+        "quoted lines), /W: /B: /T: /S: /M: (colours), /D:FILE (user dictionary).\n"
+        "In -a mode the options of ispell callers (-m, -B, -C, -S, -d NAME, -w CHARS,\n"
+        "-T TYPE, ...) are accepted and ignored; -p FILE names the user dictionary when\n"
+        "FILE exists.\n"
+        "The dictionaries MASTER.SPL, NAMES.SPL and AUXILARY.SPL are looked for in the\n"
+        "current directory, the program's directory and the PATH.\n");
+    return 0;
+}
+
+class PipeRun {
+public:
+    PipeRun(spelling::SpellEngine& e, Output& o)
+        : engine(e)
+        , out(o) {}
+
+    // Lists each unknown word of a text line.
+    void ListLine(std::string_view line) {
+        ForEachWord(line, [&](std::string_view word, std::size_t) {
+            if (!engine.LookupWord(word)) {
+                out.Put(word);
+                out.Put('\n');
+            }
+        });
+    }
+
+    // One line of the pipe protocol: a command or a text line. Returns false when the output
+    // must be flushed because an answer is complete.
+    void PipeLine(std::string_view line) {
+        if (line.empty()) {
+            out.Put('\n');
+            return;
+        }
+        switch (line[0]) {
+        case '*':
+        case '&':
+            engine.AddWord(Trim(line.substr(1)));
+            return;
+        case '@':
+            engine.IgnoreWord(Trim(line.substr(1)));
+            return;
+        case '#': // additions are written as they are made
+        case '+':
+        case '-':
+        case '~':
+        case '$':
+            return;
+        case '!':
+            terse = true;
+            return;
+        case '%':
+            terse = false;
+            return;
+        case '^':
+            CheckLine(line, 1);
+            return;
+        default:
+            CheckLine(line, 0);
+            return;
+        }
+    }
+
+private:
+    template <typename Visit>
+    static void ForEachWord(std::string_view line, Visit visit, std::size_t from = 0) {
+        std::size_t i = from;
+        while (i < line.size()) {
+            while (i < line.size() && !IsWordChar(line[i]))
+                ++i;
+            std::size_t start = i;
+            while (i < line.size() && IsWordChar(line[i]))
+                ++i;
+            if (i > start)
+                visit(line.substr(start, i - start), start);
+        }
+    }
+
+    void CheckLine(std::string_view line, std::size_t from) {
+        ForEachWord(
+            line,
+            [&](std::string_view word, std::size_t offset) {
+                if (engine.LookupWord(word)) {
+                    if (!terse)
+                        out.Put("*\n");
+                    return;
+                }
+                std::uint16_t count = 0;
+                const spelling::Suggestion* list = engine.Suggest(word, count);
+                if (list == nullptr || count == 0) {
+                    out.Put("# ");
+                    out.Put(word);
+                    out.Put(' ');
+                    out.PutNumber(offset);
+                    out.Put('\n');
+                    return;
+                }
+                out.Put("& ");
+                out.Put(word);
+                out.Put(' ');
+                out.PutNumber(count);
+                out.Put(' ');
+                out.PutNumber(offset);
+                out.Put(':');
+                for (std::uint16_t k = 0; k < count; ++k) {
+                    out.Put(k == 0 ? " " : ", ");
+                    out.Put(list[k].View());
+                }
+                out.Put('\n');
+            },
+            from);
+        out.Put('\n');
+    }
+
+    spelling::SpellEngine& engine;
+    Output& out;
+    bool terse = false;
+};
+
+} // namespace
+
+bool IsPipeCommand(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        Mode mode;
+        if (ModeOf(argv[i], mode))
+            return true;
+    }
+    return false;
+}
+
+int RunPipeMode(int argc, char** argv) {
+    PipeOptions options = ParseOptions(argc, argv);
+    auto out = std::make_unique<Output>();
+    switch (options.mode) {
+    case Mode::Help:
+        return Help();
+    case Mode::Version:
+        std::printf("tarnwick " TARNWICK_VERSION "\n");
+        return 0;
+    case Mode::VersionLine:
+        PutVersionLine(*out);
+        return out->Flush() ? 0 : 1;
+    case Mode::List:
+    case Mode::Pipe:
+        break;
+    }
+
+    std::string programDirectory = ProgramDirectory();
+    std::string master = FindDictionary("MASTER.SPL", programDirectory);
+    std::string names = FindDictionary("NAMES.SPL", programDirectory);
+    std::string supplemental = options.supplementalOverride.empty()
+                                   ? FindDictionary(options.supplemental, programDirectory)
+                                   : options.supplementalOverride;
+    std::uint16_t errorCode = 0;
+    std::string errorName;
+    std::unique_ptr<spelling::SpellEngine> engine = spelling::SpellEngine::Open(
+        master + ";" + names, supplemental, 100, 25, errorCode, errorName);
+    if (!engine) {
+        ReportEngineError(errorCode, errorName.c_str());
+        return 1;
+    }
+    engine->SetOptions(spelling::SuggestSplits);
+    engine->ClearOptions(spelling::CheckOrdinals);
+
+    auto in = std::make_unique<Input>();
+    PipeRun run(*engine, *out);
+    bool pipe = options.mode == Mode::Pipe;
+    if (pipe) {
+        PutVersionLine(*out);
+        out->Flush();
+    }
+    std::string line;
+    while (in->NextLine(line)) {
+        if (pipe)
+            run.PipeLine(line);
+        else
+            run.ListLine(line);
+        if (engine->ErrorCode() != 0) {
+            out->Flush();
+            ReportEngineError(engine->ErrorCode(), engine->ErrorFile());
+            return 1;
+        }
+        // An editor waits for each answer; a command line gets none, so needs no flush.
+        if (pipe && !line.empty() && !std::strchr("*&@#+-~$!%", line[0]))
+            out->Flush();
+    }
+    if (!out->Flush()) {
+        std::fprintf(stderr, "tarnwick: cannot write the output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace checker

@@ -1,0 +1,269 @@
+// tarnwick -a and -l end to end: the built program with the built dictionaries, fed through
+// a pipe as an editor or a script would.
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    std::string out, err;
+    int status = -1;
+};
+
+const std::string binDir = QUIBREN_BIN_DIR;
+const std::string tarnwick = binDir + "/tarnwick";
+
+// Runs program with args in directory cwd, input on its standard input.
+Result RunTarnwick(const std::vector<std::string>& args, const std::string& input,
+                   const std::string& program = tarnwick, const std::string& cwd = "") {
+    int in[2], out[2], err[2];
+    EXPECT_EQ(::pipe(in), 0);
+    EXPECT_EQ(::pipe(out), 0);
+    EXPECT_EQ(::pipe(err), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            ::close(fd);
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0)
+            ::_exit(126);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    // Write and read at once, so that a large answer cannot block the writer.
+    Result r;
+    std::size_t written = 0;
+    if (input.empty())
+        ::close(in[1]);
+    bool inOpen = !input.empty(), outOpen = true, errOpen = true;
+    while (outOpen || errOpen) {
+        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
+        fds[0].fd = outOpen ? out[0] : -1;
+        fds[1].fd = errOpen ? err[0] : -1;
+        fds[2].fd = inOpen ? in[1] : -1;
+        if (::poll(fds, 3, 20000) <= 0)
+            break;
+        char buffer[65536];
+        if (fds[0].revents) {
+            ssize_t n = ::read(out[0], buffer, sizeof buffer);
+            if (n <= 0)
+                outOpen = false;
+            else
+                r.out.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (fds[1].revents) {
+            ssize_t n = ::read(err[0], buffer, sizeof buffer);
+            if (n <= 0)
+                errOpen = false;
+            else
+                r.err.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (inOpen && fds[2].revents) {
+            ssize_t n = ::write(in[1], input.data() + written, input.size() - written);
+            if (n > 0)
+                written += static_cast<std::size_t>(n);
+            if (n <= 0 || written == input.size()) {
+                ::close(in[1]);
+                inOpen = false;
+            }
+        }
+    }
+    if (inOpen)
+        ::close(in[1]);
+    ::close(out[0]);
+    ::close(err[0]);
+    ::waitpid(child, &r.status, 0);
+    return r;
+}
+
+int ExitCode(const Result& r) {
+    return WIFEXITED(r.status) ? WEXITSTATUS(r.status) : -1;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/pipe-mode-XXXXXX";
+        path = ::mkdtemp(pattern);
+    }
+    ~TempDir() { (void)std::system(("rm -rf '" + path + "'").c_str()); }
+    std::string File(const std::string& name) const { return path + "/" + name; }
+    std::string path;
+};
+
+// A private copy of the empty user dictionary, so that tests never add to the built one.
+std::string CopyUserDictionary(const TempDir& dir) {
+    std::string copy = dir.File("USER.SPL");
+    std::ifstream from(binDir + "/AUXILARY.SPL", std::ios::binary);
+    std::ofstream to(copy, std::ios::binary);
+    to << from.rdbuf();
+    return copy;
+}
+
+const std::string banner = "@(#) International Ispell Version 3.1.20 (but really Tarnwick ";
+
+TEST(PipeMode, AnswersEachWordOfEachLine) {
+    Result r = RunTarnwick({"-a"}, "Teh qick brown fox\n");
+    ASSERT_EQ(ExitCode(r), 0) << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 6u) << r.out;
+    EXPECT_EQ(lines[0].rfind(banner, 0), 0u) << lines[0];
+    // "& WORD COUNT OFFSET: S1, S2, ..." with the count matching the list.
+    EXPECT_EQ(lines[1].rfind("& Teh ", 0), 0u) << lines[1];
+    std::size_t colon = lines[1].find(": ");
+    ASSERT_NE(colon, std::string::npos);
+    std::istringstream head(lines[1].substr(6, colon - 6));
+    int count = -1, offset = -1;
+    head >> count >> offset;
+    EXPECT_EQ(offset, 0);
+    std::string list = lines[1].substr(colon + 2);
+    EXPECT_EQ(count, static_cast<int>(std::count(list.begin(), list.end(), ',')) + 1);
+    EXPECT_NE((", " + list + ",").find(", The,"), std::string::npos) << list;
+    EXPECT_EQ(lines[2].rfind("& qick ", 0), 0u);
+    EXPECT_NE(lines[2].find(" 4: "), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("quick"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[3], "*");
+    EXPECT_EQ(lines[4], "*");
+    EXPECT_EQ(lines[5], "");
+}
+
+TEST(PipeMode, CommandLinesAddIgnoreAndSwitchTerseMode) {
+    TempDir dir;
+    std::string user = CopyUserDictionary(dir);
+    std::string input = "*Zorblax\n"
+                        "@Qwxzy\n"
+                        "#\n"
+                        "+\n-\n~tex\n$$cr\n"
+                        "Zorblax qwxzy\n"
+                        "!\n"
+                        "the Xqzvjkw\n"
+                        "%\n"
+                        "^the Teh\n"
+                        "\n";
+    Result r = RunTarnwick(
+        {"-a", "-m", "-B", "-C", "-S", "-d", "english", "-w", "xyz", "-T", "latin1", "-p", user},
+        input);
+    ASSERT_EQ(ExitCode(r), 0) << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 10u) << r.out;
+    EXPECT_EQ(lines[1], "*");
+    EXPECT_EQ(lines[2], "*");
+    EXPECT_EQ(lines[3], "");
+    // Terse: known words give nothing; a word without suggestions gives "#".
+    EXPECT_EQ(lines[4], "# Xqzvjkw 4");
+    EXPECT_EQ(lines[5], "");
+    // After "^" the offsets still count from the start of the line.
+    EXPECT_EQ(lines[6], "*");
+    EXPECT_EQ(lines[7].rfind("& Teh ", 0), 0u) << lines[7];
+    EXPECT_NE(lines[7].find(" 5: "), std::string::npos) << lines[7];
+    EXPECT_EQ(lines[8], "");
+    EXPECT_EQ(lines[9], ""); // the empty input line
+    // The addition went to the named user dictionary and stays there.
+    Result again = RunTarnwick({"-l", "-p", user}, "Zorblax\nqwxzy\n");
+    EXPECT_EQ(again.out, "qwxzy\n");
+}
+
+TEST(PipeMode, UserDictionaryNamedWithSlashD) {
+    TempDir dir;
+    std::string user = CopyUserDictionary(dir);
+    Result r = RunTarnwick({"-a", "/D:  " + user + " "}, "*Glorbnik\n");
+    ASSERT_EQ(ExitCode(r), 0) << r.err;
+    EXPECT_EQ(RunTarnwick({"-l", "/d:" + user}, "Glorbnik\n").out, "");
+    // A /D: naming no file is ignored: the built user dictionary does not know the word.
+    EXPECT_EQ(RunTarnwick({"-l", "/D:" + dir.File("NONE.SPL")}, "Glorbnik\n").out, "Glorbnik\n");
+}
+
+TEST(ListMode, WritesEveryUnknownWordAsItStands) {
+    Result r =
+        RunTarnwick({"-l"}, "Teh qick brown fox\r\nThe fox's tail; teh END\nqick 1990 21th\n");
+    ASSERT_EQ(ExitCode(r), 0) << r.err;
+    EXPECT_EQ(r.out, "Teh\nqick\nteh\nqick\n");
+}
+
+TEST(ListMode, LargeInputInOneGo) {
+    std::string input;
+    for (int k = 0; k < 20000; ++k)
+        input += "the quick brown fox jumpd over the lazy dog\n";
+    Result r = RunTarnwick({"-l"}, input);
+    ASSERT_EQ(ExitCode(r), 0) << r.err;
+    EXPECT_EQ(Lines(r.out).size(), 20000u);
+}
+
+TEST(PipeMode, VersionHelpAndVersionLine) {
+    Result vv = RunTarnwick({"-vv"}, "");
+    EXPECT_EQ(ExitCode(vv), 0);
+    EXPECT_EQ(vv.out.rfind(banner, 0), 0u);
+    Result version = RunTarnwick({"--version"}, "");
+    EXPECT_EQ(ExitCode(version), 0);
+    EXPECT_EQ(version.out.rfind("tarnwick ", 0), 0u);
+    Result help = RunTarnwick({"--help"}, "");
+    EXPECT_EQ(ExitCode(help), 0);
+    EXPECT_NE(help.out.find("-a"), std::string::npos);
+}
+
+TEST(PipeMode, DictionaryErrorsGoToStandardErrorWithTheFile) {
+    TempDir dir;
+    // A user dictionary that is not one.
+    std::string bogus = dir.File("BOGUS.SPL");
+    std::ofstream(bogus) << "not a dictionary at all, just some text of more than 84 bytes ......"
+                            "................................";
+    Result r = RunTarnwick({"-a", "-p", bogus}, "word\n");
+    EXPECT_NE(ExitCode(r), 0);
+    EXPECT_NE(r.err.find("801"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(bogus), std::string::npos) << r.err;
+
+    // A copy of the program far from any dictionary.
+    std::string lonely = dir.File("tarnwick");
+    ASSERT_EQ(std::system(("cp '" + tarnwick + "' '" + lonely + "'").c_str()), 0);
+    r = RunTarnwick({"-l"}, "word\n", lonely, dir.path);
+    EXPECT_NE(ExitCode(r), 0);
+    EXPECT_NE(r.err.find("error 2"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("MASTER.SPL"), std::string::npos) << r.err;
+}
+
+TEST(PipeMode, FullUserDictionaryIsAnError) {
+    TempDir dir;
+    std::string user = CopyUserDictionary(dir);
+    {
+        // Capacity 4: room for one short word.
+        std::fstream f(user, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(82);
+        f.put(4).put(0);
+    }
+    Result r = RunTarnwick({"-a", "-p", user}, "*abc\n*defgh\nabc\n");
+    EXPECT_NE(ExitCode(r), 0);
+    EXPECT_NE(r.err.find("805"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(user), std::string::npos) << r.err;
+}
+
+} // namespace
