@@ -53,4 +53,16 @@ ui::Rect replacePromptBounds(ui::Point desktopSize, ui::Point desktopOrigin, ui:
     return r;
 }
 
+std::uint16_t shiftContext(std::uint16_t context, std::uint8_t shiftState) {
+    if (context != 0 && (context < 2601 || context > 2603))
+        return context;
+    if (shiftState & 0x03)
+        return 2601;
+    if (shiftState & 0x04)
+        return 2602;
+    if (shiftState & 0x08)
+        return 2603;
+    return 0;
+}
+
 } // namespace shell

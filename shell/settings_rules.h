@@ -36,4 +36,8 @@ int placedDialogTop(std::uint16_t screenMode);
 // The result is in desktop coordinates.
 ui::Rect replacePromptBounds(ui::Point desktopSize, ui::Point desktopOrigin, ui::Point cursor);
 
+// The desktop's help context while Shift, Ctrl or Alt is held (BIOS shift-state bits): only
+// the contexts 0, 2601, 2602 and 2603 follow the keys; any other context is kept.
+std::uint16_t shiftContext(std::uint16_t context, std::uint8_t shiftState);
+
 } // namespace shell

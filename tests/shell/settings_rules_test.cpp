@@ -43,4 +43,18 @@ TEST(SettingsRules, PlacedDialogsAndTheReplacePrompt) {
     EXPECT_EQ(shell::replacePromptBounds(desk, origin, {5, 22}), ui::Rect(20, 1, 60, 8));
 }
 
+TEST(SettingsRules, ShiftKeysChooseTheDesktopContext) {
+    struct Case {
+        std::uint16_t context;
+        std::uint8_t shift;
+        std::uint16_t after;
+    };
+    const Case cases[] = {
+        {0, 0x01, 2601},    {0, 0x02, 2601}, {2602, 0x06, 2601}, {0, 0x04, 2602},
+        {2601, 0x08, 2603}, {2603, 0, 0},    {2700, 0x04, 2700}, {1, 0x01, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shell::shiftContext(c.context, c.shift), c.after) << c.context << " " << +c.shift;
+}
+
 } // namespace
