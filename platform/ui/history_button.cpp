@@ -81,7 +81,8 @@ public:
             return;
         }
         Window::handleEvent(event);
-        if (event.what == evCommand && event.message.command == cmClose) {
+        if (event.what == evCommand &&
+            (event.message.command == cmClose || event.message.command == cmCancel)) {
             endModal(cmCancel);
             clearEvent(event);
         }
@@ -165,8 +166,7 @@ void HistoryButton::handleEvent(Event& event) {
             clearEvent(event);
         }
     } else if (event.what == evBroadcast) {
-        if (event.message.command == cmRecordHistory ||
-            (event.message.command == cmReleasedFocus && event.message.infoPtr == linked))
+        if (event.message.command == cmRecordHistory)
             recordLink();
     }
 }

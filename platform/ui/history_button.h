@@ -3,7 +3,7 @@
 // one history list. A click on it, or Down while the input line has the focus, opens the list;
 // Enter or a double click puts the chosen entry into the input line, Esc or a click elsewhere
 // leaves it as it was. The input line's text joins the list when the dialog ends with anything
-// but Cancel, and when the focus leaves the input line.
+// but Cancel, and when the list is opened (so what was typed can be fetched back).
 
 #include <cstdint>
 
