@@ -1,0 +1,163 @@
+#include "platform/ui/file_dialog.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/screen/keys.h"
+#include "platform/ui/input_line.h"
+#include "platform/ui/list_viewer.h"
+#include "tests/platform/ui/control_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace screen;
+
+class FileDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/filedialog-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = fs::path(pattern);
+        for (const char* name : {"a.txt", "B.TXT", "c.cpp", ".hidden.txt", "sub/d.txt"}) {
+            fs::create_directories((dir / name).parent_path());
+            std::ofstream(dir / name) << "hello";
+        }
+        fs::create_directory(dir / "zdir");
+        fs::create_directory(dir / ".git");
+        saved = fs::current_path();
+    }
+    void TearDown() override {
+        fs::current_path(saved);
+        fs::remove_all(dir);
+    }
+
+    std::vector<std::string> names(ui::FileDialog& d) {
+        // The list is the dialog's only list viewer; read it through its texts on screen.
+        std::vector<std::string> out;
+        ui::View* v = d.firstThat(
+            [](ui::View* view) { return dynamic_cast<ui::ListViewer*>(view) != nullptr; });
+        auto* list = static_cast<ui::ListViewer*>(v);
+        for (int i = 0; i < list->range; ++i)
+            out.push_back(list->getText(i));
+        return out;
+    }
+
+    fs::path dir;
+    fs::path saved;
+};
+
+TEST_F(FileDialogTest, ListsMatchingFilesThenTheParentAndSubdirectories) {
+    uitest::Harness h;
+    ui::FileDialog d((dir / "*.txt").string(), "Edit A File", "~N~ame", ui::fdOpenButton, 100);
+    EXPECT_EQ(d.directory(), dir.string() + "/");
+    EXPECT_EQ(names(d), (std::vector<std::string>{"a.txt", "B.TXT", "../", "sub/", "zdir/"}));
+    // A typed wildcard shows what matches it, and stays in the name line.
+    h.text("*.cpp");
+    h.key(kbEnter);
+    h.check([&] {
+        EXPECT_EQ(names(d), (std::vector<std::string>{"c.cpp", "../", "sub/", "zdir/"}));
+        EXPECT_EQ(d.wildcard(), "*.cpp");
+    });
+    h.key(kbEsc);
+    EXPECT_EQ(h.exec(d), ui::cmCancel);
+    EXPECT_TRUE(d.fileName().empty());
+}
+
+TEST_F(FileDialogTest, TypingADirectoryEntersItAndAFileNameEndsWithItsFullPath) {
+    uitest::Harness h;
+    ui::FileDialog d((dir / "*.*").string(), "Edit A File", "~N~ame", ui::fdOpenButton, 100);
+    h.text("sub");
+    h.key(kbEnter);
+    h.check([&] {
+        EXPECT_EQ(d.directory(), (dir / "sub").string() + "/");
+        EXPECT_EQ(names(d), (std::vector<std::string>{"d.txt", "../"}));
+    });
+    // A folder that does not exist keeps the dialog open and says so.
+    h.text("nowhere/x.txt");
+    h.key(kbEnter);
+    h.check([&] {
+        EXPECT_NE(h.row(d.getBounds().a.y + 18).find("Invalid drive or directory"),
+                  std::string::npos);
+    });
+    h.key(kbCtrlY);
+    h.text("d.txt");
+    h.key(kbEnter);
+    EXPECT_EQ(h.exec(d), ui::cmFileOpen);
+    EXPECT_EQ(d.fileName(), (dir / "sub" / "d.txt").string());
+    std::uint8_t record[80];
+    d.getData(record);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(record + 1), record[0]), d.fileName());
+}
+
+TEST_F(FileDialogTest, TheFileListNamesTheFocusedEntryAndEnterGoesUpOrChooses) {
+    uitest::Harness h;
+    ui::FileDialog d((dir / "sub" / "*.*").string(), "Edit A File", "~N~ame", ui::fdOpenButton,
+                     100);
+    h.key(kbAltF); // to the list: d.txt, ../
+    h.key(kbDown);
+    h.key(kbEnter); // "../": back up to the parent
+    h.check([&] { EXPECT_EQ(d.directory(), dir.string() + "/"); });
+    h.key(kbAltF);
+    h.key(kbHome); // a.txt
+    h.check([&] {
+        // The information pane shows the focused file with its size.
+        std::string line = h.row(d.getBounds().a.y + 18);
+        EXPECT_NE(line.find("a.txt"), std::string::npos) << line;
+        EXPECT_NE(line.find(" 5 "), std::string::npos) << line;
+    });
+    h.key(kbEnter);
+    EXPECT_EQ(h.exec(d), ui::cmFileOpen);
+    EXPECT_EQ(d.fileName(), (dir / "a.txt").string());
+}
+
+TEST_F(FileDialogTest, SetDataWithAWildcardListsIt) {
+    uitest::Harness h;
+    fs::current_path(dir);
+    ui::FileDialog d("*.*", "Save file as", "~N~ame", ui::fdOKButton, 101);
+    std::uint8_t record[80] = {5, '*', '.', 'c', 'p', 'p'};
+    d.setData(record);
+    EXPECT_EQ(names(d), (std::vector<std::string>{"c.cpp", "../", "sub/", "zdir/"}));
+    h.text("new.txt");
+    h.key(kbEnter);
+    EXPECT_EQ(h.exec(d), ui::cmOK);
+    EXPECT_EQ(d.fileName(), (dir / "new.txt").string());
+}
+
+TEST_F(FileDialogTest, ChangeDirectoryMakesTheChosenDirectoryCurrent) {
+    fs::current_path(dir);
+    uitest::Harness h;
+    ui::ChangeDirDialog d(0);
+    EXPECT_EQ(d.directory(), dir.string() + "/");
+    h.key(kbCtrlY);
+    h.text("zdir");
+    h.key(kbEnter); // OK, the default button, makes it current
+    EXPECT_EQ(h.exec(d), ui::cmOK);
+    EXPECT_EQ(fs::current_path(), dir / "zdir");
+
+    fs::current_path(dir);
+    uitest::Harness h2;
+    ui::ChangeDirDialog d2(0);
+    h2.key(kbCtrlY);
+    h2.text("sub");
+    h2.key(kbAltC); // Chdir shows it in the tree without making it current
+    h2.check([&] {
+        EXPECT_EQ(d2.directory(), (dir / "sub").string() + "/");
+        EXPECT_EQ(fs::current_path(), dir);
+    });
+    h2.key(kbCtrlY);
+    h2.text("missing");
+    h2.key(kbEnter); // refused: the dialog stays
+    h2.key(kbAltR);  // Revert
+    h2.check([&] { EXPECT_EQ(d2.directory(), dir.string() + "/"); });
+    h2.key(kbEsc);
+    EXPECT_EQ(h2.exec(d2), ui::cmCancel);
+    EXPECT_EQ(fs::current_path(), dir);
+}
+
+} // namespace
