@@ -47,6 +47,12 @@ public:
     virtual void suspend() = 0;
     virtual void resume() = 0;
 
+    // Shows the user screen (what the terminal showed before the program started) until the
+    // next key press, which is consumed; then the program's screen returns, redrawn in full on
+    // the next flush. Mouse events meanwhile are dropped. Returns false when a Terminate
+    // event came instead of a key; the program should then act on it.
+    virtual bool showUserScreen() = 0;
+
     // True when colours should not be used: NO_COLOR is set, or the terminal has fewer than
     // eight colours. Programs then pick their monochrome palettes.
     virtual bool monochrome() const = 0;

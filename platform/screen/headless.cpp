@@ -85,6 +85,20 @@ void HeadlessDevice::resume() {
     isSuspended = false;
 }
 
+bool HeadlessDevice::showUserScreen() {
+    ++userScreens;
+    while (!queue.empty() || decoder.unfinished()) {
+        const Event e = poll(0);
+        if (e.kind == EventKind::KeyDown)
+            return true;
+        if (e.kind == EventKind::Terminate)
+            return false;
+        if (e.kind == EventKind::Nothing && queue.empty())
+            break;
+    }
+    return true;
+}
+
 void HeadlessDevice::pushKey(std::uint16_t keyWord, std::uint8_t shiftState) {
     Item item;
     item.event.kind = EventKind::KeyDown;

@@ -35,6 +35,8 @@ public:
     void bell() override { ++bells; }
     void suspend() override;
     void resume() override;
+    // Takes queued events up to and including the next key press.
+    bool showUserScreen() override;
     bool monochrome() const override { return mono; }
 
     // Queues a key press as a key word, with the shift state of that moment. The character
@@ -80,6 +82,7 @@ public:
     int idlePolls() const { return idle; }
     bool suspended() const { return isSuspended; }
     int suspendCount() const { return suspends; }
+    int userScreenCount() const { return userScreens; }
 
 private:
     struct Item {
@@ -106,6 +109,7 @@ private:
     int idle = 0;
     bool isSuspended = false;
     int suspends = 0;
+    int userScreens = 0;
 };
 
 } // namespace screen

@@ -481,6 +481,29 @@ void Terminal::resume() {
     impl->refreshSize();
 }
 
+bool Terminal::showUserScreen() {
+    if (impl->suspended || impl->gone)
+        return true;
+    // Leave the program's screen and modes but stay in raw mode, to catch one key.
+    impl->write(std::string(leaveBytes, static_cast<std::size_t>(leaveLength)));
+    impl->decoder.releaseAll();
+    bool gotKey = true;
+    for (;;) {
+        const Event e = poll(-1);
+        if (e.kind == EventKind::KeyDown)
+            break;
+        if (e.kind == EventKind::Terminate) {
+            gotKey = false;
+            break;
+        }
+        if (impl->gone)
+            break;
+    }
+    impl->write(impl->startBytes(false));
+    impl->renderer.invalidate();
+    return gotKey;
+}
+
 bool Terminal::monochrome() const {
     return impl->monochrome;
 }

@@ -50,6 +50,7 @@ public:
     void bell() override;
     void suspend() override;
     void resume() override;
+    bool showUserScreen() override;
     bool monochrome() const override;
 
     // Stops the process as Ctrl+Z does in a shell (raw mode turns Ctrl+Z into a key, so the
