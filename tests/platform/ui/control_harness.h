@@ -52,6 +52,7 @@ public:
         for (char c : s)
             key(screen::charKeyWord(static_cast<std::uint8_t>(c)));
     }
+    void command(std::uint16_t cmd) { script.push_back(ui::Event::command(cmd)); }
     void click(int x, int y, bool twice = false) {
         ui::Event down;
         down.what = ui::evMouseDown;
@@ -65,7 +66,8 @@ public:
         up.mouse.doubleClick = false;
         script.push_back(up);
     }
-    // Runs a check in the middle of a modal loop, when the script reaches it.
+    // Runs a check in the middle of a modal loop, when the script reaches it. Events the check
+    // adds come straight after it.
     void check(std::function<void()> action) {
         ui::Event e;
         e.what = checkEvent;
@@ -110,7 +112,11 @@ public:
                 return;
             auto action = std::move(checks.front());
             checks.pop_front();
+            // Events a check scripts come next, before the rest of the script.
+            std::deque<ui::Event> rest;
+            rest.swap(script);
             action();
+            script.insert(script.end(), rest.begin(), rest.end());
         }
         // The script ran out inside a modal loop: cancel it so the test can finish and fail.
         ADD_FAILURE() << "the script ran out while a modal view was still running";

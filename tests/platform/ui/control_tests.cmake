@@ -5,6 +5,7 @@ quibren_test(control_tests
         ${CMAKE_CURRENT_SOURCE_DIR}/file_dialog_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/help_file_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/help_layout_test.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/help_window_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/history_lists_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/line_edit_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/text_lines_test.cpp
