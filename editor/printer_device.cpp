@@ -1,0 +1,181 @@
+#include "editor/printer_device.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace editor {
+
+namespace {
+
+// A reader that went away must fail the write, not end the editor with SIGPIPE.
+class IgnorePipeSignal {
+public:
+    IgnorePipeSignal() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGPIPE, &ignore, &previous);
+    }
+    ~IgnorePipeSignal() { sigaction(SIGPIPE, &previous, nullptr); }
+    IgnorePipeSignal(const IgnorePipeSignal&) = delete;
+    IgnorePipeSignal& operator=(const IgnorePipeSignal&) = delete;
+
+private:
+    struct sigaction previous {};
+};
+
+bool underDev(const std::string& path) {
+    return path.compare(0, 5, "/dev/") == 0;
+}
+
+// Starts command with the read end of a new pipe as its standard input; its output goes to
+// /dev/null. Returns the write end, or -1.
+int startCommand(const std::string& command, int& pid) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    // The editor may be ignoring or blocking signals of its own; the command starts clean.
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTOU, SIGTTIN})
+        sigaddset(&defaults, s);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // One shell, given the configured text as its one command argument.
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    pid_t started = -1;
+    int rc =
+        posix_spawn(&started, "/bin/sh", &actions, &attr, const_cast<char* const*>(argv), environ);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[0]);
+    if (rc != 0) {
+        close(ends[1]);
+        return -1;
+    }
+    pid = started;
+    return ends[1];
+}
+
+} // namespace
+
+PrinterDevice::PrinterDevice(std::string destination)
+    : target(std::move(destination)) {}
+
+PrinterDevice::~PrinterDevice() {
+    endJob();
+}
+
+std::string PrinterDevice::destinationFromEnvironment() {
+    const char* value = std::getenv("QUIBREN_PRINTER");
+    if (value == nullptr || *value == 0)
+        return defaultPrinterDestination;
+    return value;
+}
+
+int PrinterDevice::status() {
+    if (fd >= 0)
+        return printerReady;
+    if (!target.empty() && target[0] == '|') {
+        int pid = -1;
+        fd = startCommand(target.substr(1), pid);
+        if (fd < 0)
+            return printerNotSelected;
+        child = pid;
+        return printerReady;
+    }
+    if (target.empty())
+        return printerNotSelected;
+    // Non-blocking, so that a pipe without a reader or a device that would wait answers at
+    // once instead of hanging the editor; writes block again afterwards.
+    int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
+    if (!underDev(target))
+        flags |= O_CREAT;
+    int opened = ::open(target.c_str(), flags, 0666);
+    if (opened < 0)
+        return printerNotSelected;
+    struct stat st {};
+    if (fstat(opened, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(opened);
+        return printerNotSelected;
+    }
+    int now = fcntl(opened, F_GETFL);
+    if (now >= 0)
+        (void)fcntl(opened, F_SETFL, now & ~O_NONBLOCK); // blocking writes only cost time
+    fd = opened;
+    return printerReady;
+}
+
+void PrinterDevice::write(std::string_view bytes) {
+    while (!bytes.empty() && failure == 0) {
+        std::size_t n = std::min(bytes.size(), bufferSize - buffered);
+        std::memcpy(buffer + buffered, bytes.data(), n);
+        buffered += n;
+        bytes.remove_prefix(n);
+        flush();
+    }
+}
+
+void PrinterDevice::flush() {
+    if (buffered == 0)
+        return;
+    if (fd < 0 || failure != 0) {
+        failure = printerIoError;
+        buffered = 0;
+        return;
+    }
+    IgnorePipeSignal guard;
+    std::size_t done = 0;
+    while (done < buffered) {
+        ssize_t n = ::write(fd, buffer + done, buffered - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failure = printerIoError; // the rest of the job stays unsent
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    buffered = 0;
+}
+
+void PrinterDevice::endJob() {
+    buffered = 0;
+    if (fd >= 0) {
+        (void)close(fd); // nothing is buffered here, so a late error has nothing left to lose
+        fd = -1;
+    }
+    if (child > 0) {
+        int st = 0;
+        while (waitpid(child, &st, 0) < 0 && errno == EINTR) {
+        }
+        child = -1;
+    }
+}
+
+PrinterDevice& programPrinter() {
+    static PrinterDevice printer(PrinterDevice::destinationFromEnvironment());
+    return printer;
+}
+
+} // namespace editor

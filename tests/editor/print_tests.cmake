@@ -1,0 +1,1 @@
+quibren_test(editor_print_tests SOURCES print_output_test.cpp LIBS editor)
