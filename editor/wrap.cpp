@@ -100,7 +100,10 @@ void EditorCore::collapseDoubleSpaces() {
         while (w < e) {
             if (charAt(static_cast<std::uint16_t>(w - 1)) == ' ' &&
                 charAt(static_cast<std::uint16_t>(w - 2)) == ' ' && w - 2 >= l) {
-                deleteRange(static_cast<std::uint16_t>(w - 1), w, false);
+                std::uint16_t space = static_cast<std::uint16_t>(w - 1);
+                adjustMarkers(0, 1, space, w);
+                setSelection(space, w, true);
+                deleteSelection();
                 --w;
                 --e;
                 continue; // a longer run loses one space per pass
@@ -280,6 +283,8 @@ void EditorCore::centerLine(std::uint8_t selMode) {
     trimLineEnd(selMode);
     std::uint16_t s = cursor;
     std::uint16_t e = lineEndOf(cursor);
+    if (e == s)
+        return; // it held only spaces
     if (charAt(s) == ' ') {
         std::uint16_t w = s;
         while (w < e && isBlank(charAt(w)))

@@ -89,3 +89,47 @@ inline ::testing::AssertionResult invariantsHold(const editor::EditorCore& e) {
 }
 
 } // namespace editor_test
+
+namespace editor_test {
+
+// Loads a picture of a text: "|" is the cursor, "[" and "]" bound the selection (the cursor
+// sits at one of its ends).
+inline void setUp(editor::EditorCore& e, const std::string& picture) {
+    std::string text;
+    int cursor = -1, start = -1, end = -1;
+    for (char c : picture) {
+        if (c == '|')
+            cursor = static_cast<int>(text.size());
+        else if (c == '[')
+            start = static_cast<int>(text.size());
+        else if (c == ']')
+            end = static_cast<int>(text.size());
+        else
+            text.push_back(c);
+    }
+    if (cursor < 0)
+        cursor = 0;
+    load(e, text, static_cast<std::uint16_t>(cursor));
+    if (start >= 0)
+        e.setSelection(static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(end),
+                       cursor == start);
+}
+
+// The text drawn back the same way: "[" "]" around a selection, "|" at the cursor.
+inline std::string picture(const editor::EditorCore& e) {
+    std::string t = e.text();
+    std::string out;
+    for (std::uint16_t i = 0; i <= t.size(); ++i) {
+        if (e.selStart != e.selEnd && i == e.selStart)
+            out += '[';
+        if (i == e.cursor)
+            out += '|';
+        if (e.selStart != e.selEnd && i == e.selEnd)
+            out += ']';
+        if (i < t.size())
+            out += t[i];
+    }
+    return out;
+}
+
+} // namespace editor_test
