@@ -43,7 +43,8 @@ public:
     // Leaves the program's screen: the terminal is as it was before the program started (the
     // user screen shows, the shell's modes are back), for a child program or for showing the
     // user screen. resume() returns to raw mode and the program's screen and redraws it all
-    // on the next flush. Calls pair up; suspend while suspended does nothing.
+    // on the next flush. Calls pair up; suspend while suspended does nothing. While suspended,
+    // poll() reads no input (it belongs to the child) and flush() draws nothing.
     virtual void suspend() = 0;
     virtual void resume() = 0;
 

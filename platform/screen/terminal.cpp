@@ -245,10 +245,11 @@ struct Terminal::Impl {
 
     // Reads whatever input is there within waitMs; false when the terminal is gone.
     bool readInput(int waitMs) {
-        if (gone) {
+        if (gone || suspended) {
+            // While suspended the input belongs to whoever has the terminal (a child).
             pollfd w{wakeRead, POLLIN, 0};
             (void)::poll(&w, 1, waitMs);
-            return false;
+            return !gone;
         }
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
         if (::poll(fds, 2, waitMs) <= 0)

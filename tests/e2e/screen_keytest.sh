@@ -9,6 +9,9 @@ e2e_keys -H 1b 5b 32 3b 32 7e   # Shift+Ins
 e2e_keys -H 08                  # Ctrl+Backspace
 e2e_text "é"
 e2e_wait "key 0082"
+e2e_keys -H 1b 5b 3c 30 3b 31 30 3b 35 4d   # left button down at column 10, row 5
+e2e_keys -H 1b 5b 3c 30 3b 31 30 3b 35 6d   # and up
+e2e_wait "mouse up"
 screen=$(e2e_screen)
 for want in "key 7300  Ctrl+Left        char 00  shift 04" \
     "key 3B00  F1               char 00  shift 00" \
@@ -20,7 +23,9 @@ for want in "key 7300  Ctrl+Left        char 00  shift 04" \
     "key 0F00  Shift+Tab        char 00  shift 02" \
     "key 0500  Shift+Ins        char 00  shift 02" \
     "key 0E7F  Ctrl+Backspace   char 7F  shift 04" \
-    "key 0082  0082             char 82  shift 00"; do
+    "key 0082  0082             char 82  shift 00" \
+    "mouse down       row   4 col   9  buttons 1  shift 00" \
+    "mouse up         row   4 col   9  buttons 0  shift 00"; do
     grep -qF -- "$want" <<<"$screen" || e2e_fail "missing: $want"
 done
 e2e_keys Escape
