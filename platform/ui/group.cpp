@@ -319,13 +319,28 @@ std::uint16_t Group::getHelpCtx() const {
 // Modal execution.
 
 std::uint16_t Group::execute() {
+    // When input has ended for good (a test script ran out), a loop that still waits gives
+    // up with cmCancel instead of spinning.
+    constexpr int maxIdleAfterInput = 3;
+    int idleAfterInput = 0;
     do {
         endState = 0;
         do {
             Event e;
             getEvent(e);
+            if (e.what == evNothing) {
+                detail::AppHooks* hooks = detail::appHooks();
+                if ((!hooks || hooks->inputClosed()) && ++idleAfterInput > maxIdleAfterInput) {
+                    endState = cmCancel;
+                    break;
+                }
+            } else {
+                idleAfterInput = 0;
+            }
             handleEvent(e);
         } while (endState == 0);
+        if (idleAfterInput > maxIdleAfterInput)
+            break;
     } while (!valid(endState));
     return endState;
 }
@@ -347,7 +362,12 @@ std::uint16_t Group::execView(View& view) {
     view.setState(sfModal, true);
     if (view.options & ofSelectable)
         setCurrent(&view, SelectMode::Normal);
+    detail::AppHooks* hooks = detail::appHooks();
+    if (hooks)
+        hooks->modalBegin(view);
     std::uint16_t result = view.execute();
+    if (hooks)
+        hooks->modalEnd(view);
     view.setState(sfModal, false);
     if (borrowed && indexOf(&view) >= 0)
         removeView(&view);

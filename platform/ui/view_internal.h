@@ -21,6 +21,9 @@ public:
     virtual void requestRedraw() = 0;
     virtual CommandSet& commands() = 0;
     virtual void commandsChanged() = 0;
+    // A modal loop starts or ends for view; the innermost one decides the help context.
+    virtual void modalBegin(View& view) = 0;
+    virtual void modalEnd(View& view) = 0;
 };
 
 AppHooks* appHooks();

@@ -1,0 +1,124 @@
+#include "platform/ui/message_box.h"
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/application.h"
+#include "platform/ui/button.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/static_text.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int boxWidth = 40;
+constexpr int boxHeight = 9;
+constexpr int buttonWidth = 10;
+constexpr int buttonGap = 2;
+
+const char* titleOf(std::uint16_t options) {
+    switch (options & 0x03) {
+    case mfWarning:
+        return "Warning";
+    case mfError:
+        return "Error";
+    case mfInformation:
+        return "Information";
+    case mfConfirmation:
+        return "Confirm";
+    }
+    return "";
+}
+
+struct ButtonSpec {
+    std::uint16_t flag;
+    const char* title;
+    std::uint16_t command;
+};
+constexpr ButtonSpec buttonSpecs[] = {
+    {mfYesButton, "~Y~es", cmYes},
+    {mfNoButton, "~N~o", cmNo},
+    {mfOKButton, "O~K~", cmOK},
+    {mfCancelButton, "Cancel", cmCancel},
+};
+
+std::uint16_t runBox(const Rect& bounds, bool centred, const std::string& text,
+                     std::uint16_t options) {
+    Application* app = Application::current();
+    if (!app)
+        return cmCancel;
+    Dialog box(bounds, titleOf(options));
+    if (centred)
+        box.options |= ofCentered;
+    const int w = bounds.width(), h = bounds.height();
+    box.insert(std::make_unique<StaticText>(Rect(3, 2, w - 2, h - 3), text));
+
+    std::vector<const ButtonSpec*> chosen;
+    for (const ButtonSpec& b : buttonSpecs)
+        if (options & b.flag)
+            chosen.push_back(&b);
+    const int n = static_cast<int>(chosen.size());
+    int x = (w - (n * buttonWidth + (n - 1) * buttonGap)) / 2;
+    for (int i = 0; i < n; ++i) {
+        // The first button is the default, the one Enter presses.
+        box.insert(std::make_unique<Button>(Rect(x, h - 3, x + buttonWidth, h - 1),
+                                            chosen[i]->title, chosen[i]->command,
+                                            i == 0 ? bfDefault : bfNormal));
+        x += buttonWidth + buttonGap;
+    }
+    // Focus on the first button, whatever the insertion made current.
+    for (View* v : box.views())
+        if (auto* b = dynamic_cast<Button*>(v); b && b->isDefault())
+            b->select();
+
+    Group* host = (options & mfInsertInApp) || !app->desktop ? static_cast<Group*>(app)
+                                                             : static_cast<Group*>(app->desktop);
+    return host->execView(box);
+}
+
+} // namespace
+
+std::string formatMessage(std::string_view text, std::string_view argument) {
+    std::string out;
+    out.reserve(text.size() + argument.size());
+    bool replaced = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size()) {
+            char next = text[i + 1];
+            if (next == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if ((next == 's' || next == 'S') && !replaced) {
+                out += argument;
+                replaced = true;
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+std::uint16_t MessageBox(std::string_view text, std::uint16_t options) {
+    return MessageBox(text, {}, options);
+}
+
+std::uint16_t MessageBox(std::string_view text, std::string_view argument, std::uint16_t options) {
+    return runBox(Rect(0, 0, boxWidth, boxHeight), true, formatMessage(text, argument), options);
+}
+
+std::uint16_t MessageBoxRect(const Rect& bounds, std::string_view text, std::uint16_t options) {
+    return MessageBoxRect(bounds, text, {}, options);
+}
+
+std::uint16_t MessageBoxRect(const Rect& bounds, std::string_view text, std::string_view argument,
+                             std::uint16_t options) {
+    return runBox(bounds, false, formatMessage(text, argument), options);
+}
+
+} // namespace ui
