@@ -10,6 +10,7 @@ list(APPEND CHECKER_INTERACTIVE_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/line_rules.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/run_settings.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/screen_port.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/spell_engine_dictionary.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/summary.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/summary_texts.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/toolkit.cpp

@@ -62,7 +62,7 @@ void ShowSummary(Toolkit& kit, const RunSettings& settings, const CheckStatistic
     const int width =
         std::min(widest, std::max(35, static_cast<int>(settings.fileName.size()) + 22));
     std::string name = settings.fileName;
-    const std::size_t room = static_cast<std::size_t>(width - 2 - 17 - 1);
+    const std::size_t room = static_cast<std::size_t>(width - 2 - 17 - 2);
     if (name.size() > room)
         name = name.substr(name.size() - room);
     kit.OpenReliefWindow(4, 22, 16, width, colours.window, colours.window, frameSingle,

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Quitting with Esc while the checker walks the file: N keeps the corrections made so far and
+# copies the rest unchanged; Y leaves the file untouched and shows no summary.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/tarnwick_lib.sh"
+cd "$E2E_DIR/work"
+{
+    echo "one speling here"
+    # Enough known lines that the scan is still walking when the Esc arrives.
+    for ((i = 0; i < 3000; i++)); do echo "the cat sat on the mat"; done
+    echo "two wrld there"
+} >original.txt
+cp original.txt keep.txt
+cp original.txt drop.txt
+
+tarnwick_run keep.txt "/D:$AUX"
+e2e_wait "Look Up Word : speling"
+e2e_keys m Escape
+e2e_wait " Abandon Changes !! (Y/N) N"
+e2e_keys n
+e2e_wait " Spell Check Complete "
+e2e_screen | grep -q "Total Lines    : 3002" || e2e_fail "the rest was not counted"
+e2e_screen | grep -q "Corrections    : 1" || e2e_fail "corrections"
+e2e_keys Space
+tarnwick_exit 0
+head -1 keep.txt | grep -qx "one ~speling here" || e2e_fail "the mark was not kept"
+tail -n +2 keep.txt | cmp -s - <(tail -n +2 original.txt) || e2e_fail "the rest was not copied"
+cmp -s keep.BAK original.txt || e2e_fail "no backup of the original"
+
+tarnwick_run drop.txt "/D:$AUX"
+e2e_wait "Look Up Word : speling"
+e2e_keys m Escape
+e2e_wait " Abandon Changes !! (Y/N) N"
+e2e_keys y
+tarnwick_exit 0
+e2e_screen | grep -q " Spell Check Complete " && e2e_fail "a summary after abandoning"
+cmp -s drop.txt original.txt || e2e_fail "the abandoned file changed"
+[ -e drop.BAK ] && e2e_fail "a backup after abandoning"
+ls xxx*.\$\$\$ 2>/dev/null && e2e_fail "the work file was left behind"
+echo PASS
