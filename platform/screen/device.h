@@ -21,6 +21,9 @@ public:
     // Waits up to timeoutMs for the next event (0: do not wait; negative: wait as long as it
     // takes) and returns it, or an event of kind Nothing on timeout. Timers inside the device
     // (the lone Esc, mouse auto-repeat, the lapse of held modifiers) run during the wait.
+    // A change of the shift state without a key (a modifier pressed or released where the
+    // terminal reports them, or held modifiers lapsing) ends the wait early with Nothing, so
+    // a status line that follows Shift, Ctrl and Alt can be redrawn at once.
     virtual Event poll(int timeoutMs) = 0;
 
     // The BIOS shift-state byte of this moment (kbRightShift ... kbInsState bits). Where the

@@ -36,14 +36,23 @@ Event HeadlessDevice::poll(int timeoutMs) {
         case Item::Kind::Bytes:
             // One queued string is one read from the terminal; an unfinished sequence at its
             // end (a lone Esc) is settled by its timeout before the next queued item.
-            decoder.feed(item.bytes, clock);
-            if (Event e = decoder.next(clock); e.kind != EventKind::Nothing) {
-                shiftFromDecoder = true;
-                return e;
+            {
+                const std::uint8_t before = shiftState();
+                decoder.feed(item.bytes, clock);
+                if (Event e = decoder.next(clock); e.kind != EventKind::Nothing) {
+                    shiftFromDecoder = true;
+                    return e;
+                }
+                if (decoder.shiftState(clock) != before) {
+                    // Only a modifier moved: the program hears of it as the terminal tells it.
+                    shiftFromDecoder = true;
+                    return Event{};
+                }
+                if (const int wait = decoder.msUntilDeadline(clock);
+                    wait >= 0 && decoder.unfinished())
+                    clock += static_cast<std::uint64_t>(wait);
+                continue;
             }
-            if (const int wait = decoder.msUntilDeadline(clock); wait >= 0 && decoder.unfinished())
-                clock += static_cast<std::uint64_t>(wait);
-            continue;
         }
     }
 

@@ -378,6 +378,7 @@ Screen& Terminal::screen() {
 
 Event Terminal::poll(int timeoutMs) {
     const std::uint64_t start = monotonicMs();
+    const std::uint8_t shiftBefore = impl->decoder.shiftState(start);
     for (;;) {
         // Signals first: they change what everything else means.
         char what[16];
@@ -409,6 +410,9 @@ Event Terminal::poll(int timeoutMs) {
         const std::uint64_t now = monotonicMs();
         if (Event e = impl->decoder.next(now); e.kind != EventKind::Nothing)
             return e;
+        // A modifier pressed, released or lapsed: wake the program to show the new state.
+        if (impl->decoder.shiftState(now) != shiftBefore)
+            return Event{};
 
         int wait = -1;
         if (timeoutMs >= 0) {

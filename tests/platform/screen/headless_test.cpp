@@ -134,6 +134,30 @@ TEST(HeadlessDevice, ShiftStateOfDecodedKeysLapses) {
     EXPECT_EQ(dev.shiftState(), kbCtrlShift);
 }
 
+TEST(HeadlessDevice, ModifierReportWakesTheProgram) {
+    HeadlessDevice dev;
+    dev.pushBytes("\x1b[?31u");       // the terminal speaks the kitty protocol
+    dev.pushBytes("\x1b[57442;5u");   // left Ctrl pressed
+    dev.pushBytes("\x1b[57442;1:3u"); // and released
+    EXPECT_EQ(dev.poll(-1).kind, EventKind::Nothing);
+    EXPECT_EQ(dev.shiftState(), kbCtrlShift);
+    EXPECT_EQ(dev.poll(-1).kind, EventKind::Nothing);
+    EXPECT_EQ(dev.shiftState(), 0);
+    EXPECT_EQ(dev.queued(), 0u);
+}
+
+TEST(HeadlessDevice, UserScreenTakesTheNextKey) {
+    HeadlessDevice dev;
+    MouseEvent m;
+    m.action = MouseAction::Down;
+    dev.pushMouse(m);
+    dev.pushKey(kbEnter);
+    dev.pushKey(kbF1);
+    EXPECT_TRUE(dev.showUserScreen());
+    EXPECT_EQ(dev.userScreenCount(), 1);
+    EXPECT_EQ(dev.poll(0).key.keyWord, kbF1);
+}
+
 TEST(HeadlessDevice, SuspendPairsWithResume) {
     HeadlessDevice dev;
     dev.suspend();
