@@ -1,0 +1,182 @@
+// Long random edit sequences on a text core, checked after every step against the gap
+// buffer's invariants and a plain string that models the text.
+
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "editor/editor_core.h"
+#include "tests/editor/editor_test_support.h"
+
+using namespace editor;
+using editor_test::invariantsHold;
+using editor_test::ScriptedDialogs;
+
+namespace {
+
+struct Model {
+    std::string text;
+    std::size_t selStart = 0, selEnd = 0, cursor = 0;
+
+    std::size_t next(std::size_t p) const {
+        if (p >= text.size())
+            return text.size();
+        if (p + 1 < text.size() && text[p] == '\r' && text[p + 1] == '\n')
+            return p + 2;
+        return p + 1;
+    }
+    std::size_t prev(std::size_t p) const {
+        if (p <= 1)
+            return 0;
+        if (text[p - 2] == '\r' && text[p - 1] == '\n')
+            return p - 2;
+        return p - 1;
+    }
+    void replaceSelection(const std::string& s) {
+        text.replace(selStart, selEnd - selStart, s);
+        cursor = selStart + s.size();
+        selStart = selEnd = cursor;
+    }
+};
+
+std::string nonBlank(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c != ' ' && c != '\r' && c != '\n')
+            out.push_back(c);
+    return out;
+}
+
+} // namespace
+
+TEST(RandomEdits, TextCoreAgreesWithAStringModel) {
+    ScriptedDialogs dialogs; // answers Cancel and records every code
+    EditorCore clip(maxTextSize);
+    clip.undoEnabled = false;
+    EditorCore::clipboard = &clip;
+    EditorCore e(maxTextSize);
+    e.setDetachedSize(40, 10);
+    Model m;
+    std::string beforeEdits; // the text when the cursor last moved: what undo restores
+    std::mt19937 random(20261222);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto randomText = [&] {
+        static const char* pieces[] = {"a", "bc", " ", "  ", "\r\n", "\t", "word ", "x.", "\n"};
+        std::string s;
+        for (int i = pick(4) + 1; i > 0; --i)
+            s += pieces[pick(9)];
+        return s;
+    };
+
+    for (int step = 0; step < 6000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        int op = pick(m.text.size() > 3000 ? 5 : 12);
+        if (e.undoDeleted == 0 && e.undoInserted == 0)
+            beforeEdits = m.text;
+        switch (op) {
+        case 0: { // delete left, or the selection
+            std::size_t from = m.selStart != m.selEnd ? m.selStart : m.prev(m.cursor);
+            std::size_t to = m.selStart != m.selEnd ? m.selEnd : m.cursor;
+            e.deleteRange(e.prevCharPos(e.cursor), e.cursor, true);
+            m.text.erase(from, to - from);
+            m.cursor = m.selStart = m.selEnd = from;
+            break;
+        }
+        case 1: { // delete right, or the selection
+            std::size_t from = m.selStart != m.selEnd ? m.selStart : m.cursor;
+            std::size_t to = m.selStart != m.selEnd ? m.selEnd : m.next(m.cursor);
+            e.deleteRange(e.cursor, e.nextCharPos(e.cursor), true);
+            m.text.erase(from, to - from);
+            m.cursor = m.selStart = m.selEnd = from;
+            break;
+        }
+        case 2: { // select a random range
+            std::size_t a = static_cast<std::size_t>(pick(static_cast<int>(m.text.size()) + 1));
+            std::size_t b = static_cast<std::size_t>(pick(static_cast<int>(m.text.size()) + 1));
+            if (a > b)
+                std::swap(a, b);
+            bool atStart = pick(2) == 0;
+            e.setSelection(static_cast<std::uint16_t>(a), static_cast<std::uint16_t>(b), atStart);
+            m.selStart = a;
+            m.selEnd = b;
+            m.cursor = atStart ? a : b;
+            break;
+        }
+        case 3: { // move by lines, words or characters; the result must be a place in the text
+            std::uint16_t p = 0;
+            switch (pick(4)) {
+            case 0:
+                p = e.moveLines(e.cursor, pick(7) - 3);
+                break;
+            case 1:
+                p = e.nextWordPos(e.cursor);
+                break;
+            case 2:
+                p = e.prevWordPos(e.cursor);
+                break;
+            default:
+                p = e.lineStartOf(e.cursor);
+                break;
+            }
+            ASSERT_LE(p, m.text.size());
+            e.moveCursor(p, 0);
+            m.cursor = m.selStart = m.selEnd = p;
+            break;
+        }
+        case 4: { // undo
+            bool anything = e.undoDeleted != 0 || e.undoInserted != 0;
+            e.undo();
+            if (anything) {
+                ASSERT_EQ(e.text(), beforeEdits);
+                m.text = beforeEdits;
+                m.selStart = e.selStart;
+                m.selEnd = e.selEnd;
+                m.cursor = e.cursor;
+            }
+            break;
+        }
+        case 5: { // copy, then paste somewhere
+            std::string copied = m.text.substr(m.selStart, m.selEnd - m.selStart);
+            e.copyToClipboard();
+            std::size_t at = static_cast<std::size_t>(pick(static_cast<int>(m.text.size()) + 1));
+            e.setSelection(static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(at), false);
+            e.pasteFromClipboard();
+            m.selStart = m.selEnd = at;
+            m.replaceSelection(copied);
+            break;
+        }
+        case 6: { // a typed character with word wrap on
+            e.wordWrap = true;
+            e.rightMargin = static_cast<std::int16_t>(15 + pick(20));
+            char c = "abcdefgh  ."[pick(11)];
+            std::size_t codes = dialogs.codes.size();
+            e.typeChar(static_cast<std::uint8_t>(c), false);
+            e.wordWrap = false;
+            m.replaceSelection(std::string(1, c));
+            std::string expected = nonBlank(m.text);
+            bool refused = dialogs.codes.size() > codes && dialogs.codes.back() == dlgWrapNoRoom;
+            if (refused && c != ' ')
+                expected.erase(nonBlank(m.text.substr(0, m.cursor)).size() - 1, 1);
+            ASSERT_EQ(nonBlank(e.text()), expected);
+            m.text = e.text();
+            m.selStart = e.selStart;
+            m.selEnd = e.selEnd;
+            m.cursor = e.cursor;
+            break;
+        }
+        default: { // insert text over the selection
+            std::string s = randomText();
+            e.insertText(s);
+            m.replaceSelection(s);
+            break;
+        }
+        }
+        ASSERT_TRUE(invariantsHold(e));
+        ASSERT_EQ(e.text(), m.text);
+        ASSERT_EQ(e.cursor, m.cursor);
+        ASSERT_EQ(e.selStart, m.selStart);
+        ASSERT_EQ(e.selEnd, m.selEnd);
+    }
+    EditorCore::clipboard = nullptr;
+}
