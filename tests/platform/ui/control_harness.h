@@ -52,6 +52,20 @@ public:
         for (char c : s)
             key(screen::charKeyWord(static_cast<std::uint8_t>(c)));
     }
+    // Press at (x, y), move with the button held to (toX, y), release there.
+    void drag(int x, int y, int toX) {
+        ui::Event e;
+        e.what = ui::evMouseDown;
+        e.mouse.where = {x, y};
+        e.mouse.buttons = ui::mbLeftButton;
+        script.push_back(e);
+        e.what = ui::evMouseMove;
+        e.mouse.where = {toX, y};
+        script.push_back(e);
+        e.what = ui::evMouseUp;
+        e.mouse.buttons = 0;
+        script.push_back(e);
+    }
     void command(std::uint16_t cmd) { script.push_back(ui::Event::command(cmd)); }
     void click(int x, int y, bool twice = false) {
         ui::Event down;
