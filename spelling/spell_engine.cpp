@@ -88,6 +88,8 @@ std::unique_ptr<SpellEngine> SpellEngine::Open(std::string_view mainNames,
         errorName.clear();
         return nullptr;
     }
+    // Only a speed-up: without it every miss of the memory sources reads buckets.
+    e.answers.reset(new (std::nothrow) BucketAnswer[answerSlots]);
     e.bucketLength = 0;
     e.loadedDictionary = 0;
     e.loadedBucket = 0xFFFF;
@@ -180,8 +182,32 @@ void SpellEngine::OpenMain(std::string& name) {
             SharedSeek(retry, dict.file, dict.header.ResidentOffset());
             std::uint16_t read = 0;
             SharedRead(retry, dict.file, dict.resident.get(), length, read);
-            if (retry.pendingError == 0)
+            if (retry.pendingError == 0) {
                 dict.residentLength = read;
+                IndexResident(dict);
+            }
+        }
+    }
+}
+
+void SpellEngine::IndexResident(MainDictionary& d) {
+    for (int letter = 0; letter < 26; ++letter) {
+        std::size_t offset = d.header.SectionOffset(letter);
+        std::size_t length = d.header.SectionLength(letter);
+        if (length == 0 || offset >= d.residentLength)
+            continue;
+        length = std::min<std::size_t>(length, d.residentLength - offset);
+        const std::uint8_t* section = d.resident.get() + offset;
+        std::size_t position = 0;
+        BlockWord w;
+        while (position < length) {
+            std::size_t start = position;
+            NextBlockWord(section, position, length, w);
+            if (w.bad || w.word.length == 0 || w.word.text[0] != 'A' + letter)
+                continue;
+            std::uint16_t b = BucketIndex(w.word.View());
+            if (d.residentRun[b] == 0)
+                d.residentRun[b] = static_cast<std::uint16_t>(offset + start + 1);
         }
     }
 }
@@ -265,7 +291,15 @@ bool SpellEngine::ScanResident(const MainDictionary& d, std::string_view word) c
     if (length == 0 || offset >= d.residentLength)
         return false;
     length = std::min<std::uint32_t>(length, d.residentLength - offset);
-    return ScanBlock(d.resident.get() + offset, length, word);
+    std::uint32_t run = d.residentRun[BucketIndex(word)];
+    if (run == 0)
+        return false;
+    // The run's first entry shares at most the first letter with the entry before it.
+    std::uint32_t start = run - 1;
+    std::uint8_t shared = d.resident[start];
+    if (start < offset || start >= offset + length || shared > 1)
+        return ScanBlock(d.resident.get() + offset, length, word);
+    return ScanBlockFrom(d.resident.get() + start, offset + length - start, word, shared);
 }
 
 bool SpellEngine::ScanSupplemental(std::string_view word) const {
@@ -305,9 +339,33 @@ bool SpellEngine::LookupWord(std::string_view given) {
         lastWord = w;
         return true;
     };
+    // What the main dictionaries said of a word seen before. They never change while the
+    // engine is open, so only the supplemental block, which may have grown, is asked again.
+    // With an error pending the buckets answer nothing, and neither does this memory.
+    BucketAnswer* answer = nullptr;
+    if (answers && retry.pendingError == 0) {
+        std::uint32_t hash = 2166136261u;
+        for (char c : word)
+            hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619u;
+        answer = &answers[hash % answerSlots];
+        if (answer->used && answer->word == word) {
+            if (answer->known || ScanSupplemental(word))
+                return found();
+            lastWord.length = 0;
+            return false;
+        }
+    }
+    auto remember = [&](bool known) {
+        if (answer != nullptr && retry.pendingError == 0) {
+            answer->word = w;
+            answer->used = true;
+            answer->known = known;
+        }
+        return known;
+    };
     for (int d = 0; d < mainCount; ++d)
         if (ScanResident(*mains[d], word))
-            return found();
+            return remember(found());
     if (ScanSupplemental(word))
         return found();
     std::uint16_t b = BucketIndex(word);
@@ -315,16 +373,16 @@ bool SpellEngine::LookupWord(std::string_view given) {
     if (loadedBucket == b && loadedDictionary != 0) {
         alreadyLoaded = loadedDictionary;
         if (ScanBucket(word))
-            return found();
+            return remember(found());
     }
     for (int d = 1; d <= mainCount; ++d) {
         if (d == alreadyLoaded)
             continue;
         if (LoadBucket(b, d) && bucketLength > 0 && ScanBucket(word))
-            return found();
+            return remember(found());
     }
     lastWord.length = 0;
-    return false;
+    return remember(false);
 }
 
 } // namespace spelling

@@ -30,6 +30,18 @@ struct MainDictionary {
     std::unique_ptr<std::uint8_t[]> resident;
     std::uint16_t residentLength = 0;
     DictionaryHeader header;
+    // Where the resident entries of each bucket number begin: an offset into the resident
+    // block plus 1, or 0 for none. Sorted words have ascending bucket numbers, so a lookup
+    // can start there instead of at the start of the letter's section.
+    std::uint16_t residentRun[bucketCount] = {};
+};
+
+// A remembered answer of the main dictionaries' buckets for one word. Main dictionaries never
+// change while the engine is open, so the answer stays true for as long as it is kept.
+struct BucketAnswer {
+    ShortWord word;
+    bool used = false;
+    bool known = false;
 };
 
 struct IgnoreEntry {
@@ -88,6 +100,7 @@ private:
 
     void OpenMain(std::string& name);
     void OpenSupplemental(std::string& name);
+    static void IndexResident(MainDictionary& d);
     bool Allocate(std::unique_ptr<std::uint8_t[]>& block, std::uint32_t size);
     void Release();
     void NoteErrorFile(const LockedFile& file);
@@ -111,6 +124,9 @@ private:
     int loadedDictionary = 0;            // 1..4, 0 = none
     std::uint16_t loadedBucket = 0xFFFF; // 0xFFFF = none
     std::uint32_t bucketReads = 0;
+    // Bucket answers of recent words, by a hash of the word; none when it could not be had.
+    static constexpr std::size_t answerSlots = 4096;
+    std::unique_ptr<BucketAnswer[]> answers;
 
     LockedFile supplementalFile;
     std::unique_ptr<std::uint8_t[]> supplementalBlock;

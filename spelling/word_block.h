@@ -42,6 +42,11 @@ std::uint16_t BucketIndex(std::string_view word);
 // the word cannot come; bounded by the length whatever the bytes are.
 bool ScanBlock(const std::uint8_t* block, std::size_t length, std::string_view word);
 
+// ScanBlock from an entry inside a block whose previous word shares its first `matched`
+// characters with the word: the same answer as a scan of the whole block, started later.
+bool ScanBlockFrom(const std::uint8_t* block, std::size_t length, std::string_view word,
+                   std::size_t matched);
+
 // Decodes the entry at position into word, which must hold the previous word of the block, and
 // leaves position on the next entry (or on length). Always advances by at least one byte.
 void NextBlockWord(const std::uint8_t* block, std::size_t& position, std::size_t length,

@@ -195,5 +195,28 @@ TEST_F(LookupWord, BucketsAreReadOnlyWhenMemoryCannotAnswer) {
     EXPECT_EQ(engine->BucketReads(), reads + 3);
 }
 
+TEST_F(LookupWord, RepeatedWordsKeepTheirAnswersAsTheUserListGrows) {
+    auto engine = OpenAll();
+    EXPECT_FALSE(engine->LookupWord("zebra"));
+    EXPECT_TRUE(engine->LookupWord("dog"));
+    EXPECT_FALSE(engine->LookupWord("zebra"));
+    engine->AddWord("Zebra");
+    EXPECT_EQ(engine->ErrorCode(), 0);
+    EXPECT_TRUE(engine->LookupWord("zebra"));
+    EXPECT_TRUE(engine->LookupWord("dog"));
+}
+
+TEST_F(LookupWord, WithAnErrorPendingOnlyMemoryAndTheLoadedBucketAnswer) {
+    auto engine = Open(master, "");
+    ASSERT_TRUE(engine);
+    EXPECT_TRUE(engine->LookupWord("dog"));
+    EXPECT_TRUE(engine->LookupWord("cart")); // bucket CA stays loaded
+    engine->AddWord("zebra");                // no user dictionary: 804
+    EXPECT_EQ(engine->ErrorCode(), ErrNoUserDictionary);
+    EXPECT_FALSE(engine->LookupWord("dog"));
+    EXPECT_TRUE(engine->LookupWord("cat"));
+    EXPECT_TRUE(engine->LookupWord("the")); // resident
+}
+
 } // namespace
 } // namespace spelling
