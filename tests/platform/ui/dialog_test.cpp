@@ -195,8 +195,9 @@ TEST(Dialog, DrawsItsControls) {
         EXPECT_EQ(h.text(20 + 3, 3 + 8, 22), " [X] Case sensitive   ");
         EXPECT_EQ(h.text(20 + 3, 3 + 11, 18), " (\x07) Entire text  ");
         EXPECT_EQ(h.text(20 + 8, 3 + 13, 10), "   OK    \xDC");
-        // The hot key letter has its own colour.
+        // The hot key letter has its own colour, and the label of the focused line lights up.
         EXPECT_NE(h.attr(20 + 3, 3 + 2), h.attr(20 + 4, 3 + 2));
+        EXPECT_NE(h.attr(20 + 4, 3 + 2), h.attr(20 + 4, 3 + 5));
     });
     h.key(kbEsc);
     h.exec(*r.dialog);
@@ -233,11 +234,19 @@ TEST(History, EachNumberKeepsItsListAndTheDropDownFillsTheLine) {
         });
         h.key(kbEnter);
         h.check([&] { EXPECT_EQ(r.find->text(), "first"); });
+        // A click on the button opens the list too; Esc leaves the line as it was.
+        h.click(20 + 35, 3 + 3);
+        h.check([&] { EXPECT_EQ(h.text(20 + 3, 3 + 3, 7), " first "); });
+        h.key(kbDown);
+        h.key(kbEsc);
+        h.check([&] { EXPECT_EQ(r.find->text(), "first"); });
         h.key(kbEsc);
         h.exec(*r.dialog);
     }
     EXPECT_EQ(ui::historyLists().count(10), 2u);
-    EXPECT_EQ(ui::historyLists().entry(10, 0), "third");
+    // Opening the list the second time recorded "first" again, which moved it to the front.
+    EXPECT_EQ(ui::historyLists().entry(10, 0), "first");
+    EXPECT_EQ(ui::historyLists().entry(10, 1), "third");
     EXPECT_EQ(ui::historyLists().count(11), 1u);
 }
 
