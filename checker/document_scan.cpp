@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <unistd.h>
-
 #include "checker/error_box.h"
 #include "checker/line_rules.h"
 #include "checker/toolkit.h"
@@ -149,7 +147,7 @@ bool CheckDocument(ScanContext& cx, const std::string& fileName, int startRow, i
     const std::uint16_t writeError = work.Close();
     if (readError != 0 || writeError != 0) {
         // The text file stays as it was; only the work file is given up.
-        (void)unlink(work.Name().c_str());
+        work.Remove();
         FileError(kit, readError != 0 ? readError : writeError);
     }
 
@@ -161,7 +159,7 @@ bool CheckDocument(ScanContext& cx, const std::string& fileName, int startRow, i
         if (std::uint16_t code = CopyFileOver(work.Name(), fileName); code != 0)
             FileError(kit, code);
     }
-    (void)unlink(work.Name().c_str()); // a leftover work file harms nothing but clutter
+    work.Remove();
     return !abandoned;
 }
 

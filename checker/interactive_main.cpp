@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "checker/screen_port.h"
+#include "checker/work_files.h"
 #include "platform/dos/dos.h"
 #include "platform/screen/terminal.h"
 
@@ -45,6 +46,8 @@ int RunInteractive(int argc, char** argv) {
                      cols, rows);
         return 1;
     }
+    // A check cut short by a signal leaves no work file behind.
+    screen::Terminal::setLastWords([](int) { RemoveWorkFileAfterSignal(); });
     ScreenPort port(*terminal);
     CheckerServices services;
     services.openDictionaries = OpenSpellEngine;

@@ -20,6 +20,24 @@ std::uint16_t DosErrorFromErrno(int errnoValue) {
     return errnoValue == 0 ? 0 : dos::codeFromErrno(errnoValue);
 }
 
+namespace {
+
+// The name of the work file being written, for the fatal-signal path; empty when none.
+char workFileForSignal[32] = "";
+
+void RememberWorkFile(const std::string& name) {
+    workFileForSignal[0] = '\0';
+    if (name.size() < sizeof workFileForSignal)
+        std::memcpy(workFileForSignal, name.c_str(), name.size() + 1);
+}
+
+} // namespace
+
+void RemoveWorkFileAfterSignal() {
+    if (workFileForSignal[0] != '\0')
+        (void)unlink(workFileForSignal); // the text file itself is only ever replaced whole
+}
+
 LineReader::~LineReader() {
     Close();
 }
@@ -94,6 +112,7 @@ std::uint16_t WorkFile::Create(std::mt19937& random) {
                 continue;
             return error = DosErrorFromErrno(errno);
         }
+        RememberWorkFile(name);
         file = fdopen(fd, "wb");
         if (file == nullptr) {
             error = DosErrorFromErrno(errno);
@@ -119,6 +138,13 @@ std::uint16_t WorkFile::Close() {
         error = DosErrorFromErrno(errno != 0 ? errno : EIO);
     file = nullptr;
     return error;
+}
+
+void WorkFile::Remove() {
+    (void)Close(); // its contents are given up
+    if (!name.empty())
+        (void)unlink(name.c_str()); // a leftover work file harms nothing but clutter
+    RememberWorkFile("");
 }
 
 std::string BackupName(const std::string& path) {

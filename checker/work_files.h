@@ -45,6 +45,7 @@ public:
     std::uint16_t Create(std::mt19937& random);
     void Write(const std::string& text);
     std::uint16_t Close(); // the first error of writing or closing
+    void Remove();         // deletes the (closed) work file
     const std::string& Name() const { return name; }
 
 private:
@@ -52,6 +53,9 @@ private:
     std::string name;
     std::uint16_t error = 0;
 };
+
+// Removes the work file of a check that a fatal signal cut short. Safe in a signal handler.
+void RemoveWorkFileAfterSignal();
 
 // The work file name for a number.
 std::string WorkFileName(int number);

@@ -37,4 +37,14 @@ e2e_screen | grep -q " Spell Check Complete " && e2e_fail "a summary after aband
 cmp -s drop.txt original.txt || e2e_fail "the abandoned file changed"
 [ -e drop.BAK ] && e2e_fail "a backup after abandoning"
 ls xxx*.\$\$\$ 2>/dev/null && e2e_fail "the work file was left behind"
+
+# Ended by a signal in the middle of a check: the file is as it was and no work file stays.
+tarnwick_run drop.txt "/D:$AUX"
+e2e_wait "Look Up Word : speling"
+shell=$(tmux -S "$E2E_SOCK" display-message -p -t "$E2E_TARGET" '#{pane_pid}')
+checker=$(pgrep -P "$shell" tarnwick) || e2e_fail "no tarnwick process"
+kill -TERM "$checker"
+e2e_wait "[exit 143]"
+cmp -s drop.txt original.txt || e2e_fail "the file changed after the signal"
+ls xxx*.\$\$\$ 2>/dev/null && e2e_fail "a signal left the work file behind"
 echo PASS
