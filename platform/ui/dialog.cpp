@@ -23,6 +23,7 @@ Palette Dialog::getPalette() const {
 }
 
 void Dialog::handleEvent(Event& event) {
+    // The window moves the focus with Tab and Shift+Tab, in insertion order.
     Window::handleEvent(event);
     switch (event.what) {
     case evKeyDown:
@@ -35,11 +36,6 @@ void Dialog::handleEvent(Event& event) {
         }
         case screen::kbEnter:
             message(this, evBroadcast, cmDefault, nullptr);
-            clearEvent(event);
-            break;
-        case screen::kbTab:
-        case screen::kbShiftTab:
-            selectNext(event.keyDown.keyCode == screen::kbTab);
             clearEvent(event);
             break;
         default:

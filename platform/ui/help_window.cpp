@@ -251,6 +251,12 @@ Palette HelpWindow::getPalette() const {
 }
 
 void HelpWindow::handleEvent(Event& event) {
+    // F5 normally arrives as cmZoom from the status line; without one the key still zooms.
+    if (event.what == evKeyDown && event.keyDown.keyCode == screen::kbF5) {
+        zoom();
+        clearEvent(event);
+        return;
+    }
     Window::handleEvent(event);
     const bool esc = event.what == evKeyDown && event.keyDown.keyCode == screen::kbEsc;
     const bool cancel = event.what == evCommand && event.message.command == cmCancel;

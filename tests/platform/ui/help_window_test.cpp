@@ -81,6 +81,8 @@ TEST_F(HelpWindowTest, CrossReferencesAreChosenWithTabOrTheMouseAndFollowed) {
     h.check([&] { EXPECT_EQ(shown(h, w, 0), "F2 saves the file."); });
     h.command(ui::cmZoom);
     h.check([&] { EXPECT_EQ(w.getBounds(), ui::Rect(0, 0, 80, 25)); });
+    h.key(kbF5); // and back
+    h.check([&] { EXPECT_EQ(w.getBounds().width(), 50); });
     h.key(kbEsc);
     EXPECT_EQ(h.exec(w), ui::cmCancel);
     EXPECT_TRUE(h.scriptDone());
