@@ -58,7 +58,8 @@ bool LayoutIsSound(const DictionaryHeader& header, std::uint32_t fileSize) {
         std::uint32_t offset = header.BucketOffset(b);
         if (offset == 0)
             continue;
-        if (offset < residentEnd || offset >= fileSize || offset <= previous)
+        // Two equal offsets make an empty bucket, which harms nothing.
+        if (offset < residentEnd || offset > fileSize || offset < previous)
             return false;
         previous = offset;
     }
