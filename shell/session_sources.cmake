@@ -1,0 +1,4 @@
+# The desktop file, the program runner, system files, screen modes and the small views.
+list(APPEND SHELL_SESSION_SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/program_runner.cpp
+)

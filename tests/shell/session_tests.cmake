@@ -1,0 +1,1 @@
+quibren_test(shell_session_runner_tests SOURCES session_runner_test.cpp LIBS shell)
