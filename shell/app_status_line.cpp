@@ -1,0 +1,35 @@
+#include "shell/app_status_line.h"
+
+#include "shell/menu_tables.h"
+
+namespace shell {
+
+namespace {
+
+std::vector<ui::StatusDef> definitions() {
+    std::vector<ui::StatusDef> defs;
+    for (const StatusDefSpec& spec : statusLineDefs()) {
+        ui::StatusDef d;
+        d.min = spec.minContext;
+        d.max = spec.maxContext;
+        for (const StatusItemSpec& item : spec.items)
+            d.items.push_back(ui::StatusItem{item.text, item.keyCode, item.command});
+        defs.push_back(std::move(d));
+    }
+    return defs;
+}
+
+} // namespace
+
+AppStatusLine::AppStatusLine(const ui::Rect& bounds)
+    : ui::StatusLine(bounds, definitions()) {}
+
+std::string AppStatusLine::hint(std::uint16_t context) const {
+    return hintFor(context);
+}
+
+std::unique_ptr<ui::StatusLine> makeAppStatusLine(const ui::Rect& bounds) {
+    return std::make_unique<AppStatusLine>(bounds);
+}
+
+} // namespace shell

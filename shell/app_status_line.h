@@ -1,0 +1,18 @@
+#pragma once
+// The editor's status line: its eight definitions and the hint of every help context.
+
+#include <memory>
+
+#include "platform/ui/status_line.h"
+
+namespace shell {
+
+class AppStatusLine : public ui::StatusLine {
+public:
+    explicit AppStatusLine(const ui::Rect& bounds);
+    std::string hint(std::uint16_t context) const override;
+};
+
+std::unique_ptr<ui::StatusLine> makeAppStatusLine(const ui::Rect& bounds);
+
+} // namespace shell

@@ -1,0 +1,396 @@
+#include "shell/dialogs.h"
+
+#include <cstring>
+
+#include "editor/dialog_hook.h"
+#include "platform/ui/button.h"
+#include "platform/ui/cluster.h"
+#include "platform/ui/commands.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/history_button.h"
+#include "platform/ui/input_line.h"
+#include "platform/ui/label.h"
+#include "platform/ui/static_text.h"
+#include "shell/commands.h"
+#include "shell/settings_rules.h"
+
+namespace shell {
+
+namespace {
+
+ui::Group* dialogDesktop = nullptr;
+std::uint16_t (*currentScreenMode)() = nullptr;
+
+template <class T> T* add(ui::Dialog& d, std::unique_ptr<T> view, std::uint16_t helpCtx = 0) {
+    view->helpCtx = helpCtx;
+    return d.insert(std::move(view));
+}
+
+ui::InputLine* addInput(ui::Dialog& d, ui::Rect r, std::size_t max, std::uint16_t helpCtx) {
+    return add(d, std::make_unique<ui::InputLine>(r, max), helpCtx);
+}
+
+void addHistory(ui::Dialog& d, ui::Rect r, ui::InputLine* link, std::uint16_t id) {
+    add(d, std::make_unique<ui::HistoryButton>(r, link, id));
+}
+
+void addButton(ui::Dialog& d, ui::Rect r, const char* title, std::uint16_t command,
+               std::uint8_t flags) {
+    add(d, std::make_unique<ui::Button>(r, title, command, flags),
+        command == cmCancel ? hcCancelButton : hcOkButton);
+}
+
+void addOkCancel(ui::Dialog& d, ui::Rect ok, const char* okTitle, ui::Rect cancel,
+                 const char* cancelTitle) {
+    addButton(d, ok, okTitle, cmOK, ui::bfDefault);
+    addButton(d, cancel, cancelTitle, cmCancel, ui::bfNormal);
+}
+
+void focusFirst(ui::Dialog& d) {
+    d.selectNext(false);
+}
+
+} // namespace
+
+void setDialogHost(ui::Group* desktop, std::uint16_t (*screenMode)()) {
+    dialogDesktop = desktop;
+    currentScreenMode = screenMode;
+}
+
+std::unique_ptr<ui::Dialog> makeFindDialog(int y) {
+    auto d = std::make_unique<ui::Dialog>(ui::Rect(21, y, 58, y + 11), "Find");
+    ui::InputLine* text = addInput(*d, ui::Rect(3, 3, 32, 4), 80, hcFindText);
+    add(*d, std::make_unique<ui::Label>(ui::Rect(2, 2, 15, 3), "~T~ext to find", text));
+    addHistory(*d, ui::Rect(32, 3, 35, 4), text, 10);
+    add(*d,
+        std::make_unique<ui::CheckBoxes>(
+            ui::Rect(3, 5, 35, 7),
+            std::vector<std::string>{"~C~ase sensitive", "~W~hole words only"}),
+        hcFindOptions);
+    addOkCancel(*d, ui::Rect(7, 8, 17, 10), "O~K~", ui::Rect(20, 8, 30, 10), "Cancel");
+    focusFirst(*d);
+    return d;
+}
+
+std::unique_ptr<ui::Dialog> makeReplaceDialog(int y) {
+    auto d = std::make_unique<ui::Dialog>(ui::Rect(20, y, 60, y + 16), "Replace");
+    // The labels go in before the lines they name, so the data record starts with the find
+    // text all the same: labels carry no data.
+    auto findLine = std::make_unique<ui::InputLine>(ui::Rect(3, 3, 34, 4), 80);
+    add(*d, std::make_unique<ui::Label>(ui::Rect(2, 2, 15, 3), "~T~ext to find", findLine.get()));
+    ui::InputLine* find = add(*d, std::move(findLine), hcFindText);
+    addHistory(*d, ui::Rect(34, 3, 37, 4), find, 10);
+    auto newLine = std::make_unique<ui::InputLine>(ui::Rect(3, 6, 34, 7), 80);
+    add(*d, std::make_unique<ui::Label>(ui::Rect(2, 5, 12, 6), "~N~ew text", newLine.get()));
+    ui::InputLine* replacement = add(*d, std::move(newLine), hcNewText);
+    addHistory(*d, ui::Rect(34, 6, 37, 7), replacement, 11);
+    add(*d,
+        std::make_unique<ui::CheckBoxes>(
+            ui::Rect(3, 8, 37, 12),
+            std::vector<std::string>{"~C~ase sensitive", "~W~hole words only",
+                                     "~P~rompt on replace", "~R~eplace all"}),
+        hcReplaceOptions);
+    addOkCancel(*d, ui::Rect(8, 13, 18, 15), "O~K~", ui::Rect(22, 13, 32, 15), "Cancel");
+    focusFirst(*d);
+    return d;
+}
+
+std::unique_ptr<ui::Dialog> makeJumpToDialog(int y) {
+    auto d = std::make_unique<ui::Dialog>(ui::Rect(27, y, 53, y + 8), "Jump To");
+    add(*d, std::make_unique<ui::StaticText>(ui::Rect(3, 2, 15, 3), "Line Number:"));
+    ui::InputLine* line = addInput(*d, ui::Rect(15, 2, 21, 3), 4, hcLineNumber);
+    addHistory(*d, ui::Rect(21, 2, 24, 3), line, 12);
+    addOkCancel(*d, ui::Rect(2, 5, 12, 7), "~O~K", ui::Rect(14, 5, 24, 7), "~C~ancel");
+    focusFirst(*d);
+    return d;
+}
+
+std::unique_ptr<ui::Dialog> makeReformatDialog(int y) {
+    auto d = std::make_unique<ui::Dialog>(ui::Rect(24, y, 56, y + 11), "Reformat Document");
+    add(*d,
+        std::make_unique<ui::StaticText>(ui::Rect(2, 2, 30, 3), "Please select where to begin"));
+    add(*d, std::make_unique<ui::StaticText>(ui::Rect(3, 3, 29, 4), "reformatting the document:"));
+    add(*d,
+        std::make_unique<ui::RadioButtons>(
+            ui::Rect(5, 5, 26, 7), std::vector<std::string>{"Current Line", "Entire Document"}),
+        hcReformatChoice);
+    addOkCancel(*d, ui::Rect(4, 8, 14, 10), "~O~K", ui::Rect(17, 8, 27, 10), "~C~ancel");
+    focusFirst(*d);
+    return d;
+}
+
+std::unique_ptr<ui::Dialog> makeSettingDialog(int y, const std::string& title) {
+    auto d = std::make_unique<ui::Dialog>(ui::Rect(27, y, 55, y + 8), title);
+    add(*d, std::make_unique<ui::StaticText>(ui::Rect(5, 2, 13, 3), "Setting:"));
+    ui::InputLine* value = addInput(*d, ui::Rect(13, 2, 18, 3), 3, hcSettingValue);
+    addHistory(*d, ui::Rect(18, 2, 21, 3), value, 13);
+    addOkCancel(*d, ui::Rect(2, 5, 12, 7), "OK", ui::Rect(14, 5, 24, 7), "~C~ancel");
+    focusFirst(*d);
+    return d;
+}
+
+std::unique_ptr<ui::Dialog> makeTabSettingsDialog(int y) {
+    auto d = std::make_unique<ui::Dialog>(ui::Rect(0, y, 80, y + 8), "Tab Settings");
+    std::string ruler = " ";
+    for (int i = 0; i < 14; ++i)
+        ruler += "....|";
+    ruler += "....";
+    add(*d, std::make_unique<ui::StaticText>(ui::Rect(2, 2, 77, 3), ruler));
+    for (int i = 1; i <= 7; ++i)
+        add(*d, std::make_unique<ui::StaticText>(ui::Rect(10 * i + 1, 1, 10 * i + 3, 2),
+                                                 std::to_string(10 * i)));
+    ui::InputLine* tabs = addInput(*d, ui::Rect(2, 3, 78, 4), 74, hcTabRuler);
+    addHistory(*d, ui::Rect(38, 5, 41, 6), tabs, 14);
+    addOkCancel(*d, ui::Rect(27, 5, 37, 7), "~O~K", ui::Rect(42, 5, 52, 7), "~C~ancel");
+    focusFirst(*d);
+    return d;
+}
+
+std::unique_ptr<ui::Dialog> makeAboutDialog(int desktopWidth, int desktopHeight) {
+    int x = (desktopWidth - 60) / 2, y = (desktopHeight - 14) / 2;
+    auto d = std::make_unique<ui::Dialog>(ui::Rect(x, y, x + 60, y + 14), "About The Program");
+    d->helpCtx = hcAbout;
+    add(*d, std::make_unique<ui::StaticText>(ui::Rect(1, 1, 59, 10),
+                                             std::string("\r\x03Quibren ") + versionText));
+    addButton(*d, ui::Rect(25, 11, 35, 13), "O~K~", cmOK, ui::bfDefault);
+    return d;
+}
+
+} // namespace shell
+
+namespace shell {
+
+namespace {
+
+enum class Box {
+    Error,       // an error box with an OK button
+    Information, // an information box with an OK button
+    Question,    // an information box with Yes, No and Cancel
+    ErrorChoice, // an error box with OK and Cancel
+};
+
+std::uint16_t screenMode() {
+    return currentScreenMode ? currentScreenMode() : 0;
+}
+
+// A message box: the text in the upper part, the buttons centred along the bottom. Escape
+// answers Cancel, Enter the first button.
+std::unique_ptr<ui::Dialog> makeMessageBox(ui::Rect r, Box kind, const std::string& text) {
+    auto d = std::make_unique<ui::Dialog>(
+        r, kind == Box::Error || kind == Box::ErrorChoice ? "Error" : "Information");
+    add(*d, std::make_unique<ui::StaticText>(ui::Rect(3, 2, r.width() - 2, r.height() - 3), text));
+    struct B {
+        const char* title;
+        std::uint16_t command;
+    };
+    std::vector<B> buttons;
+    if (kind == Box::Question)
+        buttons = {{"~Y~es", cmYes}, {"~N~o", cmNo}, {"Cancel", cmCancel}};
+    else if (kind == Box::ErrorChoice)
+        buttons = {{"O~K~", cmOK}, {"Cancel", cmCancel}};
+    else
+        buttons = {{"O~K~", cmOK}};
+    int width = static_cast<int>(buttons.size()) * 12 - 2;
+    int x = (r.width() - width) / 2;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        d->insert(std::make_unique<ui::Button>(ui::Rect(x, r.height() - 3, x + 10, r.height() - 1),
+                                               buttons[i].title, buttons[i].command,
+                                               i == 0 ? ui::bfDefault : ui::bfNormal));
+        x += 12;
+    }
+    d->selectNext(false);
+    return d;
+}
+
+std::uint16_t showBoxIn(ui::Rect r, Box kind, const std::string& text) {
+    if (!dialogDesktop)
+        return cmCancel;
+    auto box = makeMessageBox(r, kind, text);
+    return dialogDesktop->execView(*box);
+}
+
+std::uint16_t showBox(Box kind, const std::string& text) {
+    if (!dialogDesktop)
+        return cmCancel;
+    ui::Point d = dialogDesktop->size;
+    ui::Rect r(0, 0, 40, 9);
+    r.move((d.x - 40) / 2, (d.y - 9) / 2);
+    return showBoxIn(r, kind, text);
+}
+
+std::uint16_t runOnDesktop(std::unique_ptr<ui::Dialog> dialog, void* data, bool report) {
+    if (!dialogDesktop || !dialog)
+        return cmCancel;
+    if (!dialog->valid(ui::cmValid)) {
+        if (report)
+            showBox(Box::Error, "\x03"
+                                "Dialog is missing!");
+        return cmCancel;
+    }
+    if (data)
+        dialog->setData(data);
+    std::uint16_t result = dialogDesktop->execView(*dialog);
+    if (result != cmCancel && data)
+        dialog->getData(data);
+    return result;
+}
+
+std::string withArgument(const char* format, const void* argument) {
+    std::string name;
+    if (argument) {
+        const auto* s = static_cast<const editor::ShortString<79>*>(argument);
+        name = s->view();
+    }
+    std::string text = format;
+    std::size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, name);
+    return text;
+}
+
+std::uint16_t showReplacePrompt(void* argument) {
+    ui::Point cursor{editor::screenPointColumn(argument), editor::screenPointRow(argument)};
+    ui::Point origin = dialogDesktop ? dialogDesktop->makeGlobal(ui::Point{0, 0}) : ui::Point{};
+    ui::Point size = dialogDesktop ? dialogDesktop->size : ui::Point{80, 23};
+    return showBoxIn(replacePromptBounds(size, origin, cursor), Box::Question,
+                     "\x03"
+                     "Replace this occurence?");
+}
+
+// The file name the editor passes is a short string of up to 255 characters; the file dialog's
+// record holds 79.
+std::uint16_t runSaveAsDialog(void* argument) {
+    auto* name = static_cast<editor::ShortString<255>*>(argument);
+    auto d = std::make_unique<ui::FileDialog>("*.*", "Save file as", "~N~ame", ui::fdOKButton, 101);
+    editor::ShortString<ui::fileNameMax> record;
+    if (name)
+        record.assign(name->view());
+    std::uint16_t result = execDialogQuiet(std::move(d), &record);
+    if (result != cmCancel && name)
+        name->assign(record.view());
+    return result;
+}
+
+std::uint16_t settingDialog(const char* title, void* argument) {
+    return runOnDesktop(makeSettingDialog(placedDialogTop(screenMode()), title), argument, false);
+}
+
+} // namespace
+
+std::uint16_t execDialog(std::unique_ptr<ui::Dialog> dialog, void* data) {
+    return runOnDesktop(std::move(dialog), data, true);
+}
+
+std::uint16_t execDialogQuiet(std::unique_ptr<ui::Dialog> dialog, void* data) {
+    return runOnDesktop(std::move(dialog), data, false);
+}
+
+std::uint16_t editorDialog(std::uint16_t code, void* argument) {
+    int y = placedDialogTop(screenMode());
+    switch (code) {
+    case editor::dlgNoMemory:
+        return showBox(Box::Error, "\x03"
+                                   "Not enough memory available.");
+    case editor::dlgReadFailed:
+        return showBox(Box::Error, withArgument("Error reading file %s.", argument));
+    case editor::dlgWriteFailed:
+        return showBox(Box::Error, withArgument("Error writing file %s.", argument));
+    case editor::dlgCreateFailed:
+        return showBox(Box::Error, withArgument("Error creating file %s.", argument));
+    case editor::dlgSaveModified:
+        return showBox(Box::Question, withArgument("%s has been modified. Save?", argument));
+    case editor::dlgSaveUntitled:
+        return showBox(Box::Question, "\x03"
+                                      "Save untitled file?");
+    case editor::dlgSaveAs:
+        return runSaveAsDialog(argument);
+    case editor::dlgFind:
+        return execDialogQuiet(makeFindDialog(y), argument);
+    case editor::dlgNotFound:
+        return showBox(Box::Error, "\x03"
+                                   "Search string not found.");
+    case editor::dlgReplace:
+        return execDialogQuiet(makeReplaceDialog(y), argument);
+    case editor::dlgReplacePrompt:
+        return showReplacePrompt(argument);
+    case editor::dlgJumpToLine:
+        return execDialogQuiet(makeJumpToDialog(y), argument);
+    case editor::dlgPasteNoRoom:
+        return showBox(Box::Error, "\x03"
+                                   "WORDWRAP ON:  Paste not possible\r"
+                                   " in current margins when at end\r"
+                                   " of line.");
+    case editor::dlgReformatScope:
+        return execDialogQuiet(makeReformatDialog(y), argument);
+    case editor::dlgReformatNoRoom:
+        return showBox(Box::Error, "\x03"
+                                   "Paragraph reformat not possible.\r"
+                                   " while trying to wrap current line\r"
+                                   " with current margins.");
+    case editor::dlgReplaceNoRoom:
+        return showBox(Box::Error, "\x03"
+                                   "WORDWRAP ON:  Replace not possible\r"
+                                   " in current margins when at end of\r"
+                                   " line.");
+    case editor::dlgRightMargin:
+        return settingDialog("Page Right Margin", argument);
+    case editor::dlgTabRuler:
+        return execDialogQuiet(makeTabSettingsDialog(y), argument);
+    case editor::dlgWrapNoRoom:
+        return showBox(Box::Error, "\x03"
+                                   "WORDWRAP ON:  Wordwrap not possible\r"
+                                   " in current margins with continuous\r"
+                                   " line.");
+    case editor::dlgTopPrintMargin:
+        return settingDialog("Top Print Margin", argument);
+    case editor::dlgLeftPrintMargin:
+        return settingDialog("Left Print Margin", argument);
+    case editor::dlgDefaultRightMargin:
+        return settingDialog("Def Right Margin", argument);
+    default:
+        showBox(Box::Error, "\x03"
+                            "Unknown dialog requested!");
+        return cmCancel;
+    }
+}
+
+void installEditorDialogs() {
+    editor::EditorDialogHook::install(editorDialog);
+}
+
+void showError(const std::string& text) {
+    showBox(Box::Error, text);
+}
+void showInformation(const std::string& text) {
+    showBox(Box::Information, text);
+}
+std::uint16_t askOkCancel(const std::string& text) {
+    return showBox(Box::ErrorChoice, text);
+}
+
+void runAboutBox() {
+    if (!dialogDesktop)
+        return;
+    execDialog(makeAboutDialog(dialogDesktop->size.x, dialogDesktop->size.y), nullptr);
+}
+
+void runChangeDirDialog() {
+    auto d = std::make_unique<ui::ChangeDirDialog>(0);
+    d->helpCtx = hcChangeDir;
+    execDialog(std::move(d), nullptr);
+}
+
+std::string runOpenFileDialog() {
+    auto d =
+        std::make_unique<ui::FileDialog>("*.*", "Edit A File", "~N~ame", ui::fdOpenButton, 100);
+    d->helpCtx = hcOpenFile;
+    editor::ShortString<ui::fileNameMax> name;
+    name.assign("*.*");
+    if (execDialogQuiet(std::move(d), &name) == cmCancel)
+        return std::string();
+    return std::string(name.view());
+}
+
+} // namespace shell
