@@ -105,11 +105,17 @@ SpellEngine::~SpellEngine() {
 void SpellEngine::Release() {
     suggestionEntries.reset();
     suggestions = SuggestionList{};
+    answers.reset();
+    lastWord.length = 0;
     ignoreList.reset();
     ignoreCount = 0;
     SharedClose(retry, supplementalFile);
     supplementalBlock.reset();
+    supplementalLength = 0;
     bucketBuffer.reset();
+    bucketLength = 0;
+    loadedBucket = 0xFFFF;
+    loadedDictionary = 0;
     for (int d = 0; d < mainCount; ++d) {
         SharedClose(retry, mains[d]->file);
         mains[d].reset();
@@ -190,14 +196,21 @@ void SpellEngine::OpenMain(std::string& name) {
     }
 }
 
+WordBlock MainDictionary::Section(int letter) const {
+    std::size_t offset = header.SectionOffset(letter);
+    std::size_t length = header.SectionLength(letter);
+    // The resident read may have come back short; never reach past what was read.
+    if (!resident || length == 0 || offset >= residentLength)
+        return {};
+    return {resident.get() + offset, std::min<std::size_t>(length, residentLength - offset)};
+}
+
 void SpellEngine::IndexResident(MainDictionary& d) {
     for (int letter = 0; letter < 26; ++letter) {
-        std::size_t offset = d.header.SectionOffset(letter);
-        std::size_t length = d.header.SectionLength(letter);
-        if (length == 0 || offset >= d.residentLength)
-            continue;
-        length = std::min<std::size_t>(length, d.residentLength - offset);
-        const std::uint8_t* section = d.resident.get() + offset;
+        WordBlock block = d.Section(letter);
+        const std::uint8_t* section = block.bytes;
+        std::size_t length = block.length;
+        std::size_t offset = static_cast<std::size_t>(section - d.resident.get());
         std::size_t position = 0;
         BlockWord w;
         while (position < length) {
@@ -284,22 +297,17 @@ bool SpellEngine::LoadBucket(std::uint16_t bucket, int dictionary) {
 bool SpellEngine::ScanResident(const MainDictionary& d, std::string_view word) const {
     if (!d.resident || word.empty() || !IsLetter(word[0]))
         return false;
-    int letter = word[0] - 'A';
-    std::uint32_t offset = d.header.SectionOffset(letter);
-    std::uint32_t length = d.header.SectionLength(letter);
-    // The resident read may have come back short; never scan past what was read.
-    if (length == 0 || offset >= d.residentLength)
-        return false;
-    length = std::min<std::uint32_t>(length, d.residentLength - offset);
+    WordBlock section = d.Section(word[0] - 'A');
     std::uint32_t run = d.residentRun[BucketIndex(word)];
-    if (run == 0)
+    if (section.length == 0 || run == 0)
         return false;
     // The run's first entry shares at most the first letter with the entry before it.
-    std::uint32_t start = run - 1;
+    std::size_t start = run - 1;
+    std::size_t offset = static_cast<std::size_t>(section.bytes - d.resident.get());
     std::uint8_t shared = d.resident[start];
-    if (start < offset || start >= offset + length || shared > 1)
-        return ScanBlock(d.resident.get() + offset, length, word);
-    return ScanBlockFrom(d.resident.get() + start, offset + length - start, word, shared);
+    if (start < offset || start >= offset + section.length || shared > 1)
+        return ScanBlock(section.bytes, section.length, word);
+    return ScanBlockFrom(d.resident.get() + start, offset + section.length - start, word, shared);
 }
 
 bool SpellEngine::ScanSupplemental(std::string_view word) const {

@@ -34,6 +34,9 @@ struct MainDictionary {
     // block plus 1, or 0 for none. Sorted words have ascending bucket numbers, so a lookup
     // can start there instead of at the start of the letter's section.
     std::uint16_t residentRun[bucketCount] = {};
+
+    // The resident section of a first letter 0..25, cut to what was read; empty when none.
+    WordBlock Section(int letter) const;
 };
 
 // A remembered answer of the main dictionaries' buckets for one word. Main dictionaries never
@@ -59,7 +62,7 @@ public:
                                              std::uint16_t ignoreCapacity,
                                              std::uint16_t suggestionCapacity,
                                              std::uint16_t& errorCode, std::string& errorName);
-    // Close: releases everything. Additions were written by AddWord already.
+    // Releases the engine (Close).
     virtual ~SpellEngine();
     SpellEngine(const SpellEngine&) = delete;
     SpellEngine& operator=(const SpellEngine&) = delete;
@@ -82,6 +85,10 @@ public:
     void AddWord(std::string_view word);
 
     std::uint16_t ErrorCode() const { return retry.pendingError; }
+    // Closes the files and releases every block and list; writes nothing, since additions
+    // were written by AddWord. The destructor closes an engine that is still open; after
+    // Close the engine knows no word of its dictionaries.
+    void Close() { Release(); }
     // Path of the file whose operation raised the pending error, or "" when none did.
     const char* ErrorFile() const { return errorFile; }
 

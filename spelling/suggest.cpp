@@ -141,16 +141,8 @@ const Suggestion* SpellEngine::Suggest(std::string_view given, std::uint16_t& co
     char first = checked.text[0];
     std::uint16_t firstBucket = BucketIndex(std::string_view(&first, 1));
     for (int d = 1; d <= mainCount; ++d) {
-        const MainDictionary& dict = *mains[d - 1];
-        if (dict.resident) {
-            int letter = first - 'A';
-            std::uint32_t offset = dict.header.SectionOffset(letter);
-            std::uint32_t length = dict.header.SectionLength(letter);
-            if (offset < dict.residentLength) {
-                length = std::min<std::uint32_t>(length, dict.residentLength - offset);
-                ScanBothKinds(dict.resident.get() + offset, length);
-            }
-        }
+        WordBlock section = mains[d - 1]->Section(first - 'A');
+        ScanBothKinds(section.bytes, section.length);
         for (std::uint16_t b = firstBucket; b < firstBucket + 26; ++b) {
             if (!LoadBucket(b, d)) {
                 suggestions.count = 0;

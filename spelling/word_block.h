@@ -27,6 +27,13 @@ struct ShortWord {
     bool operator==(std::string_view s) const { return View() == s; }
 };
 
+// A word block in memory: a sequence of entries, each a prefix count below 20h and the
+// characters after the shared prefix, with no terminator.
+struct WordBlock {
+    const std::uint8_t* bytes = nullptr;
+    std::size_t length = 0;
+};
+
 // The word a block entry decodes to. A malformed entry (a prefix count longer than the word
 // before it, more than maxWordLength characters, or an entry built on such a word) still
 // advances the decoder but is marked bad, and callers let bad words match nothing.

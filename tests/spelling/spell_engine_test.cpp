@@ -126,6 +126,21 @@ TEST_F(SpellEngineOpen, SupplementalBlockIsLoadedUpToItsCapacity) {
     EXPECT_FALSE(engine->LookupWord("ZOO"));
 }
 
+TEST_F(SpellEngineOpen, ClosedEngineKnowsNothingAndWritesNothing) {
+    auto engine = OpenAll();
+    std::vector<std::uint8_t> before = spelling_test::ReadBytes(supplemental);
+    EXPECT_TRUE(engine->LookupWord("cat"));
+    engine->Close();
+    EXPECT_FALSE(engine->LookupWord("dog"));
+    std::uint16_t count = 3;
+    EXPECT_EQ(engine->Suggest("dgo", count), nullptr);
+    EXPECT_EQ(count, 0);
+    engine->IgnoreWord("qick");
+    engine->AddWord("zebra");
+    engine->Close();
+    EXPECT_EQ(spelling_test::ReadBytes(supplemental), before);
+}
+
 class LookupWord : public spelling_test::EngineTest {};
 
 TEST_F(LookupWord, FixtureWordsPassAndFail) {
