@@ -1,168 +1,32 @@
 #include "platform/screen/input_decoder.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdlib>
 
 #include "platform/screen/cp437.h"
+#include "platform/screen/input_internal.h"
 #include "platform/screen/keys.h"
 
 namespace screen {
 
-enum class InputDecoder::Key {
-    Esc,
-    Enter,
-    Backspace,
-    Tab,
-    Up,
-    Down,
-    Left,
-    Right,
-    Home,
-    End,
-    PgUp,
-    PgDn,
-    Ins,
-    Del,
-    F1,
-    F2,
-    F3,
-    F4,
-    F5,
-    F6,
-    F7,
-    F8,
-    F9,
-    F10,
-    F11,
-    F12,
-};
+using detail::decodeUtf8;
+using detail::Params;
+using detail::parseParams;
 
 namespace {
-
-// Key words by column: plain, Shift, Ctrl, Alt.
-constexpr std::uint16_t wordTable[][4] = {
-    {kbEsc, kbEsc, kbEsc, kbAltEsc},          {kbEnter, kbEnter, kbCtrlEnter, kbAltEnter},
-    {kbBack, kbBack, kbCtrlBack, kbAltBack},  {kbTab, kbShiftTab, kbCtrlTab, kbAltTab},
-    {kbUp, kbUp, kbCtrlUp, kbAltUp},          {kbDown, kbDown, kbCtrlDown, kbAltDown},
-    {kbLeft, kbLeft, kbCtrlLeft, kbAltLeft},  {kbRight, kbRight, kbCtrlRight, kbAltRight},
-    {kbHome, kbHome, kbCtrlHome, kbAltHome},  {kbEnd, kbEnd, kbCtrlEnd, kbAltEnd},
-    {kbPgUp, kbPgUp, kbCtrlPgUp, kbAltPgUp},  {kbPgDn, kbPgDn, kbCtrlPgDn, kbAltPgDn},
-    {kbIns, kbShiftIns, kbCtrlIns, kbAltIns}, {kbDel, kbShiftDel, kbCtrlDel, kbAltDel},
-    {kbF1, kbShiftF1, kbCtrlF1, kbAltF1},     {kbF2, kbShiftF2, kbCtrlF2, kbAltF2},
-    {kbF3, kbShiftF3, kbCtrlF3, kbAltF3},     {kbF4, kbShiftF4, kbCtrlF4, kbAltF4},
-    {kbF5, kbShiftF5, kbCtrlF5, kbAltF5},     {kbF6, kbShiftF6, kbCtrlF6, kbAltF6},
-    {kbF7, kbShiftF7, kbCtrlF7, kbAltF7},     {kbF8, kbShiftF8, kbCtrlF8, kbAltF8},
-    {kbF9, kbShiftF9, kbCtrlF9, kbAltF9},     {kbF10, kbShiftF10, kbCtrlF10, kbAltF10},
-    {kbF11, kbShiftF11, kbCtrlF11, kbAltF11}, {kbF12, kbShiftF12, kbCtrlF12, kbAltF12},
-};
 
 constexpr std::size_t maxPending = 256; // an unfinished sequence longer than this is junk
 constexpr std::size_t maxSequence = 64; // a CSI longer than this is dropped
 constexpr std::size_t maxReady = 16384; // events waiting to be taken
-constexpr int maxFields = 8;
-constexpr int maxSubs = 4;
-
-// The parameters of one CSI: fields split on ';', sub-parameters on ':'. An empty or absent
-// number is 0 (callers apply their defaults). Numbers are capped, so no input overflows.
-struct Params {
-    std::array<std::array<std::uint32_t, maxSubs>, maxFields> v{};
-    std::array<int, maxFields> subs{}; // sub-parameters present per field
-    int count = 0;
-    std::string_view text; // field 2 as written, for kitty's associated text
-
-    std::uint32_t get(int field, int sub = 0, std::uint32_t def = 0) const {
-        if (field >= count || sub >= subs[field])
-            return def;
-        const std::uint32_t n = v[field][sub];
-        return n == 0 ? def : n;
-    }
-};
-
-Params parseParams(std::string_view s) {
-    Params p;
-    if (s.empty())
-        return p;
-    p.count = 1;
-    p.subs[0] = 1;
-    int field = 0;
-    int sub = 0;
-    bool hasDigit = false;
-    for (char c : s) {
-        if (c >= '0' && c <= '9') {
-            if (field < maxFields && sub < maxSubs) {
-                std::uint32_t& n = p.v[field][sub];
-                n = std::min<std::uint32_t>(n * 10 + static_cast<std::uint32_t>(c - '0'), 10000000);
-            }
-            hasDigit = true;
-        } else if (c == ';') {
-            ++field;
-            sub = 0;
-            if (field < maxFields) {
-                p.count = field + 1;
-                p.subs[field] = 1;
-            }
-        } else if (c == ':') {
-            ++sub;
-            if (field < maxFields && sub < maxSubs)
-                p.subs[field] = sub + 1;
-        }
-    }
-    (void)hasDigit;
-    // Keep field 2 as text (kitty: code points separated by ':').
-    int semis = 0;
-    std::size_t from = std::string_view::npos;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (s[i] == ';' && ++semis == 2) {
-            from = i + 1;
-            break;
-        }
-    if (from != std::string_view::npos) {
-        std::size_t to = s.find(';', from);
-        p.text = s.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from);
-    }
-    return p;
-}
-
-// Decodes one UTF-8 character at the start of in. Returns its length, 0 when in ends inside
-// it, or -1 for a malformed sequence (skip one byte).
-int decodeUtf8(std::string_view in, char32_t& cp) {
-    const auto lead = static_cast<std::uint8_t>(in[0]);
-    int len;
-    if (lead < 0x80) {
-        cp = lead;
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        len = 2;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        len = 3;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        len = 4;
-        cp = lead & 0x07;
-    } else {
-        return -1;
-    }
-    for (int k = 1; k < len; ++k) {
-        if (static_cast<std::size_t>(k) >= in.size())
-            return 0;
-        const auto b = static_cast<std::uint8_t>(in[k]);
-        if ((b & 0xC0) != 0x80)
-            return -1;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    return len;
-}
-
-bool isLetter(char32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 
 } // namespace
 
 InputDecoder::InputDecoder(DecoderOptions options)
-    : opt(options) {}
+    : opt(options)
+    , mouse(std::make_unique<detail::MouseTracker>(options)) {}
+
+InputDecoder::~InputDecoder() = default;
+InputDecoder::InputDecoder(InputDecoder&&) noexcept = default;
+InputDecoder& InputDecoder::operator=(InputDecoder&&) noexcept = default;
 
 void InputDecoder::push(const Event& e) {
     if (ready.size() < maxReady)
@@ -329,45 +193,14 @@ std::size_t InputDecoder::parseSequence(std::string_view in, std::size_t at, std
     if (ss3) {
         // SS3 keys, some with a modifier digit in front (ESC O 2 P).
         const Params p = parseParams(params);
-        Mods m = modsFromParam(p.count > 0 ? p.get(p.count - 1, 0, 1) : 1);
+        Mods m = detail::modsFromParam(p.count > 0 ? p.get(p.count - 1, 0, 1) : 1, kittyReplied);
         m.alt = m.alt || alt;
-        switch (final) {
-        case 'A':
-            emitNamed(Key::Up, m, 1, nowMs);
-            break;
-        case 'B':
-            emitNamed(Key::Down, m, 1, nowMs);
-            break;
-        case 'C':
-            emitNamed(Key::Right, m, 1, nowMs);
-            break;
-        case 'D':
-            emitNamed(Key::Left, m, 1, nowMs);
-            break;
-        case 'H':
-            emitNamed(Key::Home, m, 1, nowMs);
-            break;
-        case 'F':
-            emitNamed(Key::End, m, 1, nowMs);
-            break;
-        case 'P':
-            emitNamed(Key::F1, m, 1, nowMs);
-            break;
-        case 'Q':
-            emitNamed(Key::F2, m, 1, nowMs);
-            break;
-        case 'R':
-            emitNamed(Key::F3, m, 1, nowMs);
-            break;
-        case 'S':
-            emitNamed(Key::F4, m, 1, nowMs);
-            break;
-        case 'M':
-            emitNamed(Key::Enter, m, 1, nowMs);
-            break; // keypad Enter
-        default:
-            break; // keypad digits in application mode and the like
-        }
+        Key key;
+        if (final == 'M')
+            emitNamed(Key::Enter, m, 1, nowMs); // keypad Enter
+        else if (detail::keyOfFinal(static_cast<char>(final), key))
+            emitNamed(key, m, 1, nowMs);
+        // Keypad digits in application mode and the like have no word here.
         return i + 1;
     }
     handleCsi(params, inter, static_cast<char>(final), alt, nowMs);
@@ -411,26 +244,6 @@ std::size_t InputDecoder::parsePaste(std::string_view in, bool atEnd) {
     return static_cast<std::size_t>(len);
 }
 
-InputDecoder::Mods InputDecoder::modsFromParam(std::uint32_t m) const {
-    Mods mods;
-    if (m < 1)
-        return mods;
-    const std::uint32_t bits = m - 1;
-    mods.shift = bits & 1;
-    mods.alt = (bits & 2) != 0;
-    mods.ctrl = (bits & 4) != 0;
-    if (kittyReplied) {
-        // kitty: 8 Super (ignored), 32 Meta (as Alt), 64 Caps Lock, 128 Num Lock.
-        mods.alt = mods.alt || (bits & 32) != 0;
-        mods.locksKnown = true;
-        mods.caps = (bits & 64) != 0;
-        mods.num = (bits & 128) != 0;
-    } else {
-        mods.alt = mods.alt || (bits & 8) != 0; // xterm's Meta
-    }
-    return mods;
-}
-
 void InputDecoder::handleCsi(std::string_view params, std::string_view inter, char final, bool alt,
                              std::uint64_t nowMs) {
     const char marker = params.empty() ? '\0' : params[0];
@@ -452,50 +265,23 @@ void InputDecoder::handleCsi(std::string_view params, std::string_view inter, ch
         return;
 
     const Params p = parseParams(params);
-    Mods m = modsFromParam(p.get(1, 0, 1));
+    Mods m = detail::modsFromParam(p.get(1, 0, 1), kittyReplied);
     m.alt = m.alt || alt;
     const int eventType = static_cast<int>(p.get(1, 1, 1));
+    if (Key key; detail::keyOfFinal(final, key)) {
+        emitNamed(key, m, eventType, nowMs);
+        return;
+    }
     switch (final) {
-    case 'A':
-        emitNamed(Key::Up, m, eventType, nowMs);
-        return;
-    case 'B':
-        emitNamed(Key::Down, m, eventType, nowMs);
-        return;
-    case 'C':
-        emitNamed(Key::Right, m, eventType, nowMs);
-        return;
-    case 'D':
-        emitNamed(Key::Left, m, eventType, nowMs);
-        return;
-    case 'H':
-        emitNamed(Key::Home, m, eventType, nowMs);
-        return;
-    case 'F':
-        emitNamed(Key::End, m, eventType, nowMs);
-        return;
-    case 'P':
-        emitNamed(Key::F1, m, eventType, nowMs);
-        return;
-    case 'Q':
-        emitNamed(Key::F2, m, eventType, nowMs);
-        return;
-    case 'R':
-        emitNamed(Key::F3, m, eventType, nowMs);
-        return; // never a position report: we ask for none
-    case 'S':
-        emitNamed(Key::F4, m, eventType, nowMs);
-        return;
-    case 'Z': {
+    case 'Z':
         m.shift = true;
         emitNamed(Key::Tab, m, eventType, nowMs);
         return;
-    }
     case 'I':
         return; // focus in
     case 'O':
-        releaseAll();
-        return; // focus out: the releases happen elsewhere
+        releaseAll(); // focus out: the releases happen elsewhere
+        return;
     case 'u':
         handleCodeKey(p.get(0, 0), p.get(0, 1), p.get(0, 2), m, eventType, p.text, nowMs);
         return;
@@ -505,72 +291,53 @@ void InputDecoder::handleCsi(std::string_view params, std::string_view inter, ch
         return;
     }
     const std::uint32_t n = p.get(0);
-    switch (n) {
-    case 1:
-    case 7:
-        emitNamed(Key::Home, m, eventType, nowMs);
-        return;
-    case 2:
-        emitNamed(Key::Ins, m, eventType, nowMs);
-        return;
-    case 3:
-        emitNamed(Key::Del, m, eventType, nowMs);
-        return;
-    case 4:
-    case 8:
-        emitNamed(Key::End, m, eventType, nowMs);
-        return;
-    case 5:
-        emitNamed(Key::PgUp, m, eventType, nowMs);
-        return;
-    case 6:
-        emitNamed(Key::PgDn, m, eventType, nowMs);
-        return;
-    case 11:
-        emitNamed(Key::F1, m, eventType, nowMs);
-        return;
-    case 12:
-        emitNamed(Key::F2, m, eventType, nowMs);
-        return;
-    case 13:
-        emitNamed(Key::F3, m, eventType, nowMs);
-        return;
-    case 14:
-        emitNamed(Key::F4, m, eventType, nowMs);
-        return;
-    case 15:
-        emitNamed(Key::F5, m, eventType, nowMs);
-        return;
-    case 17:
-        emitNamed(Key::F6, m, eventType, nowMs);
-        return;
-    case 18:
-        emitNamed(Key::F7, m, eventType, nowMs);
-        return;
-    case 19:
-        emitNamed(Key::F8, m, eventType, nowMs);
-        return;
-    case 20:
-        emitNamed(Key::F9, m, eventType, nowMs);
-        return;
-    case 21:
-        emitNamed(Key::F10, m, eventType, nowMs);
-        return;
-    case 23:
-        emitNamed(Key::F11, m, eventType, nowMs);
-        return;
-    case 24:
-        emitNamed(Key::F12, m, eventType, nowMs);
-        return;
-    case 27: // xterm modifyOtherKeys: CSI 27 ; m ; code ~
+    if (Key key; detail::keyOfTilde(n, key)) {
+        emitNamed(key, m, eventType, nowMs);
+    } else if (n == 27) {
+        // xterm modifyOtherKeys: CSI 27 ; m ; code ~
         handleCodeKey(p.get(2), 0, 0, m, 1, {}, nowMs);
-        return;
-    case 200:
+    } else if (n == 200) {
         inPaste = true;
         pasteAfterCr = false;
-        return;
+    }
+}
+
+void InputDecoder::handleModifierKey(std::uint32_t code, bool down, Mods m) {
+    switch (code) {
+    case 57441:
+        heldBits =
+            static_cast<std::uint8_t>(down ? (heldBits | kbLeftShift) : (heldBits & ~kbLeftShift));
+        break;
+    case 57447:
+        heldBits = static_cast<std::uint8_t>(down ? (heldBits | kbRightShift)
+                                                  : (heldBits & ~kbRightShift));
+        break;
+    case 57442:
+        leftCtrl = down;
+        break;
+    case 57448:
+        rightCtrl = down;
+        break;
+    case 57443: // Alt, and Meta counted as Alt
+    case 57446:
+        leftAlt = down;
+        break;
+    case 57449:
+    case 57452:
+        rightAlt = down;
+        break;
     default:
-        return;
+        break; // Super and Hyper have no BIOS bit
+    }
+    // Ctrl and Alt stay held while either side is down.
+    heldBits = static_cast<std::uint8_t>(heldBits & ~(kbCtrlShift | kbAltShift));
+    if (leftCtrl || rightCtrl)
+        heldBits |= kbCtrlShift;
+    if (leftAlt || rightAlt)
+        heldBits |= kbAltShift;
+    if (m.locksKnown) {
+        heldBits = static_cast<std::uint8_t>(heldBits & ~(kbCapsState | kbNumState));
+        heldBits |= (m.caps ? kbCapsState : 0) | (m.num ? kbNumState : 0);
     }
 }
 
@@ -580,40 +347,7 @@ void InputDecoder::handleCodeKey(std::uint32_t code, std::uint32_t shifted, std:
                                  std::uint64_t nowMs) {
     // Modifier keys themselves: only kitty reports them.
     if (code >= 57441 && code <= 57452) {
-        const bool down = eventType != 3;
-        switch (code) {
-        case 57441:
-            heldBits = down ? (heldBits | kbLeftShift) : (heldBits & ~kbLeftShift);
-            break;
-        case 57447:
-            heldBits = down ? (heldBits | kbRightShift) : (heldBits & ~kbRightShift);
-            break;
-        case 57442:
-            leftCtrl = down;
-            break;
-        case 57448:
-            rightCtrl = down;
-            break;
-        case 57443:
-        case 57446:
-            leftAlt = down;
-            break;
-        case 57449:
-        case 57452:
-            rightAlt = down;
-            break;
-        default:
-            break;
-        }
-        heldBits = static_cast<std::uint8_t>(heldBits & ~(kbCtrlShift | kbAltShift));
-        if (leftCtrl || rightCtrl)
-            heldBits |= kbCtrlShift;
-        if (leftAlt || rightAlt)
-            heldBits |= kbAltShift;
-        if (m.locksKnown) {
-            heldBits = static_cast<std::uint8_t>(heldBits & ~(kbCapsState | kbNumState));
-            heldBits |= (m.caps ? kbCapsState : 0) | (m.num ? kbNumState : 0);
-        }
+        handleModifierKey(code, eventType != 3, m);
         return;
     }
     if (eventType == 3)
@@ -635,45 +369,13 @@ void InputDecoder::handleCodeKey(std::uint32_t code, std::uint32_t shifted, std:
     default:
         break;
     }
-    if (code >= 57399 && code <= 57427) {
-        // Keypad: digits with Num Lock, else the cursor keys they carry.
-        static constexpr int kpNav[] = {static_cast<int>(Key::Ins),   static_cast<int>(Key::End),
-                                        static_cast<int>(Key::Down),  static_cast<int>(Key::PgDn),
-                                        static_cast<int>(Key::Left),  -1,
-                                        static_cast<int>(Key::Right), static_cast<int>(Key::Home),
-                                        static_cast<int>(Key::Up),    static_cast<int>(Key::PgUp)};
-        static constexpr char kpChars[] = "0123456789./*-+\r=";
-        static constexpr int kpArrows[] = {static_cast<int>(Key::Left),
-                                           static_cast<int>(Key::Right),
-                                           static_cast<int>(Key::Up),
-                                           static_cast<int>(Key::Down),
-                                           static_cast<int>(Key::PgUp),
-                                           static_cast<int>(Key::PgDn),
-                                           static_cast<int>(Key::Home),
-                                           static_cast<int>(Key::End),
-                                           static_cast<int>(Key::Ins),
-                                           static_cast<int>(Key::Del),
-                                           -1};
-        const std::uint32_t k = code - 57399;
-        if (k <= 9 && !m.num) {
-            if (kpNav[k] >= 0)
-                emitNamed(static_cast<Key>(kpNav[k]), m, eventType, nowMs);
-            return;
-        }
-        if (k == 10 && !m.num) {
-            emitNamed(Key::Del, m, eventType, nowMs);
-            return;
-        }
-        if (k == 15) {
-            emitNamed(Key::Enter, m, eventType, nowMs);
-            return;
-        }
-        if (k <= 16) {
-            emitChar(static_cast<char32_t>(kpChars[k]), m, nowMs, false);
-            return;
-        }
-        if (k >= 18 && kpArrows[k - 18] >= 0)
-            emitNamed(static_cast<Key>(kpArrows[k - 18]), m, eventType, nowMs);
+    if (code >= detail::keypadFirst && code <= detail::keypadLast) {
+        Key key;
+        char ch = 0;
+        if (detail::keypadKey(code, m.num, key, ch))
+            emitNamed(key, m, eventType, nowMs);
+        else if (ch != 0)
+            emitChar(static_cast<char32_t>(ch), m, nowMs, false);
         return;
     }
     if (code >= 57344 && code <= 63743)
@@ -684,48 +386,9 @@ void InputDecoder::handleCodeKey(std::uint32_t code, std::uint32_t shifted, std:
     if (m.ctrl || m.alt) {
         // Map by the base-layout key, so Ctrl and Alt letters keep their PC scan codes on
         // other layouts.
-        char32_t key = base != 0 ? base : code;
-        if (key >= 'A' && key <= 'Z')
-            key = key - 'A' + 'a';
-        if (m.alt) {
-            if (key < 0x80)
-                if (const std::uint16_t w = altKeyWord(static_cast<std::uint8_t>(key)); w != 0) {
-                    emitWord(w, m, nowMs);
-                    return;
-                }
-            if (key == ' ') {
-                emitWord(kbSpace, m, nowMs);
-                return;
-            }
-            if (key < 0x80 && usScanCode(static_cast<std::uint8_t>(key)) != 0) {
-                emitWord(keyWord(usScanCode(static_cast<std::uint8_t>(key)), 0), m, nowMs);
-                return;
-            }
-        } else {
-            if (isLetter(key) || key == '[' || key == '\\' || key == ']') {
-                const auto k8 = static_cast<std::uint8_t>(key);
-                emitWord(keyWord(usScanCode(k8), static_cast<std::uint8_t>(k8 & 0x1F)), m, nowMs);
-                return;
-            }
-            switch (key) {
-            case '2':
-            case '@':
-                emitWord(kbCtrlSpace, m, nowMs);
-                return;
-            case '6':
-            case '^':
-                emitWord(0x071E, m, nowMs);
-                return;
-            case '-':
-            case '_':
-                emitWord(0x0C1F, m, nowMs);
-                return;
-            case ' ':
-                emitWord(kbSpace, m, nowMs);
-                return;
-            default:
-                break;
-            }
+        if (const std::uint16_t w = detail::modifiedCharWord(base != 0 ? base : code, m); w != 0) {
+            emitWord(w, m, nowMs);
+            return;
         }
         // No word of its own: the character with the modifiers in the shift state.
         const int b = unicodeToCp437(m.shift && shifted ? shifted : code);
@@ -773,80 +436,20 @@ void InputDecoder::handleMouse(std::string_view params, bool release, std::uint6
     const std::uint32_t b = p.v[0][0];
     const int col = static_cast<int>(std::min<std::uint32_t>(p.get(1, 0, 1), 10000)) - 1;
     const int row = static_cast<int>(std::min<std::uint32_t>(p.get(2, 0, 1), 10000)) - 1;
-    Mods m;
-    m.shift = (b & 4) != 0;
-    m.alt = (b & 8) != 0;
-    m.ctrl = (b & 16) != 0;
-    if (kittyReplied && modifiersExact()) {
-        // Held modifiers are tracked from the keys; the report only confirms them.
-    } else {
+    // Where modifier keys are reported, they are tracked from the keys; else the report's
+    // modifiers are the state of the moment.
+    if (!modifiersExact()) {
+        Mods m;
+        m.shift = (b & 4) != 0;
+        m.alt = (b & 8) != 0;
+        m.ctrl = (b & 16) != 0;
         noteModifiers(m, nowMs);
     }
-    if (b & 128)
-        return; // buttons 8-11
     Event e;
-    e.kind = EventKind::Mouse;
-    e.mouse.row = row;
-    e.mouse.col = col;
-    e.mouse.shiftState = shiftState(nowMs);
-    if (b & 64) {
-        if (release)
-            return;
-        if ((b & 3) == 0)
-            e.mouse.action = MouseAction::WheelUp;
-        else if ((b & 3) == 1)
-            e.mouse.action = MouseAction::WheelDown;
-        else
-            return; // sideways wheel
-        e.mouse.buttons = mouseButtons;
+    if (mouse->report(b, row, col, release, nowMs, e)) {
+        e.mouse.shiftState = shiftState(nowMs);
         push(e);
-        return;
     }
-    static constexpr std::uint8_t buttonOf[] = {mbLeft, mbMiddle, mbRight, 0};
-    const std::uint8_t button = buttonOf[b & 3];
-    if (b & 32) {
-        if (row == mouseRow && col == mouseCol)
-            return;
-        mouseRow = row;
-        mouseCol = col;
-        e.mouse.action = MouseAction::Move;
-        e.mouse.buttons = mouseButtons;
-        push(e);
-        return;
-    }
-    mouseRow = row;
-    mouseCol = col;
-    if (release) {
-        // SGR names the released button; a report without one releases all.
-        const std::uint8_t gone = button != 0 ? button : mouseButtons;
-        mouseButtons = static_cast<std::uint8_t>(mouseButtons & ~gone);
-        if (mouseButtons == 0)
-            nextRepeat = 0;
-        e.mouse.action = MouseAction::Up;
-        e.mouse.button = gone;
-        e.mouse.buttons = mouseButtons;
-        push(e);
-        return;
-    }
-    if (button == 0)
-        return;
-    const bool isDouble = button == lastPressButton && !lastPressWasDouble &&
-                          nowMs - lastPressTime <= static_cast<std::uint64_t>(opt.doubleClickMs) &&
-                          std::abs(row - lastPressRow) <= 1 && std::abs(col - lastPressCol) <= 1;
-    lastPressButton = button;
-    lastPressRow = row;
-    lastPressCol = col;
-    lastPressTime = nowMs;
-    lastPressWasDouble = isDouble;
-    mouseButtons |= button;
-    nextRepeat = nowMs + static_cast<std::uint64_t>(opt.repeatDelayMs);
-    if (nextRepeat == 0)
-        nextRepeat = 1;
-    e.mouse.action = MouseAction::Down;
-    e.mouse.button = button;
-    e.mouse.buttons = mouseButtons;
-    e.mouse.doubleClick = isDouble;
-    push(e);
 }
 
 void InputDecoder::noteModifiers(Mods m, std::uint64_t nowMs) {
@@ -900,24 +503,14 @@ void InputDecoder::emitNamed(Key key, Mods m, int eventType, std::uint64_t nowMs
             noteModifiers(m, nowMs);
         return;
     }
-    const auto& row = wordTable[static_cast<int>(key)];
-    const std::uint16_t word = m.alt ? row[3] : m.ctrl ? row[2] : m.shift ? row[1] : row[0];
+    const std::uint16_t word = detail::namedKeyWord(key, m);
     emitWord(word, m, nowMs);
 }
 
 void InputDecoder::emitChar(char32_t cp, Mods m, std::uint64_t nowMs, bool pasted) {
-    if (m.alt && cp < 0x80) {
-        const auto c = static_cast<std::uint8_t>(cp);
-        if (const std::uint16_t w = altKeyWord(c); w != 0) {
+    if (m.alt) {
+        if (const std::uint16_t w = detail::modifiedCharWord(cp, m); w != 0) {
             emitWord(w, m, nowMs);
-            return;
-        }
-        if (cp == ' ') {
-            emitWord(kbSpace, m, nowMs);
-            return;
-        }
-        if (usScanCode(c) != 0) {
-            emitWord(keyWord(usScanCode(c), 0), m, nowMs);
             return;
         }
     }
@@ -951,27 +544,7 @@ void InputDecoder::emitControl(std::uint8_t byte, bool alt, std::uint64_t nowMs)
         break;
     }
     m.ctrl = true;
-    if (alt) {
-        // Ctrl+Alt+letter: the Alt column, both modifiers in the shift state.
-        if (byte >= 1 && byte <= 26) {
-            emitWord(altKeyWord(static_cast<std::uint8_t>('A' + byte - 1)), m, nowMs);
-            return;
-        }
-    }
-    std::uint16_t word = 0;
-    if (byte == 0x00)
-        word = kbCtrlSpace;
-    else if (byte <= 0x1A)
-        word = keyWord(usScanCode(static_cast<std::uint8_t>('A' + byte - 1)), byte);
-    else if (byte == 0x1C)
-        word = 0x2B1C;
-    else if (byte == 0x1D)
-        word = 0x1B1D;
-    else if (byte == 0x1E)
-        word = 0x071E;
-    else if (byte == 0x1F)
-        word = 0x0C1F;
-    if (word != 0)
+    if (const std::uint16_t word = detail::controlByteWord(byte, alt); word != 0)
         emitWord(word, m, nowMs);
 }
 
@@ -979,15 +552,8 @@ Event InputDecoder::next(std::uint64_t nowMs) {
     if (ready.empty() && !pending.empty() &&
         nowMs >= pendingSince + static_cast<std::uint64_t>(opt.escTimeoutMs))
         parse(nowMs, true);
-    if (ready.empty() && nextRepeat != 0 && mouseButtons != 0 && nowMs >= nextRepeat) {
-        Event e;
-        e.kind = EventKind::Mouse;
-        e.mouse.action = MouseAction::AutoRepeat;
-        e.mouse.row = mouseRow;
-        e.mouse.col = mouseCol;
-        e.mouse.buttons = mouseButtons;
+    if (Event e; ready.empty() && mouse->repeat(nowMs, e)) {
         e.mouse.shiftState = shiftState(nowMs);
-        nextRepeat = nowMs + static_cast<std::uint64_t>(std::max(opt.repeatIntervalMs, 1));
         return e;
     }
     if (ready.empty())
@@ -1010,8 +576,8 @@ int InputDecoder::msUntilDeadline(std::uint64_t nowMs) const {
     };
     if (!pending.empty())
         consider(pendingSince + static_cast<std::uint64_t>(opt.escTimeoutMs));
-    if (nextRepeat != 0 && mouseButtons != 0)
-        consider(nextRepeat);
+    if (const std::uint64_t due = mouse->repeatDue(); due != 0)
+        consider(due);
     if (!modifiersExact() && (heldBits & (kbShift | kbCtrlShift | kbAltShift)) != 0 &&
         heldUntil > nowMs)
         consider(heldUntil);
@@ -1028,8 +594,7 @@ void InputDecoder::releaseAll() {
     heldBits = static_cast<std::uint8_t>(heldBits & (kbCapsState | kbNumState));
     leftCtrl = rightCtrl = leftAlt = rightAlt = false;
     heldUntil = 0;
-    mouseButtons = 0;
-    nextRepeat = 0;
+    mouse->releaseAll();
 }
 
 } // namespace screen

@@ -8,12 +8,19 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/screen/screen.h"
 
 namespace screen {
+
+namespace detail {
+enum class NamedKey : int;
+struct KeyMods;
+class MouseTracker;
+} // namespace detail
 
 struct DecoderOptions {
     int escTimeoutMs = 50;         // a lone 1B with nothing after it this long is the Esc key
@@ -27,6 +34,9 @@ struct DecoderOptions {
 class InputDecoder {
 public:
     explicit InputDecoder(DecoderOptions options = {});
+    ~InputDecoder();
+    InputDecoder(InputDecoder&&) noexcept;
+    InputDecoder& operator=(InputDecoder&&) noexcept;
 
     // Adds bytes read from the terminal at time nowMs. Complete sequences become events at
     // once; an unfinished one waits for more bytes or for its timeout.
@@ -60,15 +70,8 @@ public:
     void setEraseByte(std::uint8_t byte) { opt.eraseByte = byte; }
 
 private:
-    enum class Key;
-    struct Mods {
-        bool shift = false;
-        bool alt = false;
-        bool ctrl = false;
-        bool locksKnown = false; // caps and num below are real (kitty reports them)
-        bool caps = false;
-        bool num = false;
-    };
+    using Key = detail::NamedKey;
+    using Mods = detail::KeyMods;
 
     void parse(std::uint64_t nowMs, bool atEnd);
     std::size_t parseOne(std::string_view in, std::uint64_t nowMs, bool atEnd);
@@ -80,12 +83,12 @@ private:
                    std::uint64_t nowMs);
     void handleCodeKey(std::uint32_t code, std::uint32_t shifted, std::uint32_t base, Mods mods,
                        int eventType, std::string_view text, std::uint64_t nowMs);
+    void handleModifierKey(std::uint32_t code, bool down, Mods mods);
     void handleMouse(std::string_view params, bool release, std::uint64_t nowMs);
     void emitNamed(Key key, Mods mods, int eventType, std::uint64_t nowMs);
     void emitChar(char32_t cp, Mods mods, std::uint64_t nowMs, bool pasted);
     void emitControl(std::uint8_t byte, bool alt, std::uint64_t nowMs);
     void emitWord(std::uint16_t word, Mods mods, std::uint64_t nowMs, bool pasted = false);
-    Mods modsFromParam(std::uint32_t m) const;
     void noteModifiers(Mods mods, std::uint64_t nowMs);
     void push(const Event& e);
 
@@ -106,14 +109,7 @@ private:
     std::uint64_t heldUntil = 0;
     bool leftCtrl = false, rightCtrl = false, leftAlt = false, rightAlt = false;
 
-    // Mouse state.
-    std::uint8_t mouseButtons = 0;
-    int mouseRow = 0, mouseCol = 0;
-    std::uint8_t lastPressButton = 0;
-    int lastPressRow = -1, lastPressCol = -1;
-    std::uint64_t lastPressTime = 0;
-    bool lastPressWasDouble = false;
-    std::uint64_t nextRepeat = 0; // 0: no auto-repeat pending
+    std::unique_ptr<detail::MouseTracker> mouse;
 };
 
 } // namespace screen
