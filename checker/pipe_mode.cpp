@@ -313,39 +313,39 @@ public:
         });
     }
 
-    // One line of the pipe protocol: a command or a text line. Returns false when the output
-    // must be flushed because an answer is complete.
-    void PipeLine(std::string_view line) {
+    // One line of the pipe protocol: a command or a text line. Returns true when the line got
+    // an answer, which the other end is waiting for.
+    bool PipeLine(std::string_view line) {
         if (line.empty()) {
             out.Put('\n');
-            return;
+            return true;
         }
         switch (line[0]) {
         case '*':
         case '&':
             engine.AddWord(Trim(line.substr(1)));
-            return;
+            return false;
         case '@':
             engine.IgnoreWord(Trim(line.substr(1)));
-            return;
+            return false;
         case '#': // additions are written as they are made
         case '+':
         case '-':
         case '~':
         case '$':
-            return;
+            return false;
         case '!':
             terse = true;
-            return;
+            return false;
         case '%':
             terse = false;
-            return;
+            return false;
         case '^':
             CheckLine(line, 1);
-            return;
+            return true;
         default:
             CheckLine(line, 0);
-            return;
+            return true;
         }
     }
 
@@ -459,8 +459,9 @@ int RunPipeMode(int argc, char** argv) {
     }
     std::string line;
     while (in->NextLine(line)) {
+        bool answered = false;
         if (pipe)
-            run.PipeLine(line);
+            answered = run.PipeLine(line);
         else
             run.ListLine(line);
         if (engine->ErrorCode() != 0) {
@@ -468,8 +469,8 @@ int RunPipeMode(int argc, char** argv) {
             ReportEngineError(engine->ErrorCode(), engine->ErrorFile());
             return 1;
         }
-        // An editor waits for each answer; a command line gets none, so needs no flush.
-        if (pipe && !line.empty() && !std::strchr("*&@#+-~$!%", line[0]))
+        // An editor waits for each answer; a list reader can wait for a full buffer.
+        if (answered)
             out->Flush();
     }
     if (!out->Flush()) {

@@ -193,6 +193,52 @@ TEST(PipeMode, CommandLinesAddIgnoreAndSwitchTerseMode) {
     EXPECT_EQ(again.out, "qwxzy\n");
 }
 
+// Reads from fd until the text ends with the marker or 10 seconds pass.
+std::string ReadUntil(int fd, const std::string& marker) {
+    std::string got;
+    while (got.size() < marker.size() ||
+           got.compare(got.size() - marker.size(), marker.size(), marker) != 0) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 10000) <= 0)
+            break;
+        char buffer[4096];
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+}
+
+TEST(PipeMode, EachAnswerArrivesWhileTheEditorKeepsThePipeOpen) {
+    int in[2], out[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        for (int fd : {in[0], in[1], out[0], out[1]})
+            ::close(fd);
+        ::execl(tarnwick.c_str(), tarnwick.c_str(), "-a", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    EXPECT_EQ(ReadUntil(out[0], "\n").rfind(banner, 0), 0u);
+    ASSERT_EQ(::write(in[1], "!\n", 2), 2);
+    ASSERT_EQ(::write(in[1], "the qick\n", 9), 9);
+    std::string answer = ReadUntil(out[0], "\n\n");
+    EXPECT_EQ(answer.rfind("& qick ", 0), 0u) << answer;
+    ASSERT_EQ(::write(in[1], "\n", 1), 1);
+    EXPECT_EQ(ReadUntil(out[0], "\n"), "\n");
+    ::close(in[1]);
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 TEST(PipeMode, UserDictionaryNamedWithSlashD) {
     TempDir dir;
     std::string user = CopyUserDictionary(dir);
