@@ -95,7 +95,7 @@ int RunChecker(const std::vector<std::string>& arguments, VideoPort& port,
     SetExtendedErrorSource(DosExtendedError);
 
     RunSettings settings;
-    settings.nationalText = services.countryCode != 1;
+    settings.NationalText = services.countryCode != 1;
     settings.masterName = ResolveDictionaryName(settings.masterName, services.programDirectory);
     settings.namesName = ResolveDictionaryName(settings.namesName, services.programDirectory);
     settings.supplementalName =
@@ -111,7 +111,7 @@ int RunChecker(const std::vector<std::string>& arguments, VideoPort& port,
         settings.colours = monochromeColours;
     const ColourSettings& colours = settings.colours;
 
-    if (IsRegularFile(settings.fileName)) {
+    if (IsRegularFile(settings.FileName)) {
         OpenedDictionaries opened = services.openDictionaries(
             settings.masterName + ";" + settings.namesName, settings.supplementalName);
         if (!opened.dictionary) {
@@ -125,18 +125,18 @@ int RunChecker(const std::vector<std::string>& arguments, VideoPort& port,
         dictionary = std::move(opened.dictionary);
         kit.OpenWindow(1, 1, 25, 80, colours.window, colours.border, frameSingle, shadowRight,
                        effectGrow);
-        kit.Title(" SPELL CHECK - " + settings.fileName + " ", 0, titleCentre, colours.title);
+        kit.Title(" SPELL CHECK - " + settings.FileName + " ", 0, titleCentre, colours.title);
 
-        CorrectionContext correction{kit, *dictionary, colours, settings.nationalText, 0};
+        CorrectionContext correction{kit, *dictionary, colours, settings.NationalText, 0};
         ScanContext scan{correction, settings, {}, {}};
         scan.random.seed(static_cast<unsigned>(
             std::chrono::system_clock::now().time_since_epoch().count() ^ getpid()));
-        if (CheckDocument(scan, settings.fileName, 2, 2, colours.window, colours.select))
-            ShowSummary(kit, settings, scan.statistics, GatherSummaryFacts(settings.fileName));
+        if (CheckDocument(scan, settings.FileName, 2, 2, colours.window, colours.select))
+            ShowSummary(kit, settings, scan.statistics, GatherSummaryFacts(settings.FileName));
         kit.CloseAllWindows(false);
         dictionary.reset();
     } else {
-        BottomLineMessage(kit, "Can NOT find file - " + settings.fileName, true, true);
+        BottomLineMessage(kit, "Can NOT find file - " + settings.FileName, true, true);
     }
     kit.ShowCursor();
     openDictionary = nullptr;

@@ -26,7 +26,7 @@ std::string Padded(const std::string& segment) {
 bool CheckSegmentWords(ScanContext& cx, std::string& segment, int row, int startColumn,
                        std::uint8_t textColour, std::uint8_t selectColour) {
     Toolkit& kit = cx.correction.toolkit;
-    const bool national = cx.settings.nationalText;
+    const bool national = cx.settings.NationalText;
     int column = startColumn;
     int action = NoWordYet;
     auto wordCharAt = [&](int c) { return IsWordCharacter(kit.Read(row, c).character, national); };
@@ -114,13 +114,13 @@ bool CheckDocument(ScanContext& cx, const std::string& fileName, int startRow, i
         else
             kit.Port().Write(markerRow, 80, {'>', settings.colours.border});
         kit.WriteScrolling(row, startColumn, textColour, Padded(segments.parts[0]));
-        if (SegmentIsChecked(segments.parts[0], settings.skipQuotedLines, quotedSeen))
+        if (SegmentIsChecked(segments.parts[0], settings.SkipQuotedLines, quotedSeen))
             quit = CheckSegmentWords(cx, segments.parts[0], row, startColumn, textColour,
                                      selectColour);
         if (!quit)
             quit = kit.TakeKeyIf(key::esc);
         for (int i = 1; i < segments.count && !quit; ++i) {
-            if (!SegmentIsChecked(segments.parts[i], settings.skipQuotedLines, quotedSeen))
+            if (!SegmentIsChecked(segments.parts[i], settings.SkipQuotedLines, quotedSeen))
                 continue;
             kit.Write(row, startColumn, textColour, Padded(segments.parts[i]));
             quit = CheckSegmentWords(cx, segments.parts[i], row, startColumn, textColour,
@@ -153,7 +153,7 @@ bool CheckDocument(ScanContext& cx, const std::string& fileName, int startRow, i
 
     const bool abandoned = quit && AskAbandon(cx);
     if (!abandoned && stats.Corrections > 0) {
-        if (settings.makeBackup)
+        if (settings.MakeBackup)
             if (std::uint16_t code = CopyFileOver(fileName, BackupName(fileName)); code != 0)
                 FileError(kit, code);
         if (std::uint16_t code = CopyFileOver(work.Name(), fileName); code != 0)

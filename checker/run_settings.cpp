@@ -44,13 +44,13 @@ void ParseArguments(const std::vector<std::string>& arguments, const ArgumentSer
                     RunSettings& settings) {
     for (const std::string& argument : arguments) {
         if (services.fileExists(argument)) {
-            settings.fileName = services.fullPath(argument);
+            settings.FileName = services.fullPath(argument);
             continue;
         }
         const std::string upper = UpperCase(argument);
         ColourSettings& colours = settings.colours;
         if (upper == "/NB") {
-            settings.makeBackup = false;
+            settings.MakeBackup = false;
         } else if (Contains(upper, "/W:")) {
             colours.window = ColourValue(upper);
         } else if (Contains(upper, "/B:")) {
@@ -62,16 +62,16 @@ void ParseArguments(const std::vector<std::string>& arguments, const ArgumentSer
         } else if (Contains(upper, "/M:")) {
             colours.highlight = ColourValue(upper);
         } else if (Contains(upper, "/NI")) {
-            settings.showSummary = false;
+            settings.ShowSummary = false;
         } else if (Contains(upper, "/CQ")) {
-            settings.skipQuotedLines = false;
+            settings.SkipQuotedLines = false;
         } else if (Contains(upper, "/D:")) {
             // The name is taken from the original argument so that it keeps its case.
             const std::string name = argument.size() > 3 ? TrimBlanks(argument.substr(3)) : "";
             if (!name.empty() && services.fileExists(name))
                 settings.supplementalName = services.fullPath(name);
         } else {
-            settings.fileName = services.fullPath(argument);
+            settings.FileName = services.fullPath(argument);
         }
     }
 }

@@ -20,11 +20,11 @@ struct ColourSettings {
 constexpr ColourSettings monochromeColours{0x3F, 0x2A, 0x30, 0x7F, 0x20};
 
 struct RunSettings {
-    bool makeBackup = true;
-    bool showSummary = true;
-    bool skipQuotedLines = true;
-    bool nationalText = false;
-    std::string fileName; // full path of the file to check; empty when none was named
+    bool MakeBackup = true;
+    bool ShowSummary = true;
+    bool SkipQuotedLines = true;
+    bool NationalText = false;
+    std::string FileName; // full path of the file to check; empty when none was named
     ColourSettings colours;
     std::string masterName = "MASTER.SPL";
     std::string namesName = "NAMES.SPL";

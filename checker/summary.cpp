@@ -51,7 +51,7 @@ SummaryFacts GatherSummaryFacts(const std::string& fileName) {
 
 void ShowSummary(Toolkit& kit, const RunSettings& settings, const CheckStatistics& stats,
                  const SummaryFacts& facts) {
-    if (!settings.showSummary)
+    if (!settings.ShowSummary)
         return;
     const ColourSettings& colours = settings.colours;
     kit.Sound(Tone::Completion);
@@ -60,8 +60,8 @@ void ShowSummary(Toolkit& kit, const RunSettings& settings, const CheckStatistic
     // long for it shows its end.
     constexpr int widest = 80 - 22 - 1;
     const int width =
-        std::min(widest, std::max(35, static_cast<int>(settings.fileName.size()) + 22));
-    std::string name = settings.fileName;
+        std::min(widest, std::max(35, static_cast<int>(settings.FileName.size()) + 22));
+    std::string name = settings.FileName;
     const std::size_t room = static_cast<std::size_t>(width - 2 - 17 - 2);
     if (name.size() > room)
         name = name.substr(name.size() - room);

@@ -113,7 +113,7 @@ TEST_F(ScanFixture, MarkingCountsAndTheLoopGoesOnAfterTheMark) {
 
 TEST_F(ScanFixture, QuitThenNoKeepsCorrectionsAndCopiesTheRest) {
     WriteFile(file, "zzq cat\nqqz cat\nxxv\n");
-    settings.makeBackup = false;
+    settings.MakeBackup = false;
     port.Type("m");
     port.Type("q");
     port.Type("n");
@@ -165,7 +165,7 @@ TEST_F(ScanFixture, QuotedLinesAndLongLines) {
 
 TEST_F(ScanFixture, WithoutQuoteSkippingEveryLineIsChecked) {
     WriteFile(file, "!| zzq\n");
-    settings.skipQuotedLines = false;
+    settings.SkipQuotedLines = false;
     port.Type("s");
     EXPECT_TRUE(Check());
     EXPECT_EQ(scan.statistics.BadWords, 1);
@@ -177,7 +177,7 @@ TEST_F(ScanFixture, DigitsBelongToWordsUnlessNationalText) {
     EXPECT_TRUE(Check());
     EXPECT_EQ(scan.statistics.TotalWords, 2);
     EXPECT_EQ(scan.statistics.BadWords, 1);
-    settings.nationalText = true;
+    settings.NationalText = true;
     EXPECT_TRUE(Check());
     EXPECT_EQ(scan.statistics.BadWords, 0);
 }

@@ -27,23 +27,23 @@ RunSettings Parse(const std::vector<std::string>& args, const FakeFiles& files =
 }
 
 TEST(RunSettings, OptionMatching) {
-    EXPECT_FALSE(Parse({"/nb"}).makeBackup);
+    EXPECT_FALSE(Parse({"/nb"}).MakeBackup);
     RunSettings xnb = Parse({"X/NB"});
-    EXPECT_TRUE(xnb.makeBackup);
-    EXPECT_EQ(xnb.fileName, "/cwd/X/NB") << "only /NB must match the whole argument";
-    EXPECT_FALSE(Parse({"X/NI"}).showSummary);
-    EXPECT_FALSE(Parse({"/cq"}).skipQuotedLines);
-    EXPECT_EQ(Parse({"one.txt", "Two.TXT"}).fileName, "/cwd/Two.TXT") << "the last file wins";
-    EXPECT_EQ(Parse({"/NI"}).fileName, "");
+    EXPECT_TRUE(xnb.MakeBackup);
+    EXPECT_EQ(xnb.FileName, "/cwd/X/NB") << "only /NB must match the whole argument";
+    EXPECT_FALSE(Parse({"X/NI"}).ShowSummary);
+    EXPECT_FALSE(Parse({"/cq"}).SkipQuotedLines);
+    EXPECT_EQ(Parse({"one.txt", "Two.TXT"}).FileName, "/cwd/Two.TXT") << "the last file wins";
+    EXPECT_EQ(Parse({"/NI"}).FileName, "");
 }
 
 TEST(RunSettings, ExistingFileIsAFileArgumentWhateverItContains) {
     FakeFiles files;
     files.existing = {"/home/nick/notes.txt", "/NI"};
     RunSettings s = Parse({"/home/nick/notes.txt"}, files);
-    EXPECT_TRUE(s.showSummary);
-    EXPECT_EQ(s.fileName, "/home/nick/notes.txt");
-    EXPECT_EQ(Parse({"/NI"}, files).fileName, "/NI");
+    EXPECT_TRUE(s.ShowSummary);
+    EXPECT_EQ(s.FileName, "/home/nick/notes.txt");
+    EXPECT_EQ(Parse({"/NI"}, files).FileName, "/NI");
 }
 
 TEST(RunSettings, ColourValues) {
@@ -69,7 +69,7 @@ TEST(RunSettings, SupplementalDictionaryOption) {
     files.existing = {"My.SPL"};
     EXPECT_EQ(Parse({"/D:  My.SPL  "}, files).supplementalName, "/cwd/My.SPL");
     EXPECT_EQ(Parse({"/d:missing.spl"}, files).supplementalName, "AUXILARY.SPL");
-    EXPECT_EQ(Parse({"/D:missing.spl"}, files).fileName, "") << "ignored, not a file name";
+    EXPECT_EQ(Parse({"/D:missing.spl"}, files).FileName, "") << "ignored, not a file name";
 }
 
 TEST(SummaryTexts, DateAndTime) {

@@ -19,7 +19,7 @@ struct Fixture {
 
 TEST(Summary, RowsFormatsAndWidth) {
     Fixture f;
-    f.settings.fileName = "/home/a/letter12.txt"; // 20 characters: 42 columns
+    f.settings.FileName = "/home/a/letter12.txt"; // 20 characters: 42 columns
     f.port.onKey = [](HeadlessPort& p) {
         EXPECT_EQ(p.Read(4, 22).character, 218);
         EXPECT_EQ(p.Read(4, 63).character, 191);
@@ -46,7 +46,7 @@ TEST(Summary, RowsFormatsAndWidth) {
     EXPECT_EQ(f.port.Bells(), 1);
 
     Fixture shortName;
-    shortName.settings.fileName = "/a/b.txt";
+    shortName.settings.FileName = "/a/b.txt";
     shortName.port.onKey = [](HeadlessPort& p) {
         EXPECT_EQ(p.Read(4, 56).character, 191) << "at least 35 columns";
         p.onKey = nullptr;
@@ -57,7 +57,7 @@ TEST(Summary, RowsFormatsAndWidth) {
 
 TEST(Summary, SwitchedOffShowsNothing) {
     Fixture f;
-    f.settings.showSummary = false;
+    f.settings.ShowSummary = false;
     ShowSummary(f.kit, f.settings, f.stats, f.facts);
     EXPECT_EQ(f.port.Bells(), 0);
     EXPECT_TRUE(f.port.RowText(4).find_first_not_of(' ') == std::string::npos);
