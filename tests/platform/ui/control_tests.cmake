@@ -1,6 +1,7 @@
 # Tests of the framework's controls, help files and the help compiler.
 quibren_test(control_tests
     SOURCES
+        ${CMAKE_CURRENT_SOURCE_DIR}/cluster_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/dialog_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/file_dialog_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/help_file_test.cpp
