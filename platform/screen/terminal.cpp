@@ -17,6 +17,7 @@
 
 #include "platform/screen/input_decoder.h"
 #include "platform/screen/renderer.h"
+#include "platform/screen/terminal_colors.h"
 
 namespace screen {
 namespace {
@@ -305,15 +306,7 @@ std::unique_ptr<Terminal> Terminal::open(const TerminalOptions& options, std::st
     const std::uint8_t erase = savedTermios.c_cc[VERASE];
     impl->decoder.setEraseByte(erase == 0x08 ? 0x08 : 0x7F);
 
-    const char* noColor = std::getenv("NO_COLOR");
-    const char* term = std::getenv("TERM");
-    const std::string t = term ? term : "";
-    // Without a terminfo library, judge the colours by the terminal's name: the monochrome
-    // ones are dumb terminals, bare VT models and the "-m" / "-mono" entries.
-    const bool monoTerm = t.empty() || t == "dumb" || t.rfind("vt", 0) == 0 ||
-                          (t.size() > 2 && t.compare(t.size() - 2, 2, "-m") == 0) ||
-                          t.find("-mono") != std::string::npos;
-    impl->monochrome = (noColor != nullptr && noColor[0] != '\0') || monoTerm;
+    impl->monochrome = monochromeDisplay(std::getenv("NO_COLOR"), std::getenv("TERM"));
 
     termAsEvent = options.terminateAsEvent ? 1 : 0;
     termPending = 0;
