@@ -149,7 +149,7 @@ TEST_F(HostileDictionary, DamagedEntriesMatchNothing) {
              for (std::size_t k = resident; k < i.size(); k += 3)
                  i[k] |= 0x80;
          }},
-        {"file cut inside the last bucket", [&](Image& i) { i.resize(i.size() - 3); }},
+        {"file cut inside the last bucket", [&](Image& i) { i.erase(i.end() - 3, i.end()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
