@@ -48,8 +48,14 @@ void addOkCancel(ui::Dialog& d, ui::Rect ok, const char* okTitle, ui::Rect cance
     addButton(d, cancel, cancelTitle, cmCancel, ui::bfNormal);
 }
 
+// The first selectable control in insertion order takes the focus.
 void focusFirst(ui::Dialog& d) {
-    d.selectNext(false);
+    std::vector<ui::View*> views = d.views(); // front first: the last inserted first
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        if (((*it)->options & ui::ofSelectable) != 0) {
+            (*it)->select();
+            return;
+        }
 }
 
 } // namespace
@@ -200,7 +206,7 @@ std::unique_ptr<ui::Dialog> makeMessageBox(ui::Rect r, Box kind, const std::stri
                                                i == 0 ? ui::bfDefault : ui::bfNormal));
         x += 12;
     }
-    d->selectNext(false);
+    focusFirst(*d);
     return d;
 }
 
@@ -240,7 +246,7 @@ std::uint16_t runOnDesktop(std::unique_ptr<ui::Dialog> dialog, void* data, bool 
 std::string withArgument(const char* format, const void* argument) {
     std::string name;
     if (argument) {
-        const auto* s = static_cast<const editor::ShortString<79>*>(argument);
+        const auto* s = static_cast<const editor::ShortString<255>*>(argument);
         name = s->view();
     }
     std::string text = format;

@@ -1,0 +1,160 @@
+#include "shell/dialogs.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "editor/dialog_hook.h"
+#include "editor/editor_settings.h"
+#include "platform/screen/headless.h"
+#include "platform/screen/keys.h"
+#include "platform/ui/application.h"
+#include "platform/ui/commands.h"
+#include "platform/ui/desktop.h"
+
+namespace {
+
+std::uint16_t mode = 0x0003;
+std::uint16_t currentMode() {
+    return mode;
+}
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mode = 0x0003;
+        app = std::make_unique<ui::Application>(device);
+        app->initViews();
+        shell::setDialogHost(app->desktop, currentMode);
+    }
+    void TearDown() override {
+        shell::setDialogHost(nullptr, nullptr);
+        app.reset();
+    }
+    // Row y of the screen as the last frame left it.
+    std::string row(int y) {
+        std::string s;
+        for (const screen::Cell& c : device.screen().row(y))
+            s += static_cast<char>(c.ch);
+        return s;
+    }
+    bool shows(const std::string& text) {
+        for (int y = 0; y < device.screen().rows(); ++y)
+            if (row(y).find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    // The first row that shows text, -1 for none.
+    int rowOf(const std::string& text) {
+        for (int y = 0; y < device.screen().rows(); ++y)
+            if (row(y).find(text) != std::string::npos)
+                return y;
+        return -1;
+    }
+
+    screen::HeadlessDevice device{80, 25};
+    std::unique_ptr<ui::Application> app;
+};
+
+TEST_F(Dialogs, FindEditsTheRecordAndKeepsHiddenOptionBits) {
+    editor::FindRecord record;
+    record.findText.assign("old");
+    record.options = editor::saveBackups | editor::findPromptReplace;
+    device.pushText("hello");
+    device.pushKey(screen::kbAltC);
+    device.pushKey(screen::kbEnter);
+    EXPECT_EQ(shell::editorDialog(editor::dlgFind, &record), ui::cmOK);
+    EXPECT_EQ(record.findText.view(), "hello");
+    EXPECT_EQ(record.options,
+              editor::saveBackups | editor::findPromptReplace | editor::findCaseSensitive);
+}
+
+TEST_F(Dialogs, CancelledDialogLeavesTheRecord) {
+    editor::FindRecord record;
+    record.findText.assign("old");
+    device.pushText("new");
+    device.pushKey(screen::kbEsc);
+    EXPECT_EQ(shell::editorDialog(editor::dlgFind, &record), ui::cmCancel);
+    EXPECT_EQ(record.findText.view(), "old");
+}
+
+TEST_F(Dialogs, ReplaceHotKeysReachBothLines) {
+    editor::ReplaceRecord record;
+    device.pushKey(screen::kbAltN);
+    device.pushText("dog");
+    device.pushKey(screen::kbAltT);
+    device.pushText("cat");
+    device.pushKey(screen::kbEnter);
+    EXPECT_EQ(shell::editorDialog(editor::dlgReplace, &record), ui::cmOK);
+    EXPECT_EQ(record.findText.view(), "cat");
+    EXPECT_EQ(record.replaceText.view(), "dog");
+}
+
+TEST_F(Dialogs, PlacedDialogsFollowTheScreenMode) {
+    editor::ShortString<4> line;
+    EXPECT_EQ(shell::editorDialog(editor::dlgJumpToLine, &line), ui::cmCancel);
+    EXPECT_EQ(rowOf("Jump To"), 3); // this bare application's desktop starts at row 0
+    mode = 0x0103;
+    EXPECT_EQ(shell::editorDialog(editor::dlgJumpToLine, &line), ui::cmCancel);
+    EXPECT_EQ(rowOf("Jump To"), 7);
+}
+
+TEST_F(Dialogs, SettingDialogShowsTheValueAndTakesThreeCharacters) {
+    editor::ShortString<3> text;
+    text.assign("76");
+    device.pushText("1234");
+    device.pushKey(screen::kbEnter);
+    EXPECT_EQ(shell::editorDialog(editor::dlgDefaultRightMargin, &text), ui::cmOK);
+    EXPECT_EQ(text.view(), "123");
+    EXPECT_TRUE(shows("Def Right Margin"));
+}
+
+TEST_F(Dialogs, MessagesAndQuestions) {
+    struct Case {
+        std::uint16_t code;
+        std::uint16_t key;
+        const char* shown;
+        std::uint16_t answer;
+    };
+    const Case cases[] = {
+        {editor::dlgNotFound, screen::kbEnter, "Search string not found.", ui::cmOK},
+        {editor::dlgSaveUntitled, 'n', "Save untitled file?", ui::cmNo},
+        {editor::dlgSaveUntitled, screen::kbEsc, "Save untitled file?", ui::cmCancel},
+        {editor::dlgPasteNoRoom, screen::kbEnter, "WORDWRAP ON:  Paste not possible", ui::cmOK},
+        {20, screen::kbEnter, "Unknown dialog requested!", ui::cmCancel},
+        {25, screen::kbEnter, "Unknown dialog requested!", ui::cmCancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        device.pushKey(c.key);
+        EXPECT_EQ(shell::editorDialog(c.code, nullptr), c.answer);
+        EXPECT_TRUE(shows(c.shown));
+    }
+    editor::ShortString<255> name;
+    name.assign("/tmp/notes.txt");
+    device.pushKey('y');
+    EXPECT_EQ(shell::editorDialog(editor::dlgSaveModified, &name), ui::cmYes);
+    EXPECT_TRUE(shows("/tmp/notes.txt has been"));
+}
+
+TEST_F(Dialogs, ReplacePromptStaysClearOfTheCursor) {
+    EXPECT_EQ(shell::editorDialog(editor::dlgReplacePrompt, editor::packScreenPoint(5, 4)),
+              ui::cmCancel);
+    EXPECT_GT(rowOf("Replace this occurence?"), 12);
+    EXPECT_EQ(shell::editorDialog(editor::dlgReplacePrompt, editor::packScreenPoint(5, 20)),
+              ui::cmCancel);
+    EXPECT_LT(rowOf("Replace this occurence?"), 8);
+}
+
+TEST_F(Dialogs, TabSettingsSpanTheScreen) {
+    editor::ShortString<74> ruler;
+    ruler.assign("    x    x");
+    EXPECT_EQ(shell::editorDialog(editor::dlgTabRuler, &ruler), ui::cmCancel);
+    int y = rowOf("Tab Settings");
+    ASSERT_GE(y, 0);
+    EXPECT_EQ(row(y + 2).substr(2, 20), " ....|....|....|....");
+    EXPECT_EQ(row(y + 1).substr(11, 2), "10");
+    EXPECT_EQ(row(y + 1).substr(71, 2), "70");
+}
+
+} // namespace
