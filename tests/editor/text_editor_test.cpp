@@ -1,0 +1,246 @@
+#include "editor/text_editor.h"
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "editor/commands.h"
+#include "editor/position_indicator.h"
+#include "platform/screen/headless.h"
+#include "platform/screen/keys.h"
+#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/scroll_bar.h"
+#include "platform/ui/window.h"
+#include "tests/editor/editor_test_support.h"
+
+using namespace editor;
+using editor_test::invariantsHold;
+using editor_test::picture;
+using editor_test::setUp;
+
+namespace {
+
+// An application on the headless screen with one edit window: the window at the desktop's
+// top left, 40 x 12, so the editor shows 38 x 10 cells inside its frame.
+struct EditScreen {
+    screen::HeadlessDevice dev{80, 25};
+    ui::Application app{dev};
+    ui::Window* window = nullptr;
+    ui::ScrollBar* hBar = nullptr;
+    ui::ScrollBar* vBar = nullptr;
+    PositionIndicator* indicator = nullptr;
+    TextEditor* editor = nullptr;
+    int left = 0; // where the text's first cell is on the screen
+    int top = 0;
+
+    EditScreen() {
+        app.initViews();
+        auto w = std::make_unique<ui::Window>(ui::Rect(0, 0, 40, 12), "Edit", 1);
+        hBar = w->standardScrollBar(ui::ScrollBarSide::Horizontal);
+        vBar = w->standardScrollBar(ui::ScrollBarSide::Vertical);
+        indicator = w->insert(std::make_unique<PositionIndicator>(ui::Rect(2, 11, 16, 12)));
+        editor = w->insert(
+            std::make_unique<TextEditor>(ui::Rect(1, 1, 39, 11), hBar, vBar, indicator, 8192));
+        window = app.desktop->insert(std::move(w));
+        ui::Point origin = editor->makeGlobal(ui::Point{0, 0});
+        left = origin.x;
+        top = origin.y;
+        settle();
+    }
+
+    void settle() {
+        app.pump();
+        app.flushScreen();
+    }
+    void key(std::uint16_t k, std::uint8_t shift = 0) { dev.pushKey(k, shift); }
+    void keys(std::initializer_list<std::uint16_t> ks) {
+        for (std::uint16_t k : ks)
+            dev.pushKey(k);
+    }
+    void mouse(screen::MouseAction action, int x, int y, bool twice = false) {
+        screen::MouseEvent m;
+        m.action = action;
+        m.col = x;
+        m.row = y;
+        m.buttons = action == screen::MouseAction::Up ? 0 : screen::mbLeft;
+        m.button = screen::mbLeft;
+        m.doubleClick = twice;
+        dev.pushMouse(m);
+    }
+    std::string row(int textRow, int width = 38) {
+        return dev.rowText(top + textRow).substr(left, static_cast<std::size_t>(width));
+    }
+    std::uint8_t normal() { return static_cast<std::uint8_t>(editor->getColor(0x0201) & 0xFF); }
+    std::uint8_t selected() { return static_cast<std::uint8_t>(editor->getColor(0x0201) >> 8); }
+};
+
+} // namespace
+
+TEST(TextEditorView, TypingAndKeyCommandsReachTheText) {
+    EditScreen s;
+    s.dev.pushText("hello");
+    s.keys({screen::kbEnter, screen::kbCtrlQ, 's'});
+    s.dev.pushText("x");
+    s.key(screen::kbBack);
+    s.key(screen::kbLeft, screen::kbLeftShift); // Shift extends the selection
+    s.settle();
+    EXPECT_EQ(picture(*s.editor), "hello[|\r\n]");
+    EXPECT_TRUE(invariantsHold(*s.editor));
+    EXPECT_EQ(s.row(0, 6), "hello ");
+}
+
+TEST(TextEditorView, ControlPThenAControlLetterInsertsItsByte) {
+    EditScreen s;
+    s.key(screen::kbCtrlP, screen::kbCtrlShift);
+    s.key(screen::kbCtrlA, screen::kbCtrlShift);
+    s.dev.pushText("b");
+    s.settle();
+    EXPECT_EQ(s.editor->text(), "\x01"
+                                "b");
+    EXPECT_EQ(static_cast<std::uint8_t>(s.dev.charAt(s.top, s.left)), 1);
+}
+
+TEST(TextEditorView, APrefixSwallowsAnUnlistedKey) {
+    EditScreen s;
+    s.keys({screen::kbCtrlK, 'z', 'a'});
+    s.settle();
+    EXPECT_EQ(s.editor->text(), "a");
+}
+
+TEST(TextEditorView, ShiftWithTheKeypadUnderNumLockSelectsALine) {
+    EditScreen s;
+    setUp(*s.editor, "ab|c\r\ndef\r\nghi");
+    s.key(0x5032, screen::kbLeftShift); // keypad 2 with NumLock on, Shift held
+    s.settle();
+    EXPECT_EQ(picture(*s.editor), "ab[c\r\nde|]f\r\nghi");
+}
+
+TEST(TextEditorView, SelectionPastALineEndIsShownToTheRightEdge) {
+    EditScreen s;
+    setUp(*s.editor, "one\r\ntwo\r\nthree");
+    s.editor->setSelection(1, 6, false); // "ne", the line break and "t"
+    s.settle();
+    EXPECT_EQ(s.row(0, 3), "one");
+    EXPECT_EQ(s.dev.attrAt(s.top, s.left), s.normal());
+    for (int x = 1; x < 38; ++x)
+        ASSERT_EQ(s.dev.attrAt(s.top, s.left + x), s.selected()) << x;
+    EXPECT_EQ(s.dev.attrAt(s.top + 1, s.left), s.selected());
+    for (int x = 1; x < 38; ++x)
+        ASSERT_EQ(s.dev.attrAt(s.top + 1, s.left + x), s.normal()) << x;
+    EXPECT_NE(s.normal(), s.selected());
+}
+
+TEST(TextEditorView, TabsControlBytesAndLoneLineFeedsAreDrawnAsCells) {
+    EditScreen s;
+    setUp(*s.editor, "abcde\tX\r\n\tY\r\na\nb\x02");
+    s.settle();
+    EXPECT_EQ(s.row(0, 10), "abcde   X ");
+    EXPECT_EQ(s.row(1, 10), "        Y ");
+    EXPECT_EQ(s.row(2, 5), "a\nb\x02 ");
+}
+
+TEST(TextEditorView, IndicatorShowsLineColumnAndFlags) {
+    EditScreen s;
+    std::string cells = s.dev.rowText(s.top + 10).substr(2, 14);
+    EXPECT_EQ(cells.substr(0, 3), "\xCD\xCD\xCD");
+    EXPECT_EQ(cells.substr(5, 6), "\xCD 1:1 ");
+    EXPECT_EQ(cells[8], ':');
+
+    setUp(*s.editor, "x\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n0123456789012|");
+    s.editor->autoIndent = true;
+    s.editor->wordWrap = true;
+    s.editor->modified = true;
+    s.editor->update(updCursor);
+    s.settle();
+    cells = s.dev.rowText(s.top + 10).substr(2, 14);
+    EXPECT_EQ(cells.substr(0, 3), "IMW");
+    EXPECT_EQ(cells.substr(5, 8), " 12:14 \xCD");
+    EXPECT_EQ(cells[8], ':');
+}
+
+TEST(TextEditorView, ScrollBarsFollowTheTextAndMoveIt) {
+    EditScreen s;
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    setUp(*s.editor, text);
+    s.settle();
+    EXPECT_EQ(s.vBar->maxVal, 31 - 10);
+    EXPECT_EQ(s.vBar->pgStep, 9);
+    EXPECT_EQ(s.hBar->maxVal, 256 - 38);
+    EXPECT_EQ(s.hBar->pgStep, 19);
+
+    s.vBar->setValue(15); // the bar tells its owner, and the editor follows
+    s.settle();
+    EXPECT_EQ(s.editor->scrollLine, 15);
+    EXPECT_EQ(s.row(0, 7), "line 15");
+
+    // The cursor (line 0) is off screen: the next move centres its line.
+    s.key(screen::kbDown);
+    s.settle();
+    EXPECT_EQ(s.editor->cursorLine, 1);
+    EXPECT_EQ(s.editor->scrollLine, 0); // 1 - 10 / 2, kept within the text
+    s.editor->setSelection(s.editor->moveLines(0, 20), s.editor->moveLines(0, 20), false);
+    s.vBar->setValue(0);
+    s.settle();
+    s.key(screen::kbDown);
+    s.settle();
+    EXPECT_EQ(s.editor->cursorLine, 21);
+    EXPECT_EQ(s.editor->scrollLine, 16);
+}
+
+TEST(TextEditorView, MouseClicksDragsAndDoubleClicks) {
+    EditScreen s;
+    setUp(*s.editor, "first line\r\nsecond line\r\nthird line\r\nfourth");
+    s.mouse(screen::MouseAction::Down, s.left + 3, s.top + 1);
+    s.mouse(screen::MouseAction::Up, s.left + 3, s.top + 1);
+    s.settle();
+    EXPECT_EQ(s.editor->cursor, 12 + 3);
+
+    s.mouse(screen::MouseAction::Down, s.left + 2, s.top);
+    s.mouse(screen::MouseAction::Move, s.left + 5, s.top + 2);
+    s.mouse(screen::MouseAction::Up, s.left + 5, s.top + 2);
+    s.settle();
+    EXPECT_EQ(s.editor->selStart, 2);
+    EXPECT_EQ(s.editor->selEnd, 25 + 5);
+    EXPECT_EQ(s.editor->cursor, s.editor->selEnd);
+
+    // A double click selects whole lines.
+    s.mouse(screen::MouseAction::Down, s.left + 4, s.top + 1, true);
+    s.mouse(screen::MouseAction::Up, s.left + 4, s.top + 1);
+    s.settle();
+    EXPECT_EQ(s.editor->selStart, 12);
+    EXPECT_EQ(s.editor->selEnd, 25);
+
+    // A click below the last line goes to the text end.
+    s.mouse(screen::MouseAction::Down, s.left, s.top + 9);
+    s.mouse(screen::MouseAction::Up, s.left, s.top + 9);
+    s.settle();
+    EXPECT_EQ(s.editor->cursor, s.editor->textLength);
+}
+
+TEST(TextEditorView, CommandsFollowTheSelectionAndTheClipboard) {
+    EditScreen s;
+    TextEditor clip(ui::Rect(0, 0, 10, 2), nullptr, nullptr, nullptr, 1024);
+    clip.undoEnabled = false;
+    EditorCore::clipboard = &clip;
+    setUp(*s.editor, "abc");
+    s.editor->updateCommands();
+    EXPECT_FALSE(ui::View::commandEnabled(cmCopy));
+    EXPECT_FALSE(ui::View::commandEnabled(cmPaste));
+    EXPECT_TRUE(ui::View::commandEnabled(cmFind));
+    s.editor->setSelection(0, 2, false);
+    s.settle();
+    EXPECT_TRUE(ui::View::commandEnabled(cmCopy));
+    EXPECT_TRUE(ui::View::commandEnabled(cmCut));
+    s.keys({screen::kbCtrlK, 'k'});
+    s.settle();
+    EXPECT_TRUE(ui::View::commandEnabled(cmPaste));
+    EXPECT_EQ(clip.text(), "ab");
+    s.keys({screen::kbCtrlK, 'h', screen::kbShiftIns});
+    s.settle();
+    EXPECT_EQ(s.editor->text(), "ababc");
+    EXPECT_TRUE(ui::View::commandEnabled(cmUndo));
+    EditorCore::clipboard = nullptr;
+}
