@@ -154,9 +154,10 @@ bool Application::translate(const screen::Event& in, Event& out) {
 
 void Application::getEvent(Event& event) {
     event = Event{};
-    if (pending.empty() && !checkpoints.empty() && inputClosed()) {
-        // A scripted run reached the end of its input: the next step looks at the screen
-        // and may queue more.
+    if (!checkpoints.empty() && scriptEmpty()) {
+        // A scripted run reached the end of its input: the next step looks at the screen,
+        // as it stands after an idle pass, and may queue more.
+        idle();
         flushScreen();
         std::function<void()> step = std::move(checkpoints.front());
         checkpoints.pop_front();
@@ -166,6 +167,8 @@ void Application::getEvent(Event& event) {
         event = pending.front();
         pending.pop_front();
     } else {
+        // What the last event changed settles first, so that it all goes out in one frame.
+        settle();
         flushScreen();
         if (!translate(dev.poll(idleTimeoutMs), event)) {
             idle();
@@ -195,22 +198,30 @@ bool Application::eventAvail() {
     return false;
 }
 
-bool Application::inputClosed() {
+bool Application::scriptEmpty() {
     auto* headless = dynamic_cast<screen::HeadlessDevice*>(&dev);
-    return headless && headless->queued() == 0 && pending.empty() && checkpoints.empty();
+    return headless && headless->queued() == 0 && pending.empty();
+}
+
+bool Application::inputClosed() {
+    return scriptEmpty() && checkpoints.empty();
 }
 
 void Application::atInputEnd(std::function<void()> step) {
     checkpoints.push_back(std::move(step));
 }
 
-void Application::idle() {
-    if (statusLine)
-        statusLine->update();
+void Application::settle() {
     if (commandSetChanged) {
         commandSetChanged = false;
         message(this, evBroadcast, cmCommandSetChanged, nullptr);
     }
+    if (statusLine)
+        statusLine->update();
+}
+
+void Application::idle() {
+    settle();
 }
 
 void Application::handleEvent(Event& event) {

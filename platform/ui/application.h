@@ -125,12 +125,15 @@ private:
     // detail::AppHooks.
     bool eventAvail() override;
     bool inputClosed() override;
+    bool scriptEmpty();
     void requestRedraw() override { dirty = true; }
     CommandSet& commands() override { return commandSet; }
     void commandsChanged() override { commandSetChanged = true; }
     void modalBegin(View& view) override;
     void modalEnd(View& view) override;
 
+    // The status line and command-set broadcast catch up with what changed.
+    void settle();
     bool translate(const screen::Event& in, Event& out);
     void screenResized();
     Rect appBounds() const;

@@ -247,17 +247,18 @@ void Group::handleEvent(Event& event) {
         v->handleEvent(event);
     };
     if (event.what & focusedEvents) {
-        View* cur = current;
+        // The current view takes part in every phase whose option it has; phase tells it
+        // which one it is in.
         phase = Phase::PreProcess;
         forEach([&](View* v) {
-            if ((v->options & ofPreProcess) && v != cur)
+            if (v->options & ofPreProcess)
                 deliver(v);
         });
         phase = Phase::Focused;
         deliver(current);
         phase = Phase::PostProcess;
         forEach([&](View* v) {
-            if ((v->options & ofPostProcess) && v != cur)
+            if (v->options & ofPostProcess)
                 deliver(v);
         });
         phase = Phase::Focused;

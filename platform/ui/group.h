@@ -94,7 +94,8 @@ public:
     bool locked() const { return lockCount > 0; }
 
     // The phase of focused-event routing, for views that act differently before or after the
-    // current view (a button's hot key, say).
+    // current view (a button's hot key, say). The current view itself gets the event in the
+    // pre- and post-process phases too when it has those options.
     enum class Phase {
         Focused,
         PreProcess,

@@ -64,7 +64,7 @@ void StatusLine::update() {
 const StatusItem* StatusLine::itemAt(int x) const {
     if (!shown)
         return nullptr;
-    int pos = 1;
+    int pos = 0;
     for (const StatusItem& item : *shown) {
         if (item.text.empty())
             continue;
@@ -79,7 +79,7 @@ const StatusItem* StatusLine::itemAt(int x) const {
 void StatusLine::draw() {
     DrawBuffer b(size.x);
     b.moveChar(0, ' ', static_cast<std::uint8_t>(getColor(colorNormal)), size.x);
-    int x = 1;
+    int x = 0;
     if (shown) {
         for (const StatusItem& item : *shown) {
             if (item.text.empty())

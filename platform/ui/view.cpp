@@ -395,7 +395,7 @@ void View::select() {
         return;
     if (options & ofTopSelect)
         makeFirst();
-    else if (owner)
+    if (owner)
         owner->setCurrent(this, SelectMode::Normal);
 }
 

@@ -1,0 +1,232 @@
+#include "platform/ui/application.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/buffer_pool.h"
+#include "platform/ui/message_box.h"
+#include "tests/platform/ui/core_harness.h"
+
+namespace {
+
+using coretest::TestApp;
+using screen::HeadlessDevice;
+using ui::Rect;
+
+TEST(Application, ManyChangesMakeOneFrame) {
+    HeadlessDevice dev;
+    TestApp app(dev);
+    app.pump();
+    const int frames = app.frameCount();
+    const int flushes = dev.flushCount();
+    std::vector<ui::Window*> windows;
+    for (int i = 0; i < 20; ++i)
+        windows.push_back(app.addWindow(Rect(i, i % 10, 30 + i, 10 + i % 10), "W"));
+    for (ui::Window* w : windows) {
+        w->moveTo(w->origin.x + 1, w->origin.y);
+        w->drawView();
+    }
+    app.desktop->tile(app.desktop->getExtent());
+    EXPECT_EQ(app.frameCount(), frames) << "nothing is drawn on the spot";
+    app.pump();
+    EXPECT_EQ(app.frameCount(), frames + 1);
+    EXPECT_EQ(dev.flushCount(), flushes + 1);
+    // An idle pass with nothing changed sends nothing.
+    app.pump();
+    EXPECT_EQ(app.frameCount(), frames + 1);
+}
+
+TEST(Application, DisabledCommandsAreNeverDelivered) {
+    HeadlessDevice dev;
+    TestApp app(dev);
+    ui::View::disableCommand(coretest::cmNew);
+    app.putEvent(ui::Event::command(coretest::cmNew));
+    app.putEvent(ui::Event::command(coretest::cmOpen));
+    app.pump();
+    EXPECT_EQ(app.seen, std::vector<std::uint16_t>{coretest::cmOpen});
+}
+
+TEST(Application, CommandSetChangesAreBroadcastOncePerIdlePass) {
+    struct Listener : ui::View {
+        explicit Listener(const Rect& r)
+            : ui::View(r) {
+            eventMask |= ui::evBroadcast;
+        }
+        void handleEvent(ui::Event& e) override {
+            if (e.what == ui::evBroadcast && e.message.command == ui::cmCommandSetChanged)
+                ++heard;
+        }
+        int heard = 0;
+    };
+    HeadlessDevice dev;
+    TestApp app(dev);
+    auto* l = app.desktop->insert(std::make_unique<Listener>(Rect(0, 0, 1, 1)));
+    app.pump();
+    l->heard = 0;
+    ui::View::disableCommand(300);
+    ui::View::disableCommand(301);
+    ui::View::enableCommand(300);
+    ui::View::disableCommand(301); // no change
+    app.pump();
+    EXPECT_EQ(l->heard, 1);
+    EXPECT_FALSE(ui::View::commandEnabled(301));
+    EXPECT_TRUE(ui::View::commandEnabled(300));
+}
+
+TEST(Application, ScreenModeSwitchesBetween25LinesAndTheFullHeight) {
+    HeadlessDevice dev(80, 50);
+    TestApp app(dev);
+    ASSERT_TRUE(app.canShowManyLines());
+    EXPECT_EQ(app.screenMode() & ui::smFont8x8, ui::smFont8x8) << "on when the terminal has 43+";
+    EXPECT_EQ(app.size.y, 50);
+    app.setScreenMode(app.screenMode() & ~ui::smFont8x8);
+    EXPECT_EQ(app.size.y, 25);
+    EXPECT_EQ(app.statusLine->origin.y, 24);
+    EXPECT_EQ(app.desktop->size.y, 23);
+    app.pump();
+    EXPECT_NE(app.row(24).find("F1:Help"), std::string::npos);
+    EXPECT_EQ(app.row(30), std::string(80, ' ')) << "rows below stay blank";
+    app.setScreenMode(app.screenMode() | ui::smFont8x8);
+    EXPECT_EQ(app.statusLine->origin.y, 49);
+    EXPECT_EQ(app.menuBar->size.x, 80);
+}
+
+TEST(Application, TerminalResizeReshapesTheViews) {
+    HeadlessDevice dev(80, 25);
+    TestApp app(dev);
+    ui::Window* w = app.addWindow(Rect(0, 0, 80, 23));
+    dev.pushResize(100, 30);
+    app.pump();
+    EXPECT_EQ(app.size, (ui::Point{100, 25})) << "25 lines unless asked for more";
+    EXPECT_EQ(app.menuBar->size.x, 100);
+    EXPECT_EQ(app.statusLine->getBounds(), Rect(0, 24, 100, 25));
+    EXPECT_EQ(w->size.x, 100) << "a window over the whole desktop grows with it";
+    dev.pushResize(60, 20);
+    app.pump();
+    EXPECT_NE(app.row(0).find("too small"), std::string::npos);
+}
+
+TEST(Application, SuspendHandsTheTerminalOverAndResumeRedraws) {
+    HeadlessDevice dev;
+    TestApp app(dev);
+    app.pump();
+    const int frames = app.frameCount();
+    app.suspend();
+    EXPECT_TRUE(dev.suspended());
+    app.resume();
+    EXPECT_FALSE(dev.suspended());
+    app.pump();
+    EXPECT_EQ(app.frameCount(), frames + 1);
+}
+
+TEST(Application, IdleRunsOnTimeoutsSoAClockCanTick) {
+    struct Clocked : TestApp {
+        using TestApp::TestApp;
+        void idle() override {
+            TestApp::idle();
+            ticks.push_back(dev.nowMs());
+        }
+        std::vector<std::uint64_t> ticks;
+    };
+    HeadlessDevice dev;
+    Clocked app(dev);
+    app.idleTimeoutMs = 250;
+    for (int i = 0; i < 8; ++i) {
+        ui::Event e;
+        app.getEvent(e);
+        EXPECT_EQ(e.what, ui::evNothing);
+    }
+    ASSERT_EQ(app.ticks.size(), 8u);
+    EXPECT_EQ(app.ticks.back() - app.ticks.front(), 7u * 250) << "at least 4 ticks a second";
+}
+
+TEST(Application, MonochromeDisplayGetsTheMonochromePalette) {
+    HeadlessDevice dev;
+    dev.setMonochrome(true);
+    TestApp app(dev);
+    EXPECT_EQ(app.paletteChoice, ui::PaletteChoice::Monochrome);
+    EXPECT_EQ(app.screenMode() & 0xFF, ui::smMono);
+    app.pump();
+    for (int x = 0; x < 80; ++x) {
+        std::uint8_t a = dev.attrAt(24, x);
+        EXPECT_TRUE(a == 0x07 || a == 0x0F || a == 0x70 || a == 0x7F || a == 0x78) << x;
+    }
+}
+
+TEST(Application, ValidViewRefusesWhenMemoryIsLow) {
+    struct Counting : TestApp {
+        using TestApp::TestApp;
+        void outOfMemory() override { ++told; }
+        int told = 0;
+    };
+    struct Refusing : ui::View {
+        using ui::View::View;
+        bool valid(std::uint16_t c) override { return c != ui::cmValid; }
+    };
+    HeadlessDevice dev;
+    Counting app(dev);
+    EXPECT_NE(app.validView(std::make_unique<ui::View>(Rect(0, 0, 1, 1))), nullptr);
+    EXPECT_EQ(app.validView(std::make_unique<Refusing>(Rect(0, 0, 1, 1))), nullptr);
+    EXPECT_EQ(app.told, 0);
+
+    ui::BufferPool& pool = ui::bufferPool();
+    const std::size_t budget = pool.budget();
+    ui::MovableBuffer hog(pool);
+    pool.setBudget(pool.used() + 1024 * 1024);
+    ASSERT_TRUE(hog.resize(1024 * 1024 - 100));
+    EXPECT_EQ(app.validView(std::make_unique<ui::View>(Rect(0, 0, 1, 1))), nullptr);
+    EXPECT_EQ(app.told, 1);
+    hog.release();
+    pool.setBudget(budget);
+}
+
+TEST(BufferPool, GrowsShrinksAndIsExhaustedHonestly) {
+    ui::BufferPool pool(10000);
+    ui::MovableBuffer a(pool), b(pool);
+    ASSERT_TRUE(a.resize(4096));
+    std::memset(a.data(), 'x', 4096);
+    ASSERT_TRUE(b.resize(4096));
+    EXPECT_EQ(pool.freeBytes(), 10000u - 8192);
+    EXPECT_FALSE(a.resize(8192)) << "beyond the budget";
+    EXPECT_EQ(a.size(), 4096u) << "a failed resize leaves the buffer as it was";
+    EXPECT_EQ(a.data()[4095], 'x');
+    ASSERT_TRUE(b.resize(100));
+    ASSERT_TRUE(a.resize(8192));
+    EXPECT_EQ(a.data()[4095], 'x') << "contents survive the move";
+    EXPECT_EQ(a.data()[4096], 0);
+    EXPECT_EQ(pool.freeBytes(), 10000u - 8192 - 100);
+    {
+        ui::MovableBuffer c(std::move(b));
+        EXPECT_EQ(c.size(), 100u);
+    }
+    EXPECT_EQ(pool.freeBytes(), 10000u - 8192);
+    a.release();
+    EXPECT_EQ(pool.freeBytes(), 10000u);
+}
+
+TEST(BufferPool, BudgetComesFromTheEnvironment) {
+    struct Case {
+        const char* value;
+        std::size_t budget;
+    };
+    const Case cases[] = {
+        {nullptr, ui::BufferPool::defaultBudget},
+        {"64", 64 * 1024},
+        {"0", ui::BufferPool::defaultBudget},
+        {"12abc", ui::BufferPool::defaultBudget},
+        {"-5", ui::BufferPool::defaultBudget},
+        {"99999999999999999999", ui::BufferPool::defaultBudget},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        if (c.value)
+            setenv("QUIBREN_POOL_KB", c.value, 1);
+        else
+            unsetenv("QUIBREN_POOL_KB");
+        EXPECT_EQ(ui::BufferPool::budgetFromEnvironment(), c.budget);
+    }
+    unsetenv("QUIBREN_POOL_KB");
+}
+
+} // namespace
