@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/spelling/lock_holder.h"
@@ -149,6 +151,16 @@ TEST_F(LockedFileTest, TruncateAtThePositionLeavesExactlyThatManyBytes) {
 
 TEST(DosPrimitives, FileSizeOfABadHandleIs65535) {
     EXPECT_EQ(DosFileSize(999), 65535u);
+}
+
+TEST(DosPrimitives, CommitFallsBackToDuplicateAndClose) {
+    // A pipe cannot be synced, but its handle can be duplicated and closed.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    EXPECT_EQ(DosCommit(static_cast<std::uint16_t>(fds[1])), 0);
+    EXPECT_NE(DosCommit(999), 0);
+    ::close(fds[0]);
+    ::close(fds[1]);
 }
 
 TEST(DosPrimitives, OpenOfAMissingFileGivesItsDosCode) {
