@@ -132,8 +132,13 @@ TEST(HelpCompiler, RejectsBadSources) {
     std::string error;
     ASSERT_TRUE(helpc::loadCharMap(std::string(QUIBREN_SOURCE_DIR) + "/data/cp437.tsv", map, error))
         << error;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.source);
+    // A flowing paragraph over the 65535 bytes its length field holds.
+    const std::string longParagraph =
+        ".topic A\n" + std::string(40000, 'x') + "\n" + std::string(40000, 'y') + "\n";
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back({longParagraph.c_str(), "paragraph longer than 65535 bytes"});
+    for (const Case& c : all) {
+        SCOPED_TRACE(std::string(c.source).substr(0, 40));
         helpc::CompiledHelp out;
         std::vector<helpc::SourceError> errors;
         EXPECT_FALSE(helpc::compileHelpSource(c.source, map, out, errors));
