@@ -190,6 +190,9 @@ struct Terminal::Impl {
     bool kittyOn = false;   // pushed the kitty flags
     bool otherKeys = false; // asked for modifyOtherKeys
     bool monochrome = false;
+    bool resizePending = false;   // SIGWINCH or SIGCONT not yet told as Resize
+    bool continuePending = false; // continued after a stop: raw mode and modes again
+    char terminatePending = 0;    // 'T' SIGTERM or 'H' SIGHUP not yet told
     std::string frame;
 
     Impl(const TerminalOptions& o, int cols, int rows)
@@ -373,27 +376,35 @@ Event Terminal::poll(int timeoutMs) {
     const std::uint64_t start = monotonicMs();
     const std::uint8_t shiftBefore = impl->decoder.shiftState(start);
     for (;;) {
-        // Signals first: they change what everything else means.
+        // Signals first: they change what everything else means. Each is kept until it has
+        // been told, so two arriving together are both heard.
         char what[16];
         const ssize_t n = ::read(impl->wakeRead, what, sizeof what);
-        bool resized = false;
         for (ssize_t i = 0; i < n; ++i) {
-            if (what[i] == 'W') {
-                resized = true;
-            } else if (what[i] == 'C') {
-                if (!impl->suspended)
-                    impl->enter(false);
-                resized = true;
-            } else if (what[i] == 'T' || what[i] == 'H') {
-                if (what[i] == 'H')
-                    impl->gone = true;
-                Event e;
-                e.kind = EventKind::Terminate;
-                e.signal = termPending ? termPending : (what[i] == 'H' ? SIGHUP : SIGTERM);
-                return e;
-            }
+            if (what[i] == 'W')
+                impl->resizePending = true;
+            else if (what[i] == 'C')
+                impl->continuePending = true; // the stop handler and SIGCONT may both say so
+            else if (what[i] == 'T' || what[i] == 'H')
+                impl->terminatePending = what[i];
         }
-        if (resized && !impl->suspended) {
+        if (impl->continuePending) {
+            impl->continuePending = false;
+            if (!impl->suspended)
+                impl->enter(false);
+            impl->resizePending = true;
+        }
+        if (impl->terminatePending != 0) {
+            Event e;
+            e.kind = EventKind::Terminate;
+            e.signal = impl->terminatePending == 'H' ? SIGHUP : SIGTERM;
+            if (impl->terminatePending == 'H')
+                impl->gone = true;
+            impl->terminatePending = 0;
+            return e;
+        }
+        if (impl->resizePending && !impl->suspended) {
+            impl->resizePending = false;
             impl->refreshSize();
             Event e;
             e.kind = EventKind::Resize;

@@ -11,7 +11,7 @@
 // choices, and may take both:
 //  - TerminalOptions::terminateAsEvent: SIGTERM and SIGHUP become a Terminate event from
 //    poll(); the program saves in ordinary code and exits normally (the atexit path restores
-//    the terminal). A second such signal while the first is pending ends the program at once.
+//    the terminal). A second such signal ends the program at once, as without the option.
 //    After SIGHUP the terminal is gone: flush() and bell() then write nothing.
 //  - setLastWords(fn): fn runs on the fatal-signal path after the terminal is restored and
 //    before the process dies. It runs in a signal handler, so it must be async-signal-safe
