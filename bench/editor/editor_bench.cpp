@@ -1,0 +1,156 @@
+// Figures for the editor's text core on a long English text: typing at the end with word
+// wrap, reformatting the whole document, a search that runs almost to the end, and a
+// replace-all of a common word.
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "editor/dialog_hook.h"
+#include "editor/editor_core.h"
+#include "editor/editor_settings.h"
+
+using namespace editor;
+
+namespace {
+
+// Plain English prose of about size bytes: sentences of common words in paragraphs of
+// lines up to 70 characters, CR LF line ends, an empty line between paragraphs.
+std::string englishText(std::size_t size) {
+    static const char* const words[] = {
+        "the",       "of",        "and",      "to",        "in",       "a",         "is",
+        "that",      "for",       "it",       "as",        "was",      "with",      "be",
+        "by",        "on",        "not",      "he",        "this",     "are",       "or",
+        "his",       "from",      "at",       "which",     "but",      "have",      "an",
+        "had",       "they",      "you",      "were",      "their",    "one",       "all",
+        "we",        "can",       "her",      "has",       "there",    "been",      "if",
+        "more",      "when",      "will",     "would",     "who",      "so",        "no",
+        "time",      "people",    "water",    "house",     "letter",   "morning",   "garden",
+        "river",     "window",    "quietly",  "afternoon", "remember", "different", "question",
+        "following", "important", "children", "together",  "between",  "country"};
+    std::mt19937 random(1992);
+    std::string text;
+    std::string line;
+    int sentence = 0;
+    int linesInParagraph = 0;
+    while (text.size() < size) {
+        std::string w = words[random() % (sizeof words / sizeof words[0])];
+        if (sentence == 0)
+            w[0] = static_cast<char>(w[0] - 32);
+        ++sentence;
+        bool end = sentence > 6 && random() % 5 == 0;
+        if (end) {
+            w += '.';
+            sentence = 0;
+        } else if (random() % 11 == 0) {
+            w += ',';
+        }
+        if (line.size() + 1 + w.size() > 70) {
+            text += line + "\r\n";
+            line.clear();
+            if (++linesInParagraph > 4 && random() % 3 == 0) {
+                text += "\r\n";
+                linesInParagraph = 0;
+            }
+        }
+        if (!line.empty())
+            line += ' ';
+        line += w;
+        if (end)
+            line += ' ';
+    }
+    text += line;
+    text.resize(size);
+    return text;
+}
+
+std::uint16_t answerWholeDocument(std::uint16_t code, void* argument) {
+    if (code == dlgReformatScope)
+        *static_cast<std::uint16_t*>(argument) = 1;
+    return cmOK;
+}
+
+// As a file is loaded: the text at the block's end, the cursor at its start.
+void load(EditorCore& e, const std::string& text) {
+    std::memcpy(e.buffer + e.bufferSize - text.size(), text.data(), text.size());
+    e.resetText(static_cast<std::uint16_t>(text.size()));
+}
+
+void TypeAtTheEndWithWordWrap(benchmark::State& state) {
+    // 64,500 bytes, so that the 1,000 typed ones still fit the 65,520-byte limit.
+    const std::string text = englishText(64500);
+    const std::string typed = englishText(1000);
+    EditorCore e(maxTextSize);
+    for (auto _ : state) {
+        state.PauseTiming();
+        load(e, text);
+        e.setSelection(e.textLength, e.textLength, false);
+        e.wordWrap = true;
+        e.rightMargin = 76;
+        state.ResumeTiming();
+        for (char c : typed)
+            e.typeChar(static_cast<std::uint8_t>(c == '\r' || c == '\n' ? ' ' : c), false);
+        benchmark::DoNotOptimize(e.textLength);
+    }
+    state.counters["typed"] = static_cast<double>(e.textLength - text.size());
+}
+BENCHMARK(TypeAtTheEndWithWordWrap)->Unit(benchmark::kMillisecond);
+
+void ReformatDocumentAtMargin60(benchmark::State& state) {
+    const std::string text = englishText(65000);
+    EditorCore e(maxTextSize);
+    EditorDialogHook::install(&answerWholeDocument);
+    for (auto _ : state) {
+        state.PauseTiming();
+        load(e, text);
+        e.rightMargin = 60;
+        state.ResumeTiming();
+        e.reformatDocument(0, false);
+        benchmark::DoNotOptimize(e.textLength);
+    }
+    EditorDialogHook::install(nullptr);
+    state.counters["lines"] = e.lineCount;
+}
+BENCHMARK(ReformatDocumentAtMargin60)->Unit(benchmark::kMillisecond);
+
+void SearchForAWordNearTheEnd(benchmark::State& state) {
+    std::string text = englishText(65000);
+    text.replace(64000, 7, "zeppelin");
+    text.resize(65000);
+    EditorCore e(maxTextSize);
+    load(e, text);
+    for (auto _ : state) {
+        e.setSelection(0, 0, false);
+        bool found = e.search("zeppelin", findWholeWords);
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(SearchForAWordNearTheEnd)->Unit(benchmark::kMillisecond);
+
+void ReplaceAllOfACommonWord(benchmark::State& state) {
+    const std::string text = englishText(65000);
+    EditorCore e(maxTextSize);
+    std::size_t replaced = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        load(e, text);
+        searchSettings.findText.assign("the");
+        searchSettings.replaceText.assign("teh");
+        searchSettings.options = findReplaceAll | findDoReplace | findWholeWords;
+        state.ResumeTiming();
+        e.searchLoop();
+        benchmark::DoNotOptimize(e.textLength);
+    }
+    std::string after = e.text();
+    for (std::size_t p = after.find("teh"); p != std::string::npos; p = after.find("teh", p + 1))
+        ++replaced;
+    state.counters["replaced"] = static_cast<double>(replaced);
+}
+BENCHMARK(ReplaceAllOfACommonWord)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
