@@ -41,9 +41,8 @@ int RunInteractive(int argc, char** argv) {
         const int rows = s.rows();
         terminal.reset();
         std::fprintf(stderr,
-                     "tarnwick: the terminal is %d x %d; the spell checker needs at least 80 "
-                     "columns and 25 rows.\n",
-                     cols, rows);
+                     "tarnwick: needs a terminal of at least 80 x 25 (this one is %d x %d)\n", cols,
+                     rows);
         return 1;
     }
     // A check cut short by a signal leaves no work file behind.
