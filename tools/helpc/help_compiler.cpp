@@ -212,16 +212,16 @@ private:
         appendText(body, lineNo);
     }
 
-    void startTopic(std::string_view spec, int lineNo) {
+    void startTopic(std::string_view header, int lineNo) {
         inTopic = true;
         out.topics.emplace_back();
         std::size_t index = out.topics.size() - 1;
-        if (trim(spec).empty())
+        if (trim(header).empty())
             error(lineNo, ".topic needs a name");
-        while (!trim(spec).empty()) {
-            std::size_t comma = spec.find(',');
-            std::string_view item = trim(spec.substr(0, comma));
-            spec = comma == std::string_view::npos ? std::string_view() : spec.substr(comma + 1);
+        while (!trim(header).empty()) {
+            std::size_t comma = header.find(',');
+            std::string_view item = trim(header.substr(0, comma));
+            header = comma == std::string_view::npos ? std::string_view() : header.substr(comma + 1);
             std::string_view name = item;
             std::size_t eq = item.find('=');
             if (eq != std::string_view::npos) {
