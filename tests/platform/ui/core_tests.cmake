@@ -2,6 +2,7 @@
 quibren_test(ui_core_tests
     SOURCES
         ${CMAKE_CURRENT_SOURCE_DIR}/application_test.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/group_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/menu_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/message_box_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/status_line_test.cpp
