@@ -14,5 +14,6 @@ list(APPEND CHECKER_INTERACTIVE_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/summary.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/summary_texts.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/toolkit.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/word_popups.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/work_files.cpp
 )
