@@ -1,0 +1,123 @@
+#include "tools/dictbuild/dict_writer.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "spelling/spell_engine.h"
+#include "tests/spelling/spelling_fixture.h"
+
+namespace dictbuild {
+namespace {
+
+TEST(NormaliseWord, KeepsOnlyWordsTheEngineCanStore) {
+    struct Case {
+        std::string raw;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"apple", "APPLE"},
+        {"O'Neil", "O'NEIL"},
+        {"don't\r\n", "DON'T"},
+        {"cat's", ""},       // possessives: the lookup strips 's itself
+        {"'tis", ""},        // not a letter first: never looked up
+        {"caf\xe9", ""},     // ISO-8859-1 letters have no place in the format
+        {"caf\xc3\xa9", ""}, // nor UTF-8 ones
+        {"well-known", ""},
+        {std::string(32, 'a'), std::string(32, 'A')},
+        {std::string(33, 'a'), ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(NormaliseWord(c.raw), c.stored);
+    }
+}
+
+TEST(BuildMain, RefusesWhatCannotFitTheFormat) {
+    // Over 65520 bytes of words in one bucket (all beginning with AB).
+    MainInput bucket;
+    bucket.header = "LEXIKOTE ORBEN WORDCRAFT CO";
+    std::uint32_t seed = 1;
+    for (int k = 0; k < 15000; ++k) {
+        std::string w = "AB";
+        for (int n = 0; n < 10; ++n) {
+            seed = seed * 1103515245u + 12345u;
+            w.push_back(static_cast<char>('A' + (seed >> 16) % 26));
+        }
+        bucket.words.push_back(w);
+    }
+    SortUnique(bucket.words);
+    std::vector<std::uint8_t> image;
+    std::string error;
+    EXPECT_FALSE(BuildMain(bucket, image, error));
+    EXPECT_NE(error.find("bucket AB"), std::string::npos) << error;
+
+    MainInput resident = bucket;
+    resident.words = {"A"};
+    resident.resident = bucket.words;
+    error.clear();
+    EXPECT_FALSE(BuildMain(resident, image, error));
+    EXPECT_NE(error.find("resident"), std::string::npos) << error;
+}
+
+TEST(BuildMain, ResidentWordsStayOutOfTheBuckets) {
+    MainInput input;
+    input.header = "LEXIKOTE ORBEN WORDCRAFT CO";
+    input.words = {"THE", "THEN", "ZOO"};
+    input.resident = {"THE"};
+    std::vector<std::uint8_t> image;
+    std::string error;
+    ASSERT_TRUE(BuildMain(input, image, error)) << error;
+    std::string text(image.begin() + 2896, image.end());
+    // Resident block (00 T H E), then bucket TH (00 T H E N), then bucket ZO (00 Z O O).
+    EXPECT_EQ(text, std::string("\0THE\0THEN\0ZOO", 13));
+}
+
+TEST(Dictbuild, BuildsFromListsAndSaysWhyItRefuses) {
+    spelling_test::TempDir dir;
+    std::string list = dir.File("words.txt");
+    spelling_test::WriteBytes(list,
+                              spelling_test::Bytes("zebra\nApple\napple\ncat's\n\xe9t\xe9\n"));
+    std::string tool = std::string(QUIBREN_BIN_DIR) + "/dictbuild";
+    std::string out = dir.File("OUT.SPL");
+    std::string command = tool + " main " + out +
+                          " --header 'LEXIKOTE x ORBEN WORDCRAFT CO' --frequent " + list + " " +
+                          list + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::uint16_t code = 0;
+    std::string name;
+    auto engine = spelling::SpellEngine::Open(out, "", 1, 1, code, name);
+    // Every word is resident, so no bucket is left and the engine has nothing to size its
+    // bucket buffer by.
+    EXPECT_FALSE(engine);
+    EXPECT_EQ(code, 8);
+
+    command =
+        tool + " main " + out + " --header 'LEXIKOTE x ORBEN WORDCRAFT CO' " + list + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    engine = spelling::SpellEngine::Open(out, "", 1, 1, code, name);
+    ASSERT_TRUE(engine) << code;
+    EXPECT_TRUE(engine->LookupWord("Apple"));
+    EXPECT_TRUE(engine->LookupWord("cat's") == false);
+    EXPECT_TRUE(engine->LookupWord("ZEBRA"));
+
+    std::string aux = dir.File("AUX.SPL");
+    command = tool + " supplemental " + aux +
+              " --header 'LEXIKOTE Supplemental Dictionary' --capacity 70000 2>" +
+              dir.File("err.txt");
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+    std::vector<std::uint8_t> err = spelling_test::ReadBytes(dir.File("err.txt"));
+    EXPECT_NE(std::string(err.begin(), err.end()).find("capacity"), std::string::npos);
+    command = tool + " main " + out + " --header x " + dir.File("missing.txt") + " 2>/dev/null";
+    status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+}
+
+} // namespace
+} // namespace dictbuild
