@@ -91,11 +91,12 @@ TEST(Dictbuild, BuildsFromListsAndSaysWhyItRefuses) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::uint16_t code = 0;
     std::string name;
+    // Every word is resident; one stays in a bucket as well, so that the engine can open it.
     auto engine = spelling::SpellEngine::Open(out, "", 1, 1, code, name);
-    // Every word is resident, so no bucket is left and the engine has nothing to size its
-    // bucket buffer by.
-    EXPECT_FALSE(engine);
-    EXPECT_EQ(code, 8);
+    ASSERT_TRUE(engine) << code;
+    EXPECT_TRUE(engine->LookupWord("zebra"));
+    EXPECT_TRUE(engine->LookupWord("apple"));
+    EXPECT_FALSE(engine->LookupWord("zebras"));
 
     command =
         tool + " main " + out + " --header 'LEXIKOTE x ORBEN WORDCRAFT CO' " + list + " >/dev/null";

@@ -111,6 +111,11 @@ bool BuildMain(const MainInput& input, std::vector<std::uint8_t>& image, std::st
     for (const std::string& w : input.words)
         if (!std::binary_search(input.resident.begin(), input.resident.end(), w))
             buckets[Bucket(w)].push_back(w);
+    // An engine sizes its bucket buffer by the largest bucket and cannot open a dictionary
+    // whose buckets are all empty; when every word is resident, one stays in a bucket too.
+    if (std::all_of(buckets.begin(), buckets.end(), [](const auto& b) { return b.empty(); }) &&
+        !input.resident.empty())
+        buckets[Bucket(input.resident.back())].push_back(input.resident.back());
     for (int b = 0; b < 676; ++b) {
         if (buckets[b].empty())
             continue;
