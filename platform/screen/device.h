@@ -31,6 +31,13 @@ public:
     // key or mouse event hold for about a second and then lapse. Insert state is not kept.
     virtual std::uint8_t shiftState() = 0;
 
+    // Limits the virtual screen to at most rows rows of the terminal (0, the default: all of
+    // them), as a 25-line screen mode on a taller terminal; the terminal's rows below stay
+    // blank. The width always follows the terminal. The screen takes the new size at once.
+    virtual void setRowLimit(int rows) = 0;
+    // The terminal's own number of rows, whatever the limit (to offer a 43/50-line mode).
+    virtual int terminalRows() const = 0;
+
     // Presents the virtual screen (only what changed since the last flush).
     virtual void flush() = 0;
     // Forgets what is believed shown, so the next flush redraws every cell.

@@ -7,7 +7,14 @@ namespace screen {
 
 HeadlessDevice::HeadlessDevice(int cols, int rows, DecoderOptions options)
     : virt(cols, rows)
-    , decoder(options) {}
+    , decoder(options)
+    , termCols(virt.cols())
+    , termRows(virt.rows()) {}
+
+void HeadlessDevice::setRowLimit(int rows) {
+    rowLimit = rows > 0 ? rows : 0;
+    virt.resize(termCols, rowLimit > 0 && rowLimit < termRows ? rowLimit : termRows);
+}
 
 Event HeadlessDevice::poll(int timeoutMs) {
     for (;;) {
@@ -28,7 +35,9 @@ Event HeadlessDevice::poll(int timeoutMs) {
             shiftFromDecoder = false;
             return item.event;
         case Item::Kind::Resize: {
-            virt.resize(item.cols, item.rows);
+            termCols = item.cols > 0 ? item.cols : 1;
+            termRows = item.rows > 0 ? item.rows : 1;
+            setRowLimit(rowLimit);
             Event e;
             e.kind = EventKind::Resize;
             return e;

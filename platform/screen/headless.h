@@ -28,6 +28,8 @@ public:
     Screen& screen() override { return virt; }
     Event poll(int timeoutMs) override;
     std::uint8_t shiftState() override;
+    void setRowLimit(int rows) override;
+    int terminalRows() const override { return termRows; }
     void flush() override { ++flushes; }
     void invalidate() override {}
     std::uint64_t nowMs() override { return clock; }
@@ -48,7 +50,8 @@ public:
     void pushBytes(std::string_view bytes);
     // Queues a mouse event as the program will see it.
     void pushMouse(const MouseEvent& mouse);
-    // Queues a resize: when it is polled, the screen takes the new size, then Resize comes.
+    // Queues a resize of the terminal: when it is polled, the screen takes the new size (within
+    // the row limit), then Resize comes.
     void pushResize(int cols, int rows);
     // Queues a Terminate event as if SIGTERM (or SIGHUP) had arrived.
     void pushTerminate(int signal);
@@ -99,6 +102,9 @@ private:
 
     Screen virt;
     InputDecoder decoder;
+    int termCols;
+    int termRows;
+    int rowLimit = 0;
     std::deque<Item> queue;
     std::uint64_t clock = 0;
     std::uint8_t shift = 0;

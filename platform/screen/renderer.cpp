@@ -131,6 +131,10 @@ void Renderer::render(const Screen& screen, std::string& out) {
         out += "\x1b[0m";
         penFg = penBg = -1;
         penBlink = 0;
+        if (terminalRows > rows) {
+            moveTo(rows, 0, out);
+            out += "\x1b[J"; // the rows below a limited screen are blank
+        }
     }
 
     for (int r = 0; r < rows; ++r) {

@@ -31,6 +31,10 @@ public:
     // program, SIGCONT).
     void invalidate();
 
+    // The terminal's number of rows when the screen is shorter (a row limit): a full redraw
+    // then also clears the rows below the screen.
+    void setTerminalRows(int rows) { terminalRows = rows; }
+
 private:
     void moveTo(int row, int col, std::string& out);
     void setPen(std::uint8_t attr, bool blinkBit, std::string& out);
@@ -40,6 +44,7 @@ private:
     int shownCols = 0;
     int shownRows = 0;
     bool shownBlink = true;
+    int terminalRows = 0;
     bool known = false; // false: the terminal's contents are unknown, redraw all
     // The terminal's SGR state: the colour numbers sent last, -1 unknown.
     int penFg = -1;

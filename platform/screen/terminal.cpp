@@ -190,6 +190,9 @@ struct Terminal::Impl {
     bool kittyOn = false;   // pushed the kitty flags
     bool otherKeys = false; // asked for modifyOtherKeys
     bool monochrome = false;
+    int termCols = 80;
+    int termRows = 25;
+    int rowLimit = 0;             // 0: all rows
     bool resizePending = false;   // SIGWINCH or SIGCONT not yet told as Resize
     bool continuePending = false; // continued after a stop: raw mode and modes again
     char terminatePending = 0;    // 'T' SIGTERM or 'H' SIGHUP not yet told
@@ -272,9 +275,13 @@ struct Terminal::Impl {
     }
 
     void refreshSize() {
-        int cols = 0, rows = 0;
-        terminalSize(cols, rows);
-        virt.resize(cols, rows);
+        terminalSize(termCols, termRows);
+        applySize();
+    }
+
+    void applySize() {
+        virt.resize(termCols, rowLimit > 0 && rowLimit < termRows ? rowLimit : termRows);
+        renderer.setTerminalRows(termRows);
         renderer.invalidate();
     }
 };
@@ -301,6 +308,9 @@ std::unique_ptr<Terminal> Terminal::open(const TerminalOptions& options, std::st
     terminalSize(cols, rows);
     auto impl = std::make_unique<Impl>(options, cols, rows);
     impl->wakeRead = pipeFds[0];
+    impl->termCols = cols;
+    impl->termRows = rows;
+    impl->renderer.setTerminalRows(rows);
     wakeWrite = pipeFds[1];
     impl->raw = savedTermios;
     cfmakeraw(&impl->raw);
@@ -452,6 +462,15 @@ void Terminal::flush() {
     impl->frame.clear();
     impl->renderer.render(impl->virt, impl->frame);
     impl->write(impl->frame);
+}
+
+void Terminal::setRowLimit(int rows) {
+    impl->rowLimit = rows > 0 ? rows : 0;
+    impl->applySize();
+}
+
+int Terminal::terminalRows() const {
+    return impl->termRows;
 }
 
 void Terminal::invalidate() {

@@ -43,6 +43,8 @@ public:
     Screen& screen() override;
     Event poll(int timeoutMs) override;
     std::uint8_t shiftState() override;
+    void setRowLimit(int rows) override;
+    int terminalRows() const override;
     void flush() override;
     void invalidate() override;
     std::uint64_t nowMs() override;

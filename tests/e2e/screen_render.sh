@@ -32,6 +32,13 @@ line=$(e2e_screen | head -1)
 [ "$(grep -o '═' <<<"$line" | wc -l)" -eq 98 ] || e2e_fail "top frame line not 100 wide after the resize"
 grep -q '^╔═*╗$' <<<"$line" || e2e_fail "frame corners not at the new edges"
 
+# A 25-row limit on the 30-row pane: the rows below the screen are blank.
+e2e_keys l
+e2e_wait "Size 100x25"
+[ -z "$(e2e_screen | sed -n '26,30p' | tr -d ' \n')" ] || e2e_fail "rows below the limit not blank"
+e2e_keys l
+e2e_wait "Size 100x30"
+
 e2e_resize 70 20
 e2e_wait "Screen too small: need 80 x 24"
 e2e_resize 80 25

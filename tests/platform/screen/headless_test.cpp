@@ -158,6 +158,21 @@ TEST(HeadlessDevice, UserScreenTakesTheNextKey) {
     EXPECT_EQ(dev.poll(0).key.keyWord, kbF1);
 }
 
+TEST(HeadlessDevice, RowLimitFollowsTheTerminal) {
+    HeadlessDevice dev(80, 50);
+    dev.setRowLimit(25);
+    EXPECT_EQ(dev.screen().rows(), 25);
+    EXPECT_EQ(dev.terminalRows(), 50);
+    dev.pushResize(100, 20); // a terminal shorter than the limit: all of its rows
+    EXPECT_EQ(dev.poll(0).kind, EventKind::Resize);
+    EXPECT_EQ(dev.screen().rows(), 20);
+    EXPECT_EQ(dev.screen().cols(), 100);
+    dev.setRowLimit(0);
+    dev.pushResize(100, 43);
+    dev.poll(0);
+    EXPECT_EQ(dev.screen().rows(), 43);
+}
+
 TEST(HeadlessDevice, SuspendPairsWithResume) {
     HeadlessDevice dev;
     dev.suspend();

@@ -291,6 +291,16 @@ TEST(Renderer, TypingOneCharacterIsAFewBytes) {
     EXPECT_EQ(typed.find("\x1b[?2026"), std::string::npos);
 }
 
+TEST(Renderer, RowsBelowALimitedScreenAreCleared) {
+    Screen s(80, 25);
+    Renderer r;
+    r.setTerminalRows(50);
+    const std::string out = frame(r, s);
+    EXPECT_NE(out.find("\x1b[26;1H\x1b[J"), std::string::npos);
+    s.writeText(3, 3, "x", 0x07);
+    EXPECT_EQ(frame(r, s).find("\x1b[J"), std::string::npos); // only on a full redraw
+}
+
 TEST(Renderer, ResizeRedrawsAtTheNewSize) {
     Screen s(10, 3);
     s.writeText(0, 0, "abc", 0x07);

@@ -1,6 +1,7 @@
 // A small program on the terminal device for the tmux runs: a frame across the screen,
 // shades, arrows and colours, the size, and keys that exercise the ways out.
 //   q quit   u show the user screen until a key   z stop as Ctrl+Z does
+//   l switch between all rows of the terminal and at most 25
 //   x throw an exception nobody catches   a abort   s crash with SIGSEGV
 // Environment: SCREEN_DEMO_PIDFILE gets the process id; SCREEN_DEMO_LASTWORDS names a file
 // the fatal-signal path writes to after the terminal is restored.
@@ -85,6 +86,7 @@ int main() {
         }
     }
     int keys = 0;
+    bool limited = false;
     draw(*term, keys);
     for (;;) {
         const screen::Event e = term->poll(-1);
@@ -95,6 +97,10 @@ int main() {
                 return 0;
             case 'u':
                 term->showUserScreen();
+                break;
+            case 'l':
+                limited = !limited;
+                term->setRowLimit(limited ? 25 : 0);
                 break;
             case 'z':
                 term->stopJob();
