@@ -28,7 +28,8 @@ EditorCore::~EditorCore() {
 }
 
 void EditorCore::initBuffer() {
-    if (createBuffer() && buffer != nullptr) {
+    // A growable block may start as no memory at all; what counts is that it could be had.
+    if (createBuffer()) {
         valid = true;
     } else {
         EditorDialogHook::call(dlgNoMemory);
@@ -72,8 +73,8 @@ std::uint16_t EditorCore::lineStartOf(std::uint16_t p) const {
         if (hit != nullptr)
             found = cursor + static_cast<int>(static_cast<const std::uint8_t*>(hit) - start);
     }
-    if (found < 0) {
-        std::uint16_t upto = std::min(p, cursor);
+    std::uint16_t upto = std::min(p, cursor);
+    if (found < 0 && upto > 0) {
         const void* hit = memrchr(buffer, CR, upto);
         if (hit != nullptr)
             found = static_cast<int>(static_cast<const std::uint8_t*>(hit) - buffer);
@@ -163,6 +164,8 @@ std::uint16_t EditorCore::moveLines(std::uint16_t p, int n) const {
 }
 
 std::string EditorCore::text() const {
+    if (textLength == 0)
+        return {};
     std::string s;
     s.reserve(textLength);
     s.append(reinterpret_cast<const char*>(buffer), cursor);
@@ -251,13 +254,14 @@ bool EditorCore::insertBytes(std::uint8_t* const* source, std::uint16_t offset,
                                     : countLineBreaks(buffer + cursor + gapLength, selLen);
 
     if (cursor == selEnd) {
-        if (recordUndo) {
+        if (recordUndo && delLen > 0) {
             // The bytes typed since the cursor last moved are simply given back; older
             // ones go in front of those already saved.
             std::memmove(buffer + cursor + gapLength - undoDeleted - delLen, buffer + selStart,
                          delLen);
-            undoInserted = static_cast<std::uint16_t>(undoInserted - (selLen - delLen));
         }
+        if (recordUndo)
+            undoInserted = static_cast<std::uint16_t>(undoInserted - (selLen - delLen));
         cursor = selStart;
         cursorLine = static_cast<std::int16_t>(cursorLine - selLines);
     }

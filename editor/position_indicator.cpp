@@ -11,6 +11,9 @@ PositionIndicator::PositionIndicator(const ui::Rect& bounds)
     growMode = ui::gfGrowLoY | ui::gfGrowHiY;
 }
 
+PositionIndicator::PositionIndicator(ui::Stream& in)
+    : ui::View(in) {}
+
 ui::Palette PositionIndicator::getPalette() const {
     return ui::Palette("\x02\x03", 2);
 }

@@ -11,6 +11,10 @@ namespace editor {
 class PositionIndicator : public ui::View {
 public:
     explicit PositionIndicator(const ui::Rect& bounds);
+    // Stored as a plain view: the values are the editor's and are refreshed by it.
+    explicit PositionIndicator(ui::Stream& in);
+    static constexpr std::uint16_t streamTypeNumber = 73;
+    std::uint16_t streamType() const override { return streamTypeNumber; }
 
     void draw() override;
     ui::Palette getPalette() const override;

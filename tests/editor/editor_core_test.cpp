@@ -215,9 +215,9 @@ public:
     }
     ~GrowableCore() override { GrowableCore::releaseBuffer(); }
     bool createBuffer() override {
-        bufferSize = 0;
-        buffer = static_cast<std::uint8_t*>(std::malloc(1));
-        return buffer != nullptr;
+        bufferSize = 0; // no memory at all until the first text comes
+        buffer = nullptr;
+        return true;
     }
     void releaseBuffer() override {
         std::free(buffer);
@@ -240,6 +240,11 @@ private:
         return true;
     }
     static void shrink(EditorCore& core, std::uint32_t n) {
+        if (n == 0) {
+            std::free(core.buffer);
+            core.buffer = nullptr;
+            return;
+        }
         void* p = std::realloc(core.buffer, n);
         if (p != nullptr)
             core.buffer = static_cast<std::uint8_t*>(p);
@@ -266,6 +271,9 @@ TEST(TextBuffer, GrowableBlockResizesInSteps) {
 TEST(TextBuffer, GrowableBlockKeepsTextAndUndoBytesWhenItMoves) {
     ScriptedDialogs dialogs;
     GrowableCore e;
+    EXPECT_TRUE(e.valid);
+    EXPECT_EQ(e.lineStartOf(0), 0); // an editor without a block yet still answers
+    EXPECT_EQ(e.lineEndOf(0), 0);
     std::string text;
     for (int i = 0; i < 5000; ++i)
         text.push_back(static_cast<char>('a' + i % 26));

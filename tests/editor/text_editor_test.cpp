@@ -244,3 +244,56 @@ TEST(TextEditorView, CommandsFollowTheSelectionAndTheClipboard) {
     EXPECT_TRUE(ui::View::commandEnabled(cmUndo));
     EditorCore::clipboard = nullptr;
 }
+
+TEST(TextEditorView, HoldingTheButtonBelowTheViewScrollsAndExtends) {
+    EditScreen s;
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    setUp(*s.editor, text);
+    s.mouse(screen::MouseAction::Down, s.left + 2, s.top);
+    for (int i = 0; i < 3; ++i)
+        s.mouse(screen::MouseAction::AutoRepeat, s.left + 2, s.top + 12);
+    s.mouse(screen::MouseAction::Up, s.left + 2, s.top + 12);
+    s.settle();
+    EXPECT_EQ(s.editor->scrollLine, 3);
+    EXPECT_EQ(s.editor->selStart, 2);
+    EXPECT_EQ(s.editor->cursorLine, 12); // the bottom row of the scrolled view
+    EXPECT_EQ(s.editor->cursor, s.editor->selEnd);
+}
+
+TEST(TextEditorView, IndicatorDrawsASingleLineWhileTheWindowIsDragged) {
+    EditScreen s;
+    s.indicator->setState(ui::sfDragging, true);
+    s.settle();
+    std::string cells = s.dev.rowText(s.top + 10).substr(2, 14);
+    EXPECT_EQ(cells.substr(0, 3), "\xC4\xC4\xC4");
+    EXPECT_EQ(s.dev.attrAt(s.top + 10, 2),
+              static_cast<std::uint8_t>(s.indicator->getColor(2) & 0xFF));
+}
+
+TEST(TextEditorView, InactiveEditorHidesItsBarsAndDisablesItsCommands) {
+    EditScreen s;
+    setUp(*s.editor, "[ab|]c");
+    s.settle();
+    EXPECT_TRUE(ui::View::commandEnabled(cmCopy));
+    s.editor->setState(ui::sfActive, false);
+    EXPECT_FALSE(s.vBar->getState(ui::sfVisible));
+    EXPECT_FALSE(s.indicator->getState(ui::sfVisible));
+    EXPECT_FALSE(ui::View::commandEnabled(cmCopy));
+    EXPECT_FALSE(ui::View::commandEnabled(cmFind));
+    s.editor->setState(ui::sfActive, true);
+    EXPECT_TRUE(s.hBar->getState(ui::sfVisible));
+    EXPECT_TRUE(ui::View::commandEnabled(cmCopy));
+}
+
+TEST(TextEditorView, OverwriteShowsABlockCursor) {
+    EditScreen s;
+    s.key(screen::kbIns);
+    s.settle();
+    EXPECT_TRUE(s.editor->overwrite);
+    EXPECT_TRUE(s.editor->getState(ui::sfCursorIns));
+    s.key(screen::kbIns);
+    s.settle();
+    EXPECT_FALSE(s.editor->getState(ui::sfCursorIns));
+}
