@@ -41,6 +41,9 @@ Result RunTarnwick(const std::vector<std::string>& args, const std::string& inpu
             ::close(fd);
         if (!cwd.empty() && ::chdir(cwd.c_str()) != 0)
             ::_exit(126);
+        // Away from its own directory, the program must not find dictionaries on PATH either.
+        if (!cwd.empty())
+            ::setenv("PATH", cwd.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
