@@ -12,6 +12,7 @@ if(TARGET checker AND TARGET spelling AND TARGET dos AND TARGET screen)
             ${CMAKE_CURRENT_SOURCE_DIR}/options_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/summary_test.cpp
             ${CMAKE_CURRENT_SOURCE_DIR}/toolkit_test.cpp
+            ${CMAKE_CURRENT_SOURCE_DIR}/work_files_test.cpp
         LIBS checker)
     # The whole run with the real engine reads the dictionaries of the build.
     if(TARGET dictionaries)
