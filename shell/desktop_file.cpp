@@ -1,0 +1,189 @@
+#include "shell/desktop_file.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <sys/stat.h>
+
+#include "editor/editor_core.h"
+#include "platform/dos/dos.h"
+#include "platform/ui/application.h"
+#include "platform/ui/commands.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/stream.h"
+#include "platform/ui/window.h"
+#include "shell/screen_modes.h"
+#include "shell/shell_state.h"
+#include "shell/system_files.h"
+
+namespace shell {
+
+namespace {
+
+constexpr std::size_t desktopBufferSize = 1024;
+
+DesktopMessageBox messageBox = nullptr;
+ClipboardWindowMaker clipboardMaker;
+ui::Window* clipboard = nullptr;
+
+void showError(const std::string& text) {
+    if (messageBox != nullptr)
+        messageBox(text);
+    else
+        (void)ui::MessageBox(text, ui::mfError | ui::mfOKButton);
+}
+
+bool isFile(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+const std::string& desktopName() {
+    return shellState().config.desktopFileName;
+}
+
+bool desktopInUse() {
+    return shellState().desktopEnabled && !desktopName().empty();
+}
+
+} // namespace
+
+void setDesktopMessageBox(DesktopMessageBox box) {
+    messageBox = box;
+}
+
+void setClipboardWindowMaker(ClipboardWindowMaker maker) {
+    clipboardMaker = std::move(maker);
+}
+
+ui::Window* clipboardWindow() {
+    return clipboard;
+}
+
+void createClipboard() {
+    if (clipboard != nullptr || !clipboardMaker)
+        return;
+    editor::EditorCore* e = nullptr;
+    ui::Window* w = clipboardMaker(e);
+    if (w == nullptr)
+        return; // low memory: the program goes on without a clipboard
+    clipboard = w;
+    editor::EditorCore::clipboard = e;
+    if (e != nullptr)
+        e->undoEnabled = false;
+    w->options &= static_cast<std::uint16_t>(~ui::ofTileable);
+    w->helpCtx = hcClipboardWindow;
+}
+
+void disposeClipboard() {
+    if (clipboard == nullptr)
+        return;
+    editor::EditorCore::clipboard = nullptr;
+    ui::Window* w = clipboard;
+    clipboard = nullptr;
+    if (w->owner != nullptr)
+        w->owner->destroy(w); // the editor goes with its window
+}
+
+bool readDesktop(ui::Application& app, ui::Stream& in) {
+    ui::Desktop* desktop = app.desktop;
+    if (desktop == nullptr || !desktop->valid(ui::cmClose))
+        return false;
+    closeAllWindows(*desktop);
+    std::uint16_t mode = in.read16();
+    if (!in.ok())
+        return true;
+    shellState().savedScreenMode = mode;
+    // Only a switch that changes something: a full-height desktop read on a full-height
+    // screen stays as it is.
+    if ((mode & ui::smFont8x8) && !(app.screenMode() & ui::smFont8x8))
+        toggleScreenLines(app);
+    for (;;) {
+        std::unique_ptr<ui::Streamable> object = in.getObject();
+        if (!in.ok())
+            break;
+        ++shellState().autoLoadCount;
+        if (!object)
+            break; // the end mark
+        auto* view = dynamic_cast<ui::View*>(object.get());
+        if (view == nullptr) {
+            in.error(ui::stGetError, object->streamType()); // only views sit on a desktop
+            break;
+        }
+        object.release();
+        std::unique_ptr<ui::View> checked = app.validView(std::unique_ptr<ui::View>(view));
+        if (checked)
+            desktop->insertBefore(std::move(checked), desktop->last());
+    }
+    return true;
+}
+
+void writeDesktop(ui::Application& app, ui::Stream& out) {
+    out.write16(shellState().savedScreenMode);
+    if (ui::Desktop* desktop = app.desktop) {
+        ui::View* bottom = desktop->last();
+        for (ui::View* v : desktop->views()) {
+            // A view of a class that is never stored (type 0) has no stored form; it is left
+            // out rather than spoil the whole file.
+            if (v != bottom && v->streamType() != 0)
+                out.putObject(v);
+        }
+    }
+    out.putObject(nullptr);
+}
+
+void loadDesktop(ui::Application& app) {
+    if (!desktopInUse() || !isFile(desktopName()))
+        return;
+    const std::string name = desktopName();
+    ui::BufStream in(name.c_str(), 0x3D00, desktopBufferSize);
+    in.setRegistry(&app.streamRegistry());
+    if (app.lowMemory()) {
+        app.outOfMemory();
+    } else if (!in.ok()) {
+        showError(ui::formatMessage(desktopOpenErrorText, name));
+    } else {
+        readDesktop(app, in);
+        if (!in.ok())
+            showError(desktopReadErrorText);
+    }
+    in.close();
+}
+
+void saveDesktop(ui::Application& app) {
+    if (!desktopInUse())
+        return;
+    // Memory is looked at first, so that a save that cannot happen leaves the old file alone.
+    if (app.lowMemory())
+        return;
+    const std::string name = desktopName();
+    char directory[dos::maxPath + 1];
+    char temporary[dos::maxPath + 1];
+    std::uint16_t handle = 0;
+    if (dos::directoryPart(name.c_str(), directory, sizeof directory) != 0 ||
+        dos::createUniqueFile(directory, ".dsk", temporary, sizeof temporary, handle) != 0)
+        return; // nothing could be created: no message, as for a file that cannot be made
+    (void)dos::closeFile(handle); // reopened below as the stream
+    bool written = false;
+    {
+        ui::BufStream out(temporary, 0x3D01, desktopBufferSize);
+        out.setRegistry(&app.streamRegistry());
+        if (!out.ok()) {
+            out.close();
+            (void)dos::deleteFile(temporary); // not even opened: no message
+            return;
+        }
+        disposeClipboard();
+        writeDesktop(app, out);
+        createClipboard();
+        out.close();
+        written = out.ok();
+    }
+    if (written && std::rename(temporary, name.c_str()) == 0)
+        return;
+    (void)dos::deleteFile(temporary); // the old desktop file stays as it was
+    showError(ui::formatMessage(desktopCreateErrorText, name));
+}
+
+} // namespace shell
