@@ -5,10 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "checker/error_box.h"
 #include "checker/toolkit.h"
 #include "tests/checker/fake_dictionary.h"
 #include "tests/checker/headless_port.h"
@@ -193,6 +195,45 @@ TEST_F(ScanFixture, TheWindowScrollsAndTheCornerMarksTheLastRow) {
     EXPECT_EQ(port.Read(25, 80).character, 217);
     EXPECT_EQ(port.RowText(24).substr(1, 6), "cat 29");
     EXPECT_EQ(port.RowText(2).substr(1, 6), "cat 7 ");
+}
+
+int messagePipe = -1;
+
+TEST_F(ScanFixture, AWorkFileThatCannotBeMadeIsAFileError) {
+    WriteFile(file, "the cat\n");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        messagePipe = fds[1];
+        // A current directory that is gone takes no work file.
+        const fs::path gone = directory / "gone";
+        fs::create_directory(gone);
+        fs::current_path(gone);
+        fs::remove(gone);
+        SetProgramEnd([](int code) { _exit(code); });
+        port.onWait = [](HeadlessPort& p) {
+            const std::string row = p.RowText(25);
+            (void)!write(messagePipe, row.data(), row.size());
+            p.Type(" ");
+            p.onWait = nullptr;
+        };
+        Check();
+        _exit(99);
+    }
+    close(fds[1]);
+    char buffer[100] = {};
+    const ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_GT(got, 0);
+    EXPECT_NE(std::string(buffer).find("File Error - 2 .. Any key continues .."),
+              std::string::npos);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << "the error number is the exit code";
+    EXPECT_EQ(ReadFile(file), "the cat\n");
 }
 
 TEST_F(ScanFixture, EmptyFileCompletes) {
