@@ -183,7 +183,7 @@ void EditorCore::resetText(std::uint16_t n) {
     selStart = selEnd = cursor = 0;
     cursorCol = cursorLine = scrollCol = scrollLine = 0;
     maxCols = maxLineCols;
-    lineCount = static_cast<std::int16_t>(
+    lineCount = static_cast<LineNumber>(
         (buffer != nullptr ? countLineBreaks(buffer + gapLength, n) : 0) + 1);
     drawLine = 0;
     drawPos = 0;
@@ -263,11 +263,11 @@ bool EditorCore::insertBytes(std::uint8_t* const* source, std::uint16_t offset,
         if (recordUndo)
             undoInserted = static_cast<std::uint16_t>(undoInserted - (selLen - delLen));
         cursor = selStart;
-        cursorLine = static_cast<std::int16_t>(cursorLine - selLines);
+        cursorLine = static_cast<LineNumber>(cursorLine - selLines);
     }
 
     if (scrollLine > cursorLine)
-        scrollLine = static_cast<std::int16_t>(std::max<int>(scrollLine - selLines, cursorLine));
+        scrollLine = static_cast<LineNumber>(std::max<int>(scrollLine - selLines, cursorLine));
 
     std::uint16_t lines = 0;
     if (length > 0) {
@@ -275,7 +275,7 @@ bool EditorCore::insertBytes(std::uint8_t* const* source, std::uint16_t offset,
         lines = countLineBreaks(buffer + cursor, length);
     }
     cursor = static_cast<std::uint16_t>(cursor + length);
-    cursorLine = static_cast<std::int16_t>(cursorLine + lines);
+    cursorLine = static_cast<LineNumber>(cursorLine + lines);
 
     if (!keepSelection)
         selStart = cursor;
@@ -290,9 +290,9 @@ bool EditorCore::insertBytes(std::uint8_t* const* source, std::uint16_t offset,
         undoDeleted = static_cast<std::uint16_t>(undoDeleted + delLen);
         undoInserted = static_cast<std::uint16_t>(undoInserted + length);
     }
-    lineCount = static_cast<std::int16_t>(lineCount + lines - selLines);
+    lineCount = static_cast<LineNumber>(lineCount + lines - selLines);
     scrollLine =
-        static_cast<std::int16_t>(std::max(0, std::min<int>(scrollLine, lineCount - viewHeight())));
+        static_cast<LineNumber>(std::max(0, std::min<int>(scrollLine, lineCount - viewHeight())));
     if (this != clipboard)
         modified = true;
     resizeBuffer(static_cast<std::uint32_t>(textLength) + undoDeleted);
@@ -323,12 +323,11 @@ void EditorCore::setSelection(std::uint16_t newStart, std::uint16_t newEnd, bool
         if (p > cursor) {
             std::uint16_t n = static_cast<std::uint16_t>(p - cursor);
             std::memmove(buffer + cursor, buffer + cursor + gapLength, n);
-            cursorLine =
-                static_cast<std::int16_t>(cursorLine + countLineBreaks(buffer + cursor, n));
+            cursorLine = static_cast<LineNumber>(cursorLine + countLineBreaks(buffer + cursor, n));
             cursor = p;
         } else {
             std::uint16_t n = static_cast<std::uint16_t>(cursor - p);
-            cursorLine = static_cast<std::int16_t>(cursorLine - countLineBreaks(buffer + p, n));
+            cursorLine = static_cast<LineNumber>(cursorLine - countLineBreaks(buffer + p, n));
             cursor = p;
             std::memmove(buffer + p + gapLength, buffer + p, n);
         }
@@ -393,7 +392,7 @@ void EditorCore::scrollTo(int col, int line) {
     line = std::max(0, std::min(line, lineCount - viewHeight()));
     if (col != scrollCol || line != scrollLine) {
         scrollCol = static_cast<std::int16_t>(col);
-        scrollLine = static_cast<std::int16_t>(line);
+        scrollLine = static_cast<LineNumber>(line);
         update(updView);
     }
 }

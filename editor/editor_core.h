@@ -22,6 +22,10 @@ class PositionIndicator;
 
 constexpr std::uint16_t maxTextSize = 65520;
 constexpr std::int16_t maxLineCols = 256;
+// Line numbers and counts. A text of lone CRs has up to 65521 lines, more than a 16-bit
+// signed count holds, so lines are counted in 32 bits; columns stay 16-bit (a line is never
+// shown past column 255).
+using LineNumber = std::int32_t;
 
 // Update flags gathered in pendingUpdate.
 constexpr std::uint8_t updCursor = 1; // cursor, scroll bars, indicator, command states
@@ -69,12 +73,12 @@ public:
     std::uint16_t selEnd = 0; // selStart <= selEnd
     std::uint16_t cursor = 0; // the gap starts here; equals selStart or selEnd
     std::int16_t cursorCol = 0;
-    std::int16_t cursorLine = 0; // 0-based
+    LineNumber cursorLine = 0; // 0-based
     std::int16_t scrollCol = 0;
-    std::int16_t scrollLine = 0;
+    LineNumber scrollLine = 0;
     std::int16_t maxCols = maxLineCols;
-    std::int16_t lineCount = 1;
-    std::int16_t drawLine = 0; // a line whose start drawPos caches
+    LineNumber lineCount = 1;
+    LineNumber drawLine = 0; // a line whose start drawPos caches
     std::uint16_t drawPos = 0;
     std::uint16_t undoDeleted = 0;  // saved at the end of the gap, in text order
     std::uint16_t undoInserted = 0; // just before the cursor

@@ -76,7 +76,7 @@ void TextEditor::changeBounds(const ui::Rect& bounds) {
     ui::View::changeBounds(bounds);
     scrollCol = static_cast<std::int16_t>(std::max(0, std::min<int>(scrollCol, maxCols - size.x)));
     scrollLine =
-        static_cast<std::int16_t>(std::max(0, std::min<int>(scrollLine, lineCount - size.y)));
+        static_cast<LineNumber>(std::max(0, std::min<int>(scrollLine, lineCount - size.y)));
     update(updView);
 }
 
@@ -261,7 +261,7 @@ void TextEditor::handleEvent(ui::Event& event) {
                 scrollCol = static_cast<std::int16_t>(hScrollBar->value);
                 update(updView);
             } else if (event.message.infoPtr == vScrollBar && vScrollBar->value != scrollLine) {
-                scrollLine = static_cast<std::int16_t>(vScrollBar->value);
+                scrollLine = static_cast<LineNumber>(vScrollBar->value);
                 update(updView);
             }
             clearEvent(event);

@@ -350,3 +350,34 @@ TEST(TextBuffer, StalePositionsAreKeptInsideTheText) {
     EXPECT_EQ(e.cursor, 3);
     EXPECT_TRUE(invariantsHold(e));
 }
+
+TEST(TextBuffer, MoreLinesThanASixteenBitCountHolds) {
+    EditorCore e(editor::maxTextSize);
+    editor_test::load(e, std::string(40000, '\r') + "end", 0);
+    EXPECT_EQ(e.lineCount, 40001);
+    e.setDetachedSize(80, 25);
+    e.moveCursor(e.textLength, 0);
+    e.trackCursor(false);
+    EXPECT_EQ(e.cursorLine, 40000);
+    EXPECT_EQ(e.scrollLine, 40001 - 25);
+    EXPECT_EQ(e.moveLines(e.textLength, -30000), 10000);
+    EXPECT_TRUE(invariantsHold(e));
+}
+
+TEST(TextBuffer, WithoutABlockEveryInsertionIsRefused) {
+    struct NoMemory : EditorCore {
+        NoMemory()
+            : EditorCore(100, BufferInit::Later) {
+            initBuffer();
+        }
+        bool createBuffer() override { return false; }
+    };
+    ScriptedDialogs dialogs;
+    NoMemory e;
+    EXPECT_FALSE(e.valid);
+    EXPECT_EQ(e.bufferSize, 0);
+    EXPECT_FALSE(e.insertText("a"));
+    EXPECT_EQ(dialogs.codes,
+              (std::vector<std::uint16_t>{editor::dlgNoMemory, editor::dlgNoMemory}));
+    EXPECT_EQ(e.text(), "");
+}
