@@ -217,8 +217,15 @@ void Group::selectNext(bool forwards) {
 void Group::draw() {
     for (int i = count() - 1; i >= 0; --i) {
         View* v = subviews[i].view;
-        if (v->getState(sfVisible))
-            v->draw();
+        if (!v->getState(sfVisible))
+            continue;
+        v->draw();
+        if (v->getState(sfShadow)) {
+            // Over whatever was drawn behind it; views in front cover it again.
+            const Rect b = v->getBounds();
+            shade(Rect(b.b.x, b.a.y + shadowSize.y, b.b.x + shadowSize.x, b.b.y + shadowSize.y));
+            shade(Rect(b.a.x + shadowSize.x, b.b.y, b.b.x, b.b.y + shadowSize.y));
+        }
     }
 }
 

@@ -308,6 +308,23 @@ void View::writeBuf(int x, int y, int w, int h, const DrawCell* cells) {
     }
 }
 
+void View::shade(const Rect& r) {
+    detail::DrawTarget* target = detail::drawTarget();
+    if (!target || !getState(sfExposed))
+        return;
+    Rect area = r;
+    area.intersect(getClipRect());
+    const Point g = makeGlobal(Point{0, 0});
+    for (int y = area.a.y; y < area.b.y; ++y)
+        for (int x = area.a.x; x < area.b.x; ++x) {
+            const int gx = g.x + x, gy = g.y + y;
+            if (gx < 0 || gy < 0 || gx >= target->cols || gy >= target->rows)
+                continue;
+            DrawCell& c = target->cells[gy * target->cols + gx];
+            c = static_cast<DrawCell>(shadowAttr << 8 | (c & 0xFF));
+        }
+}
+
 void View::writeLine(int x, int y, int w, int h, const DrawBuffer& buffer) {
     if (w <= 0 || h <= 0)
         return;

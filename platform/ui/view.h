@@ -92,6 +92,11 @@ private:
     std::vector<DrawCell> cells;
 };
 
+// Where a view with sfShadow darkens what lies behind it: two columns to the right, one row
+// below, in this attribute.
+constexpr Point shadowSize{2, 1};
+constexpr std::uint8_t shadowAttr = 0x08;
+
 // The length of a text on screen without its '~' marks.
 int cstrLen(std::string_view text);
 
@@ -133,6 +138,9 @@ public:
     void writeStr(int x, int y, std::string_view text, std::uint8_t color);
     void writeLine(int x, int y, int w, int h, const DrawBuffer& buffer);
     void writeBuf(int x, int y, int w, int h, const DrawCell* cells);
+    // Within the draw pass, changes the attribute of the cells of r (local coordinates) to
+    // the shadow's, keeping their characters.
+    void shade(const Rect& r);
     // Two palette indexes (low byte, high byte) mapped to two attributes.
     std::uint16_t getColor(std::uint16_t color) const;
     std::uint8_t mapColor(std::uint8_t index) const;

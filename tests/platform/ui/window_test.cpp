@@ -20,6 +20,9 @@ TEST(Window, DraggedByItsTitleBarAndResizedByItsCorner) {
     app.pump();
     EXPECT_EQ(w->getBounds(), Rect(15, 8, 45, 18));
     EXPECT_EQ(coretest::cut(app.row(9), 15, 1), "\xC9"); // the active frame is double
+    EXPECT_EQ(dev.attrAt(12, 45), ui::shadowAttr) << "the shadow right of the window";
+    EXPECT_EQ(dev.attrAt(19, 20), ui::shadowAttr) << "and below it";
+    EXPECT_EQ(dev.attrAt(9, 45), 0x71) << "the shadow starts a row down";
 
     app.drag(44, 18, 50, 20); // bottom-right corner
     app.pump();
