@@ -10,14 +10,13 @@
 
 #include <unistd.h>
 
-#include "platform/dos/dos.h"
+#include "checker/dictionary_search.h"
+#include "checker/pipe_streams.h"
 #include "spelling/spell_engine.h"
 
 namespace checker {
 
 namespace {
-
-constexpr std::size_t ioBufferSize = 1 << 16;
 
 enum class Mode {
     List,
@@ -43,148 +42,10 @@ bool ModeOf(std::string_view arg, Mode& mode) {
     return true;
 }
 
-// Standard output through one large buffer; written out when full and when the protocol
-// needs an answer to reach the other end.
-class Output {
-public:
-    void Put(std::string_view s) {
-        while (!s.empty()) {
-            std::size_t n = std::min(s.size(), sizeof buffer - used);
-            std::memcpy(buffer + used, s.data(), n);
-            used += n;
-            s.remove_prefix(n);
-            if (used == sizeof buffer)
-                Flush();
-        }
-    }
-    void Put(char c) { Put(std::string_view(&c, 1)); }
-    void PutNumber(unsigned long n) {
-        char digits[24];
-        int len = std::snprintf(digits, sizeof digits, "%lu", n);
-        Put(std::string_view(digits, static_cast<std::size_t>(len)));
-    }
-    bool Flush() {
-        std::size_t done = 0;
-        while (done < used) {
-            ssize_t n = ::write(STDOUT_FILENO, buffer + done, used - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                failed = true;
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        used = 0;
-        return !failed;
-    }
-    bool Failed() const { return failed; }
-
-private:
-    char buffer[ioBufferSize];
-    std::size_t used = 0;
-    bool failed = false;
-};
-
-// Standard input line by line through one large buffer. A line may be of any length; its LF
-// (and a CR before it) is not part of it.
-class Input {
-public:
-    bool NextLine(std::string& line) {
-        line.clear();
-        for (;;) {
-            if (start == end && !Fill())
-                return !line.empty();
-            const char* from = buffer + start;
-            const char* nl = static_cast<const char*>(std::memchr(from, '\n', end - start));
-            if (nl == nullptr) {
-                line.append(from, end - start);
-                start = end;
-                continue;
-            }
-            line.append(from, static_cast<std::size_t>(nl - from));
-            start += static_cast<std::size_t>(nl - from) + 1;
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            return true;
-        }
-    }
-
-private:
-    bool Fill() {
-        start = end = 0;
-        for (;;) {
-            ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            end = static_cast<std::size_t>(n);
-            return true;
-        }
-    }
-
-    char buffer[ioBufferSize];
-    std::size_t start = 0, end = 0;
-};
-
 // The checker's word characters when the text is not national: the apostrophe, digits and
 // the ASCII letters.
 bool IsWordChar(char c) {
     return c == '\'' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsPlainFile(const std::string& path) {
-    std::uint8_t attributes = 0;
-    return !path.empty() && dos::getAttributes(path.c_str(), attributes) == 0 &&
-           (attributes & (dos::attrDirectory | dos::attrVolume)) == 0;
-}
-
-std::string FullPath(const std::string& path) {
-    char full[dos::maxPath + 1];
-    if (dos::fullPath(path.c_str(), full, sizeof full) != 0)
-        return path;
-    return full;
-}
-
-std::string ProgramDirectory() {
-    char path[dos::maxPath + 1];
-    ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return {};
-    std::string exe(path, static_cast<std::size_t>(n));
-    return exe.substr(0, exe.rfind('/') + 1);
-}
-
-// A dictionary name is used as it stands when it names a file; else its last component is
-// looked for in the current directory, the program directory and each PATH directory.
-std::string FindDictionary(const std::string& name, const std::string& programDirectory) {
-    if (name.empty())
-        return name;
-    if (IsPlainFile(name))
-        return FullPath(name);
-    std::string base = name.substr(name.rfind('/') + 1);
-    if (IsPlainFile(base))
-        return FullPath(base);
-    if (!programDirectory.empty() && IsPlainFile(programDirectory + base))
-        return FullPath(programDirectory + base);
-    if (const char* path = std::getenv("PATH")) {
-        std::string_view rest(path);
-        while (true) {
-            std::size_t colon = rest.find(':');
-            std::string_view entry = rest.substr(0, colon);
-            // An empty entry stands for the current directory.
-            std::string dir = entry.empty() ? std::string("./") : std::string(entry);
-            if (dir.back() != '/')
-                dir += '/';
-            if (IsPlainFile(dir + base))
-                return FullPath(dir + base);
-            if (colon == std::string_view::npos)
-                break;
-            rest.remove_prefix(colon + 1);
-        }
-    }
-    return name;
 }
 
 std::string Trim(std::string_view s) {
@@ -220,8 +81,8 @@ PipeOptions ParseOptions(int argc, char** argv) {
         }
         if (TakesValue(arg) && i + 1 < argc) {
             std::string value = argv[++i];
-            if (arg == "-p" && IsPlainFile(value))
-                options.supplementalOverride = FullPath(value);
+            if (arg == "-p" && !ExistingFile(value).empty())
+                options.supplementalOverride = ExistingFile(value);
             continue;
         }
         std::string upper(arg);
@@ -230,8 +91,8 @@ PipeOptions ParseOptions(int argc, char** argv) {
                 c = static_cast<char>(c - 'a' + 'A');
         if (std::size_t at = upper.find("/D:"); at != std::string::npos) {
             std::string value = Trim(arg.substr(at + 3));
-            if (IsPlainFile(value))
-                options.supplementalOverride = FullPath(value);
+            if (!ExistingFile(value).empty())
+                options.supplementalOverride = ExistingFile(value);
         }
         // Everything else (-m, -B, -C, -S, -dNAME, --lang=en, ...) is accepted and ignored.
     }
@@ -433,7 +294,7 @@ int RunPipeMode(int argc, char** argv) {
         break;
     }
 
-    std::string programDirectory = ProgramDirectory();
+    std::string programDirectory = RunningProgramDirectory();
     std::string master = FindDictionary("MASTER.SPL", programDirectory);
     std::string names = FindDictionary("NAMES.SPL", programDirectory);
     std::string supplemental = options.supplementalOverride.empty()

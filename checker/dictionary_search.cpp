@@ -1,0 +1,73 @@
+#include "checker/dictionary_search.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include <unistd.h>
+
+#include "platform/dos/dos.h"
+
+namespace checker {
+
+namespace {
+
+bool IsPlainFile(const std::string& path) {
+    std::uint8_t attributes = 0;
+    return !path.empty() && dos::getAttributes(path.c_str(), attributes) == 0 &&
+           (attributes & (dos::attrDirectory | dos::attrVolume)) == 0;
+}
+
+std::string FullPath(const std::string& path) {
+    char full[dos::maxPath + 1];
+    if (dos::fullPath(path.c_str(), full, sizeof full) != 0)
+        return path;
+    return full;
+}
+
+} // namespace
+
+std::string ExistingFile(const std::string& path) {
+    return IsPlainFile(path) ? FullPath(path) : std::string();
+}
+
+std::string RunningProgramDirectory() {
+    char path[dos::maxPath + 1];
+    ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return {};
+    std::string exe(path, static_cast<std::size_t>(n));
+    return exe.substr(0, exe.rfind('/') + 1);
+}
+
+// A dictionary name is used as it stands when it names a file; else its last component is
+// looked for in the current directory, the program directory and each PATH directory.
+std::string FindDictionary(const std::string& name, const std::string& programDirectory) {
+    if (name.empty())
+        return name;
+    if (IsPlainFile(name))
+        return FullPath(name);
+    std::string base = name.substr(name.rfind('/') + 1);
+    if (IsPlainFile(base))
+        return FullPath(base);
+    if (!programDirectory.empty() && IsPlainFile(programDirectory + base))
+        return FullPath(programDirectory + base);
+    if (const char* path = std::getenv("PATH")) {
+        std::string_view rest(path);
+        while (true) {
+            std::size_t colon = rest.find(':');
+            std::string_view entry = rest.substr(0, colon);
+            // An empty entry stands for the current directory.
+            std::string dir = entry.empty() ? std::string("./") : std::string(entry);
+            if (dir.back() != '/')
+                dir += '/';
+            if (IsPlainFile(dir + base))
+                return FullPath(dir + base);
+            if (colon == std::string_view::npos)
+                break;
+            rest.remove_prefix(colon + 1);
+        }
+    }
+    return name;
+}
+
+} // namespace checker
