@@ -23,7 +23,7 @@ for want in "key 7300  Ctrl+Left        char 00  shift 04" \
     "key 0F00  Shift+Tab        char 00  shift 02" \
     "key 0500  Shift+Ins        char 00  shift 02" \
     "key 0E7F  Ctrl+Backspace   char 7F  shift 04" \
-    "key 0082  0082             char 82  shift 00" \
+    "key 0082  'é'              char 82  shift 00" \
     "mouse down       row   4 col   9  buttons 1  shift 00" \
     "mouse up         row   4 col   9  buttons 0  shift 00"; do
     grep -qF -- "$want" <<<"$screen" || e2e_fail "missing: $want"

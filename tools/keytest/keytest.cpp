@@ -71,6 +71,9 @@ public:
             case screen::EventKind::KeyDown: {
                 char name[32];
                 screen::keyName(e.key.keyWord, name, sizeof name);
+                // A character without a key of its own: show it; the screen shows any byte.
+                if (screen::scanCodeOf(e.key.keyWord) == 0 && e.key.ch >= 0x20)
+                    std::snprintf(name, sizeof name, "'%c'", static_cast<char>(e.key.ch));
                 std::snprintf(line, sizeof line, "key %04X  %-16s char %02X  shift %02X  %s%s",
                               e.key.keyWord, name, e.key.ch, e.key.shiftState,
                               shiftText(e.key.shiftState).c_str(), e.key.pasted ? "  pasted" : "");
