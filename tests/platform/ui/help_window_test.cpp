@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/screen/keys.h"
+#include "platform/ui/scroll_bar.h"
 #include "tests/platform/ui/control_harness.h"
 
 namespace {
@@ -110,6 +111,47 @@ TEST_F(HelpWindowTest, ADamagedHelpFileIsRefusedBeforeAWindowIsBuilt) {
     EXPECT_STREQ(ui::helpErrorText(ui::HelpError::Truncated), "The help file is incomplete.");
     EXPECT_EQ(file.load((dir / "BAD.HLP").string()), ui::HelpError::Corrupt);
     EXPECT_EQ(file.topicCount(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(HelpWindow, LongTopicsScrollByKeyAndFollowTheirScrollBar) {
+    ui::HelpTopic topic;
+    for (int i = 0; i < 40; ++i)
+        topic.paragraphs.push_back({false, " line " + std::to_string(i)});
+    std::vector<std::uint8_t> bytes = ui::encodeHelpFile({topic}, {{5, 0}});
+    ui::HelpFile file;
+    ASSERT_EQ(file.parse(bytes.data(), bytes.size()), ui::HelpError::None);
+    uitest::Harness h;
+    ui::HelpWindow w(file, 5); // 16 text rows
+    ui::HelpViewer& v = *w.viewer();
+    h.key(screen::kbPgDn);
+    h.check([&] { EXPECT_EQ(v.delta.y, 15); });
+    h.key(screen::kbDown);
+    h.check([&] { EXPECT_EQ(v.delta.y, 16); });
+    h.key(screen::kbEnd);
+    h.check([&] {
+        EXPECT_EQ(v.delta.y, 24); // the last line at the bottom, no further
+        ui::Rect r = w.getBounds();
+        std::string last = h.text(r.a.x + 1, r.a.y + 16, 10);
+        EXPECT_EQ(last, " line 39  ");
+    });
+    auto* bar = static_cast<ui::ScrollBar*>(w.firstThat([](ui::View* view) {
+        auto* b = dynamic_cast<ui::ScrollBar*>(view);
+        return b != nullptr && b->vertical();
+    }));
+    ASSERT_NE(bar, nullptr);
+    h.check([&] { EXPECT_EQ(bar->value, 24); });
+    h.check([&] {
+        bar->setValue(3); // as a click on the bar would
+        EXPECT_EQ(v.delta.y, 3);
+    });
+    h.key(screen::kbHome);
+    h.check([&] { EXPECT_EQ(v.delta.y, 0); });
+    h.key(screen::kbEsc);
+    h.exec(w);
 }
 
 } // namespace
