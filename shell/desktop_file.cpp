@@ -26,6 +26,8 @@ constexpr std::size_t desktopBufferSize = 1024;
 DesktopMessageBox messageBox = nullptr;
 ClipboardWindowMaker clipboardMaker;
 ui::Window* clipboard = nullptr;
+std::function<void()> disposeOperation;
+std::function<void()> createOperation;
 
 void showError(const std::string& text) {
     if (messageBox != nullptr)
@@ -55,6 +57,11 @@ void setDesktopMessageBox(DesktopMessageBox box) {
 
 void setClipboardWindowMaker(ClipboardWindowMaker maker) {
     clipboardMaker = std::move(maker);
+}
+
+void setClipboardOperations(std::function<void()> dispose, std::function<void()> create) {
+    disposeOperation = std::move(dispose);
+    createOperation = std::move(create);
 }
 
 ui::Window* clipboardWindow() {
@@ -174,9 +181,15 @@ void saveDesktop(ui::Application& app) {
             (void)dos::deleteFile(temporary); // not even opened: no message
             return;
         }
-        disposeClipboard();
+        if (disposeOperation)
+            disposeOperation();
+        else
+            disposeClipboard();
         writeDesktop(app, out);
-        createClipboard();
+        if (createOperation)
+            createOperation();
+        else
+            createClipboard();
         out.close();
         written = out.ok();
     }

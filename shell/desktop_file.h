@@ -43,6 +43,10 @@ void setDesktopMessageBox(DesktopMessageBox box); // nullptr: the framework's me
 using ClipboardWindowMaker = std::function<ui::Window*(editor::EditorCore*& editor)>;
 void setClipboardWindowMaker(ClipboardWindowMaker maker);
 
+// An application that keeps its clipboard window itself hands its own two operations over here;
+// a save then takes that window away and rebuilds it. Empty functions put the ones below back.
+void setClipboardOperations(std::function<void()> dispose, std::function<void()> create);
+
 // The clipboard window while it exists.
 ui::Window* clipboardWindow();
 // Builds the clipboard window and makes its editor the program's clipboard, without undo.
