@@ -37,6 +37,29 @@ TEST(Application, ManyChangesMakeOneFrame) {
     EXPECT_EQ(app.frameCount(), frames + 1);
 }
 
+TEST(Application, RunEndsOnQuitOnceEveryViewAgrees) {
+    struct Asking : ui::Window {
+        using ui::Window::Window;
+        bool valid(std::uint16_t c) override {
+            if (c == ui::cmQuit)
+                ++asked;
+            return c != ui::cmQuit || asked > 1;
+        }
+        int asked = 0;
+    };
+    HeadlessDevice dev;
+    TestApp app(dev);
+    auto* w = app.desktop->insert(std::make_unique<Asking>(Rect(0, 0, 30, 10), "A", 0));
+    dev.pushKey(screen::kbAltX);
+    app.atInputEnd([&] {
+        EXPECT_EQ(w->asked, 1) << "the first quit was refused and the loop goes on";
+        dev.pushKey(screen::kbAltX);
+    });
+    app.run();
+    EXPECT_EQ(app.endState, ui::cmQuit);
+    EXPECT_EQ(w->asked, 2);
+}
+
 TEST(Application, DisabledCommandsAreNeverDelivered) {
     HeadlessDevice dev;
     TestApp app(dev);
