@@ -1,0 +1,71 @@
+#pragma once
+// The editor program's application: built in a fixed order around the framework's application,
+// it adds the help window on F1, drops right and middle mouse clicks, keeps the window and spell
+// commands in step with the desktop while idle, and handles the commands no editor takes.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/application.h"
+
+namespace ui {
+struct Menu;
+struct MenuItem;
+class Window;
+} // namespace ui
+
+namespace shell {
+
+class TextEditWindow;
+
+class EditorApplication : public ui::Application {
+public:
+    // Builds everything, opens the files of args (the parameters after the program name) or
+    // the desktop, and writes the settings block. When that write fails, configWriteFailed()
+    // is set and the caller ends the program.
+    EditorApplication(screen::Device& device, const std::vector<std::string>& args);
+    ~EditorApplication() override;
+
+    static EditorApplication* instance();
+
+    bool configWriteFailed() const { return configFailed; }
+    // Writes the settings block at exit; false when it could not be written.
+    bool finish();
+
+    std::unique_ptr<ui::MenuBar> createMenuBar(const ui::Rect& r) override;
+    std::unique_ptr<ui::StatusLine> createStatusLine(const ui::Rect& r) override;
+    void getEvent(ui::Event& event) override;
+    void handleEvent(ui::Event& event) override;
+    void idle() override;
+    ui::Palette getPalette() const override;
+    void outOfMemory() override;
+
+    // A new edit window on the whole desktop for name (empty: untitled). None when its file
+    // could not be loaded or memory is low.
+    TextEditWindow* openEditWindow(const std::string& name, bool visible);
+    void cascadeWindows();
+    void tileWindows();
+
+    TextEditWindow* clipboardWindow = nullptr;
+    void createClipboard();
+    void disposeClipboard();
+
+private:
+    void showHelp();
+    void setDesktopCommands();
+    void runMarginSetting(std::uint16_t command);
+    void toggleDesktop();
+
+    bool configFailed = false;
+};
+
+// The enabled item for command in the tree, or none. A find inside a submenu makes the found
+// item that submenu's default (highlighted) item when it lies directly in its list.
+ui::MenuItem* findMenuItem(ui::Menu& menu, std::uint16_t command);
+
+// The framework menu tree built from the editor's menu table.
+ui::Menu buildMenuBar();
+
+} // namespace shell

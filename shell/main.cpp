@@ -1,0 +1,109 @@
+// quibren: the multi-window text editor. The settings block is settled before the terminal is
+// taken, so that its one message reaches an ordinary screen; then the application runs until
+// the quit command is accepted, and the block is written once more on the way out.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dos/dos.h"
+#include "platform/screen/terminal.h"
+#include "shell/dialogs.h"
+#include "shell/editor_application.h"
+#include "shell/shell_state.h"
+#include "shell/startup_paths.h"
+
+namespace {
+
+constexpr const char* configFailureText = "CAN NOT FIND CONFIG FILE !!";
+
+void usage() {
+    std::printf("Usage: quibren [FILE | PATTERN]...\n"
+                "       quibren +\n"
+                "A text editor for files of up to 65520 bytes, with windows, menus, find and\n"
+                "replace, word wrap, printing and a spelling check.\n"
+                "\n"
+                "  FILE      a file to edit; one that does not exist yet opens empty\n"
+                "  PATTERN   a name with * or ? opens the matching files (16 at most)\n"
+                "  +         opens the shell start-up files\n"
+                "Without arguments the saved desktop is restored, when saving it is enabled.\n"
+                "\n"
+                "Settings are kept in $QUIBREN_CFG, or else in\n"
+                "$XDG_CONFIG_HOME/quibren/QUIBREN.CFG (~/.config/quibren/QUIBREN.CFG).\n"
+                "Press F1 in the editor for help on whatever is highlighted.\n");
+}
+
+bool namesExistingFile(const std::string& arg) {
+    struct stat st;
+    return ::stat(arg.c_str(), &st) == 0;
+}
+
+int configFailure() {
+    std::puts(configFailureText);
+    std::fflush(stdout);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && !namesExistingFile(args[0])) {
+        if (args[0] == "--help") {
+            usage();
+            return 0;
+        }
+        if (args[0] == "--version") {
+            std::printf("quibren %s\n", shell::versionText);
+            return 0;
+        }
+    }
+
+    shell::installEditorDialogs();
+    shell::ShellState& st = shell::shellState();
+    st.desktopEnabled = false;
+
+    // The settings block: read it when the file carries one, otherwise write a new one.
+    st.settingsPath = shell::settingsFilePath();
+    if (!shell::prepareSettingsFile(st.settingsPath))
+        return configFailure();
+    shell::ConfigBlock block;
+    block.desktopFileName = shell::defaultDesktopFileName(st.settingsPath);
+    if (!shell::loadOrCreateConfig(st.settingsPath, block))
+        return configFailure();
+    shell::applyConfig(block);
+
+    st.programDirectory = shell::programDirectory();
+    st.helpFileName = shell::locateHelpFile(st.programDirectory + "QUIBREN.HLP");
+    char cwd[dos::maxPath + 1];
+    if (dos::getCurrentDirectory(cwd, sizeof cwd) == 0)
+        st.startupDirectory = cwd;
+    st.dictionaryDirectory = shell::dictionaryDirectory(st.programDirectory);
+
+    std::string error;
+    screen::TerminalOptions options;
+    options.terminateAsEvent = true; // SIGTERM and SIGHUP end through the save questions
+    std::unique_ptr<screen::Terminal> terminal = screen::Terminal::open(options, error);
+    if (!terminal) {
+        std::fprintf(stderr, "quibren: %s\n", error.c_str());
+        return 2;
+    }
+
+    bool configWritten = true;
+    {
+        shell::EditorApplication app(*terminal, args);
+        if (app.configWriteFailed()) {
+            configWritten = false;
+        } else {
+            app.run();
+            configWritten = app.finish();
+        }
+    }
+    terminal.reset();
+    if (!configWritten)
+        return configFailure();
+    return 0;
+}
