@@ -65,8 +65,10 @@ void Button::drawState(bool down) {
                 if (at < 0)
                     at = 0;
                 b.moveCStr(left + at, text, faceColors);
-                if (getState(sfSelected) && getState(sfActive) && faceW > len + 1) {
-                    // Markers for screens where the colours look alike.
+                // Where the focused look cannot be told from the normal one (monochrome
+                // palettes), arrows mark the focused button.
+                const bool alike = mapColor(dpButtonSelected) == mapColor(dpButtonNormal);
+                if (alike && getState(sfSelected) && getState(sfActive) && faceW > len + 1) {
                     b.putChar(left, '\x10');
                     b.putChar(left + faceW - 1, '\x11');
                 }
