@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -56,34 +57,45 @@ void ShowSummary(Toolkit& kit, const RunSettings& settings, const CheckStatistic
     const ColourSettings& colours = settings.colours;
     kit.Sound(Tone::Completion);
     kit.HideCursor();
-    // The box grows with the name but stays on an 80-column screen, shadow included; a name too
-    // long for it shows its end.
+    auto number = [](std::int64_t n) { return std::to_string(n); };
+    struct Line {
+        int row;
+        const char* label;
+        std::string value;
+    };
+    std::vector<Line> lines = {
+        {6, "File Name      : ", settings.FileName},
+        {7, "File Size      : ", number(stats.FileSize) + " Bytes"},
+        {8, "File Date      : ", SummaryDate(facts.dateFound, facts.year, facts.month, facts.day)},
+        {9, "File Time      : ",
+         facts.dateFound ? SummaryTime(facts.hour, facts.minute) : SummaryTime(0, 0)},
+        {11, "Bad Words      : ", number(stats.BadWords)},
+        {12, "Corrections    : ", number(stats.Corrections)},
+        {13, "Total Lines    : ", number(stats.TotalLines)},
+        {14, "Total Words    : ", number(stats.TotalWords)},
+        {16, "RAM Free       : ", number(facts.ramFree) + " Bytes"},
+        {17, "Disk Free      : ", number(facts.diskFree) + " Bytes"},
+    };
+    // The box grows with the name, and with any value too long for it (today's memory and disk
+    // figures run to eleven digits and more), but stays on an 80-column screen, shadow
+    // included; a name too long even then shows its end.
+    constexpr int labelLength = 17;
     constexpr int widest = 80 - 22 - 1;
-    const int width =
-        std::min(widest, std::max(35, static_cast<int>(settings.FileName.size()) + 22));
-    std::string name = settings.FileName;
-    const std::size_t room = static_cast<std::size_t>(width - 2 - 17 - 2);
-    if (name.size() > room)
-        name = name.substr(name.size() - room);
+    int width = std::max(35, static_cast<int>(settings.FileName.size()) + 22);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        width = std::max(width, labelLength + static_cast<int>(lines[i].value.size()) + 4);
+    width = std::min(width, widest);
+    const std::size_t room = static_cast<std::size_t>(width - 2 - labelLength - 2);
+    for (Line& l : lines)
+        if (l.value.size() > room)
+            l.value = l.value.substr(l.value.size() - room);
+
     kit.OpenReliefWindow(4, 22, 16, width, colours.window, colours.window, frameSingle,
                          reliefBottomRight, shadowRight, effectGrow);
     kit.Title(" Spell Check Complete ", 0, titleCentre, colours.title);
-
-    auto line = [&](int row, const std::string& label, const std::string& value) {
-        kit.WriteTilde(row, 24, colours.highlight, colours.window, label + "~" + value);
-    };
-    auto number = [](std::int64_t n) { return std::to_string(n); };
-    line(6, "File Name      : ", name);
-    line(7, "File Size      : ", number(stats.FileSize) + " Bytes");
-    line(8, "File Date      : ", SummaryDate(facts.dateFound, facts.year, facts.month, facts.day));
-    line(9, "File Time      : ",
-         facts.dateFound ? SummaryTime(facts.hour, facts.minute) : SummaryTime(0, 0));
-    line(11, "Bad Words      : ", number(stats.BadWords));
-    line(12, "Corrections    : ", number(stats.Corrections));
-    line(13, "Total Lines    : ", number(stats.TotalLines));
-    line(14, "Total Words    : ", number(stats.TotalWords));
-    line(16, "RAM Free       : ", number(facts.ramFree) + " Bytes");
-    line(17, "Disk Free      : ", number(facts.diskFree) + " Bytes");
+    for (const Line& l : lines)
+        kit.WriteTilde(l.row, 24, colours.highlight, colours.window,
+                       std::string(l.label) + "~" + l.value);
     const std::uint8_t prompt =
         static_cast<std::uint8_t>(colours.highlight | (kit.BlinkOn() ? 0x80 : 0));
     kit.Title(" Any Key To Continue .. ", titleBottom, titleCentre, prompt);

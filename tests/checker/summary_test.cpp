@@ -55,6 +55,20 @@ TEST(Summary, RowsFormatsAndWidth) {
     ShowSummary(shortName.kit, shortName.settings, shortName.stats, shortName.facts);
 }
 
+TEST(Summary, LongFiguresWidenTheBox) {
+    Fixture f;
+    f.settings.FileName = "/a/b.txt";
+    f.facts.ramFree = 22817898496;
+    f.port.onKey = [](HeadlessPort& p) {
+        EXPECT_EQ(p.RowText(16).substr(23, 34), "RAM Free       : 22817898496 Bytes");
+        EXPECT_EQ(p.Read(16, 58).character, ' ') << "one blank before the frame";
+        EXPECT_EQ(p.Read(4, 59).character, 191);
+        p.onKey = nullptr;
+    };
+    f.port.Type(" ");
+    ShowSummary(f.kit, f.settings, f.stats, f.facts);
+}
+
 TEST(Summary, SwitchedOffShowsNothing) {
     Fixture f;
     f.settings.ShowSummary = false;
