@@ -206,19 +206,20 @@ void EditorCore::releaseBuffer() {
     buffer = nullptr;
 }
 
-bool EditorCore::resizeInSteps(std::uint32_t n, bool (*grow)(EditorCore&, std::uint32_t),
-                               void (*shrink)(EditorCore&, std::uint32_t)) {
+bool EditorCore::resizeInSteps(std::uint32_t n) {
+    if (n > maxTextSize)
+        return false;
     n = n > 61440 ? maxTextSize : (n + 4095) / 4096 * 4096;
     if (n == bufferSize)
         return true;
-    if (n > bufferSize && !grow(*this, n))
+    if (n > bufferSize && !growBlock(n))
         return false;
     // The saved undo bytes and the text after the cursor sit at the block's end.
     std::uint32_t tail = static_cast<std::uint32_t>(textLength - cursor) + undoDeleted;
     if (tail > 0)
         std::memmove(buffer + n - tail, buffer + bufferSize - tail, tail);
     if (n < bufferSize)
-        shrink(*this, n);
+        shrinkBlock(n);
     bufferSize = static_cast<std::uint16_t>(n);
     gapLength = static_cast<std::uint16_t>(n - textLength);
     return true;

@@ -235,11 +235,18 @@ public:
     virtual std::time_t now() const { return std::time(nullptr); }
 
 protected:
-    // Growable-block resizing for editors whose block follows the text in 4096-byte steps.
-    // grow(newSize) must make the block at least newSize bytes, keeping its first
-    // oldSize bytes, or refuse; shrink(newSize) may give memory back.
-    bool resizeInSteps(std::uint32_t n, bool (*grow)(EditorCore&, std::uint32_t),
-                       void (*shrink)(EditorCore&, std::uint32_t));
+    // Growable-block resizing for editors whose block follows the text in 4096-byte steps
+    // (up to 65520 bytes); their resizeBuffer calls it. It keeps the gap layout: the saved
+    // undo bytes and the text after the cursor stay at the block's end.
+    bool resizeInSteps(std::uint32_t n);
+    // Make the block newSize bytes, keeping its first bufferSize bytes and updating buffer
+    // if it moved; false, with nothing changed, when the memory cannot be had.
+    virtual bool growBlock(std::uint32_t newSize) {
+        (void)newSize;
+        return false;
+    }
+    // Give back the block's bytes past newSize (buffer may move).
+    virtual void shrinkBlock(std::uint32_t newSize) { (void)newSize; }
 
 private:
     void collapseDoubleSpaces();

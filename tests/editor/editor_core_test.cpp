@@ -223,31 +223,28 @@ public:
         std::free(buffer);
         buffer = nullptr;
     }
-    bool resizeBuffer(std::uint32_t n) override {
-        return resizeInSteps(n, &GrowableCore::grow, &GrowableCore::shrink);
-    }
+    bool resizeBuffer(std::uint32_t n) override { return resizeInSteps(n); }
     bool refuse = false;
 
 private:
-    static bool grow(EditorCore& core, std::uint32_t n) {
-        auto& self = static_cast<GrowableCore&>(core);
-        if (self.refuse)
+    bool growBlock(std::uint32_t n) override {
+        if (refuse)
             return false;
-        void* p = std::realloc(self.buffer, n);
+        void* p = std::realloc(buffer, n);
         if (p == nullptr)
             return false;
-        self.buffer = static_cast<std::uint8_t*>(p);
+        buffer = static_cast<std::uint8_t*>(p);
         return true;
     }
-    static void shrink(EditorCore& core, std::uint32_t n) {
+    void shrinkBlock(std::uint32_t n) override {
         if (n == 0) {
-            std::free(core.buffer);
-            core.buffer = nullptr;
+            std::free(buffer);
+            buffer = nullptr;
             return;
         }
-        void* p = std::realloc(core.buffer, n);
+        void* p = std::realloc(buffer, n);
         if (p != nullptr)
-            core.buffer = static_cast<std::uint8_t*>(p);
+            buffer = static_cast<std::uint8_t*>(p);
     }
 };
 
@@ -266,6 +263,9 @@ TEST(TextBuffer, GrowableBlockResizesInSteps) {
         EXPECT_TRUE(e.resizeBuffer(c.ask));
         EXPECT_EQ(e.bufferSize, c.size);
     }
+    GrowableCore e;
+    EXPECT_FALSE(e.resizeBuffer(65521));
+    EXPECT_EQ(e.bufferSize, 0);
 }
 
 TEST(TextBuffer, GrowableBlockKeepsTextAndUndoBytesWhenItMoves) {

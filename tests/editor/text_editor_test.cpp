@@ -297,3 +297,16 @@ TEST(TextEditorView, OverwriteShowsABlockCursor) {
     s.settle();
     EXPECT_FALSE(s.editor->getState(ui::sfCursorIns));
 }
+
+TEST(TextEditorView, AFunctionKeyNobodyTookIsConsumed) {
+    EditScreen s;
+    setUp(*s.editor, "ab|c");
+    ui::Event e = ui::Event::key(screen::kbF7);
+    s.editor->handleEvent(e);
+    EXPECT_EQ(e.what, ui::evNothing);
+    EXPECT_EQ(picture(*s.editor), "ab|c");
+    ui::Event other = ui::Event::command(9999); // a command it does not know stays
+    s.editor->handleEvent(other);
+    EXPECT_EQ(other.what, ui::evCommand);
+    EXPECT_EQ(s.editor->lockCount, 0);
+}
