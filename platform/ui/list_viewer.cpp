@@ -56,6 +56,10 @@ void ListViewer::updateScrollBars() {
 void ListViewer::focusItem(int item) {
     focused = item;
     const int page = pageSize();
+    if (page <= 0) { // nothing is shown, so nothing needs to scroll
+        updateScrollBars();
+        return;
+    }
     if (columns == 1) {
         if (item < topItem)
             topItem = item;
