@@ -19,21 +19,6 @@
 
 namespace shell {
 
-// The block grows and shrinks in the buffer pool; it may move, so the editor's pointer follows.
-bool growFileBlock(editor::EditorCore& e, std::uint32_t n) {
-    auto& f = static_cast<FileTextEditor&>(e);
-    if (!f.block.resize(n))
-        return false;
-    f.buffer = f.block.data();
-    return true;
-}
-
-void shrinkFileBlock(editor::EditorCore& e, std::uint32_t n) {
-    auto& f = static_cast<FileTextEditor&>(e);
-    if (f.block.resize(n))
-        f.buffer = f.block.data();
-}
-
 namespace {
 
 constexpr std::uint32_t firstBlock = 4096;
@@ -137,6 +122,19 @@ bool FileTextEditor::createBuffer() {
     return true;
 }
 
+// The block lives in the buffer pool and may move as it changes size.
+bool FileTextEditor::growBlock(std::uint32_t newSize) {
+    if (!block.resize(newSize))
+        return false;
+    buffer = block.data();
+    return true;
+}
+
+void FileTextEditor::shrinkBlock(std::uint32_t newSize) {
+    if (block.resize(newSize))
+        buffer = block.data();
+}
+
 void FileTextEditor::releaseBuffer() {
     block.release();
     buffer = nullptr;
@@ -145,7 +143,7 @@ void FileTextEditor::releaseBuffer() {
 bool FileTextEditor::resizeBuffer(std::uint32_t n) {
     if (n > editor::maxTextSize)
         return false;
-    return resizeInSteps(n, growFileBlock, shrinkFileBlock);
+    return resizeInSteps(n);
 }
 
 bool FileTextEditor::loadFile() {

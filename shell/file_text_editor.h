@@ -70,9 +70,9 @@ public:
 
 private:
     FileTextEditor(ui::Stream& in, const StoredView& view);
+    bool growBlock(std::uint32_t newSize) override;
+    void shrinkBlock(std::uint32_t newSize) override;
     ui::MovableBuffer block;
-    friend bool growFileBlock(editor::EditorCore&, std::uint32_t);
-    friend void shrinkFileBlock(editor::EditorCore&, std::uint32_t);
 };
 
 class TextEditWindow : public ui::Window {
