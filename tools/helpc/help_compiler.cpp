@@ -111,6 +111,9 @@ public:
         , errors(errorList) {}
 
     void run(std::string_view source) {
+        // Editors on some systems start UTF-8 files with a byte order mark; it is no text.
+        if (!charMap.empty() && source.substr(0, 3) == "\xEF\xBB\xBF")
+            source.remove_prefix(3);
         int lineNo = 0;
         std::size_t pos = 0;
         while (pos < source.size()) {
@@ -221,7 +224,8 @@ private:
         while (!trim(header).empty()) {
             std::size_t comma = header.find(',');
             std::string_view item = trim(header.substr(0, comma));
-            header = comma == std::string_view::npos ? std::string_view() : header.substr(comma + 1);
+            header =
+                comma == std::string_view::npos ? std::string_view() : header.substr(comma + 1);
             std::string_view name = item;
             std::size_t eq = item.find('=');
             if (eq != std::string_view::npos) {

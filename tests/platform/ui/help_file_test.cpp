@@ -215,4 +215,16 @@ TEST(HelpFile, LyingCountsWithAValidChecksumAreRefused) {
     EXPECT_EQ(help.parse(good.data(), good.size()), ui::HelpError::None);
 }
 
+TEST(HelpCompiler, ALeadingByteOrderMarkIsNoText) {
+    helpc::CharMap map;
+    std::string error;
+    ASSERT_TRUE(
+        helpc::loadCharMap(std::string(QUIBREN_SOURCE_DIR) + "/data/cp437.tsv", map, error));
+    helpc::CompiledHelp out;
+    std::vector<helpc::SourceError> errors;
+    ASSERT_TRUE(helpc::compileHelpSource("\xEF\xBB\xBF.topic A=1\r\nText\r\n", map, out, errors));
+    ASSERT_EQ(out.topics.size(), 1u);
+    EXPECT_EQ(out.topics[0].paragraphs[0].text, "Text");
+}
+
 } // namespace
