@@ -6,6 +6,21 @@
 
 namespace spelling {
 
+namespace {
+
+// Read/write with deny-none sharing, as every dictionary is opened; read-only for a file this
+// user may not write, such as dictionaries installed for all users. A main dictionary is only
+// ever read; a read-only supplemental one still answers lookups, and an addition to it fails
+// with the error of its lock or write.
+std::uint8_t OpenModeFor(const char* path) {
+    std::uint8_t attributes = 0;
+    if (dos::getAttributes(path, attributes) == 0 && (attributes & dos::attrReadOnly) != 0)
+        return dos::openRead | dos::shareDenyNone;
+    return openShared;
+}
+
+} // namespace
+
 std::unique_ptr<SpellEngine> SpellEngine::Open(std::string_view mainNames,
                                                std::string_view supplementalName,
                                                std::uint16_t ignoreCapacity,
@@ -148,7 +163,7 @@ void SpellEngine::OpenMain(std::string& name) {
         return;
     }
     name = full;
-    SharedOpen(retry, dict.file, full, openShared, false);
+    SharedOpen(retry, dict.file, full, OpenModeFor(full), false);
     std::uint16_t got = 0;
     SharedRead(retry, dict.file, dict.header.bytes, dictionaryHeaderSize, got);
     if (retry.pendingError == 0 && !HeaderText(dict.header.bytes, mainKind))
@@ -213,7 +228,7 @@ void SpellEngine::OpenSupplemental(std::string& name) {
         return;
     }
     name = full;
-    SharedOpen(retry, supplementalFile, full, openShared, true);
+    SharedOpen(retry, supplementalFile, full, OpenModeFor(full), true);
     std::uint8_t text[headerTextSize] = {};
     std::uint16_t got = 0;
     SharedRead(retry, supplementalFile, text, headerTextSize, got);

@@ -1,5 +1,7 @@
 #include "spelling/spell_engine.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -138,6 +140,33 @@ TEST_F(SpellEngineOpen, ClosedEngineKnowsNothingAndWritesNothing) {
     engine->IgnoreWord("qick");
     engine->AddWord("zebra");
     engine->Close();
+    EXPECT_EQ(spelling_test::ReadBytes(supplemental), before);
+}
+
+TEST_F(SpellEngineOpen, DictionariesThisUserMayNotWriteStillAnswer) {
+    for (const std::string& path : {master, names, supplemental})
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+    std::vector<std::uint8_t> before = spelling_test::ReadBytes(supplemental);
+    pid_t child = ::fork();
+    if (child == 0) {
+        // Root may write anything; check as an ordinary user.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(10);
+        std::uint16_t code = 0;
+        std::string name;
+        auto engine = SpellEngine::Open(master + ";" + names, supplemental, 10, 10, code, name);
+        if (!engine)
+            ::_exit(11);
+        if (!engine->LookupWord("cart") || !engine->LookupWord("Oslo"))
+            ::_exit(12);
+        engine->AddWord("zebra");
+        ::_exit(engine->ErrorCode() != 0 ? 0 : 13);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(spelling_test::ReadBytes(supplemental), before);
 }
 
