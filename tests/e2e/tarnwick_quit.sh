@@ -7,7 +7,7 @@ cd "$E2E_DIR/work"
 {
     echo "one speling here"
     # Enough known lines that the scan is still walking when the Esc arrives.
-    for ((i = 0; i < 3000; i++)); do echo "the cat sat on the mat"; done
+    awk 'BEGIN { for (i = 0; i < 20000; i++) print "the cat sat on the mat" }'
     echo "two wrld there"
 } >original.txt
 cp original.txt keep.txt
@@ -19,7 +19,7 @@ e2e_keys m Escape
 e2e_wait " Abandon Changes !! (Y/N) N"
 e2e_keys n
 e2e_wait " Spell Check Complete "
-e2e_screen | grep -q "Total Lines    : 3002" || e2e_fail "the rest was not counted"
+e2e_screen | grep -q "Total Lines    : 20002" || e2e_fail "the rest was not counted"
 e2e_screen | grep -q "Corrections    : 1" || e2e_fail "corrections"
 e2e_keys Space
 tarnwick_exit 0
