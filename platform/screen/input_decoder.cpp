@@ -203,6 +203,13 @@ std::size_t InputDecoder::parseSequence(std::string_view in, std::size_t at, std
         // Keypad digits in application mode and the like have no word here.
         return i + 1;
     }
+    if (final == 'M' && params.empty() && inter.empty()) {
+        // An old X10 mouse report, three raw bytes after CSI M; never asked for, so skip it
+        // whole rather than let its bytes pass as typed characters.
+        if (i + 4 > in.size())
+            return atEnd ? in.size() : 0;
+        return i + 4;
+    }
     handleCsi(params, inter, static_cast<char>(final), alt, nowMs);
     return i + 1;
 }
@@ -258,8 +265,12 @@ void InputDecoder::handleCsi(std::string_view params, std::string_view inter, ch
         } else if (final == 'u') {
             kittyReplied = true;
             kittyFlags = static_cast<int>(parseParams(params.substr(1)).get(0));
+        } else if (final == 'y' && inter == "$") {
+            const Params p = parseParams(params.substr(1));
+            if (p.get(0) == 2026)
+                syncMode = static_cast<int>(p.get(1));
         }
-        return; // DECRQM replies and the like
+        return; // other mode reports and the like
     }
     if (marker == '>' || marker == '=' || !inter.empty())
         return;

@@ -62,6 +62,9 @@ public:
     // True when the flags the terminal last reported include modifier key reports and event
     // types (8 and 2): the shift state then follows the held keys and never lapses.
     bool modifiersExact() const { return kittyReplied && (kittyFlags & 10) == 10; }
+    // The terminal's answer about synchronized output (DECRQM of mode 2026): -1 no answer
+    // yet, else the state it gave (0 not recognised, 1 set, 2 reset, 3/4 permanently so).
+    int syncOutputMode() const { return syncMode; }
     // Seen the primary device attributes reply (CSI ? ... c), the end of the start-up query.
     bool deviceAttributesSeen() const { return daSeen; }
     // Forget held modifiers and mouse buttons (focus lost, or leaving for the user screen).
@@ -99,6 +102,7 @@ private:
     bool kittyReplied = false;
     int kittyFlags = 0;
     bool daSeen = false;
+    int syncMode = -1;
     bool inPaste = false;
     bool discarding = false;   // inside an over-long sequence, dropping up to its final byte
     bool pasteAfterCr = false; // a CR LF pair in a paste is one line end

@@ -127,6 +127,7 @@ void Renderer::render(const Screen& screen, std::string& out) {
     }
 
     const std::size_t start = out.size();
+    const int visibleBefore = shownVisible;
     if (!known) {
         out += "\x1b[0m";
         penFg = penBg = -1;
@@ -213,7 +214,11 @@ void Renderer::render(const Screen& screen, std::string& out) {
     }
 
     if (out.size() - start > bareFrameLimit) {
-        out.insert(start, syncBegin);
+        // The cursor was shown and stays so (no ?25h in the frame): hide it meanwhile.
+        const bool hide = hideWhileDrawing && visibleBefore == 1 && shownVisible == 1;
+        out.insert(start, hide ? std::string(syncBegin) + "\x1b[?25l" : std::string(syncBegin));
+        if (hide)
+            out += "\x1b[?25h";
         out += syncEnd;
     }
 }

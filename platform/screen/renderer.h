@@ -35,6 +35,10 @@ public:
     // then also clears the rows below the screen.
     void setTerminalRows(int rows) { terminalRows = rows; }
 
+    // For terminals without synchronized output: hide the cursor while a frame of more than
+    // a few bytes is drawn, so it is not seen jumping across the screen.
+    void setHideCursorWhileDrawing(bool on) { hideWhileDrawing = on; }
+
 private:
     void moveTo(int row, int col, std::string& out);
     void setPen(std::uint8_t attr, bool blinkBit, std::string& out);
@@ -45,6 +49,7 @@ private:
     int shownRows = 0;
     bool shownBlink = true;
     int terminalRows = 0;
+    bool hideWhileDrawing = false;
     bool known = false; // false: the terminal's contents are unknown, redraw all
     // The terminal's SGR state: the colour numbers sent last, -1 unknown.
     int penFg = -1;

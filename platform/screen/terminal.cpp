@@ -224,7 +224,7 @@ struct Terminal::Impl {
             s += "\x1b[?1002h\x1b[?1006h";
         s += "\x1b[?1004h\x1b[?1036h";
         if (query)
-            s += "\x1b[?u\x1b[c";
+            s += "\x1b[?u\x1b[?2026$p\x1b[c"; // kitty flags, synchronized output, then DA
         if (kittyOn)
             s += "\x1b[>31u";
         if (otherKeys)
@@ -348,6 +348,9 @@ std::unique_ptr<Terminal> Terminal::open(const TerminalOptions& options, std::st
             if (now >= until || !impl->readInput(static_cast<int>(until - now)))
                 break;
         }
+        // Without synchronized output, big frames hide the cursor while they are drawn.
+        const int sync = impl->decoder.syncOutputMode();
+        impl->renderer.setHideCursorWhileDrawing(!(sync == 1 || sync == 2 || sync == 3));
         if (impl->decoder.kittySupported()) {
             impl->kittyOn = true;
             impl->buildLeave();

@@ -364,6 +364,9 @@ TEST(InputDecoder, OverlongAndBrokenSequencesAreDropped) {
     auto keys = keysOf(d, junk);
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys[0].ch, 'x');
+    keys = keysOf(d, "\x1b[M !!z"); // an X10 mouse report is skipped whole
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].ch, 'z');
     keys = keysOf(d, "\x1b[1;5\x01y"); // broken off by a control byte
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0].keyWord, kbCtrlA);

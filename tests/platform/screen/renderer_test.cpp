@@ -291,6 +291,22 @@ TEST(Renderer, TypingOneCharacterIsAFewBytes) {
     EXPECT_EQ(typed.find("\x1b[?2026"), std::string::npos);
 }
 
+TEST(Renderer, CursorHiddenWhileDrawingWithoutSynchronizedOutput) {
+    Screen s(40, 10);
+    Renderer r;
+    r.setHideCursorWhileDrawing(true);
+    frame(r, s); // the cursor is shown from here on
+    s.clear(0x1F);
+    const std::string big = frame(r, s);
+    EXPECT_EQ(big.rfind("\x1b[?2026h\x1b[?25l", 0), 0u);
+    EXPECT_NE(big.find("\x1b[?25h\x1b[?2026l"), std::string::npos);
+    MiniTerminal t(40, 10);
+    t.feed(big);
+    EXPECT_TRUE(t.cursorVisible);
+    s.writeText(0, 0, "x", 0x1F);
+    EXPECT_EQ(frame(r, s).find("?25"), std::string::npos); // a small frame leaves it be
+}
+
 TEST(Renderer, RowsBelowALimitedScreenAreCleared) {
     Screen s(80, 25);
     Renderer r;

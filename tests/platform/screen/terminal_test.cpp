@@ -131,7 +131,7 @@ TEST(Terminal, KittyTerminalGetsTheProtocolAndModifierTracking) {
         return r;
     });
     ASSERT_TRUE(pty.waitFor("\x1b[?1049h"));
-    ASSERT_TRUE(pty.waitFor("\x1b[?u\x1b[c"));
+    ASSERT_TRUE(pty.waitFor("\x1b[?u\x1b[?2026$p\x1b[c"));
     pty.send("\x1b[?0u\x1b[?62;22c");
     ASSERT_TRUE(pty.waitFor("\x1b[>31u"));
     pty.send("\x1b[?31u\x1b[57441;2u");
@@ -155,13 +155,19 @@ TEST(Terminal, PlainTerminalKeepsTheLegacyKeysAndLoneEsc) {
         std::string r = term->kittyKeyboard() ? "kitty" : "legacy";
         term->screen().writeText(0, 0, "\xC9\xCD\xBB", 0x1F);
         term->flush();
+        term->screen().clear(0x1E);
+        term->screen().writeText(0, 0, "\xC9\xCD\xBB", 0x1F);
+        term->flush();
         for (int i = 0; i < 2; ++i)
             r += " | " + describe(term->poll(3000));
         return r;
     });
-    ASSERT_TRUE(pty.waitFor("\x1b[?u\x1b[c"));
-    pty.send("\x1b[?1;2c"); // tmux: no kitty reply
+    ASSERT_TRUE(pty.waitFor("\x1b[?u\x1b[?2026$p\x1b[c"));
+    pty.send("\x1b[?2026;0$y\x1b[?1;2c"); // tmux 3.3: no kitty reply, no mode 2026
     ASSERT_TRUE(pty.waitFor("╔═╗"));
+    // The second, full frame hides the cursor while it is drawn.
+    ASSERT_TRUE(pty.waitFor("\x1b[?2026h\x1b[?25l"));
+    ASSERT_TRUE(pty.waitFor("\x1b[?25h\x1b[?2026l"));
     pty.send("\x1b[1;5D");
     pty.send("\x1b");
     EXPECT_EQ(pty.report(), "legacy | key 7300 04 | key 011B 00");
