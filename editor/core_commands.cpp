@@ -90,6 +90,11 @@ bool EditorCore::runCommand(std::uint16_t command, std::uint8_t selMode, bool ce
 
     lock();
     int h = viewHeight();
+    // The formatting commands join lines by deleting "the selection or the range", so an
+    // extended selection there would take whole lines of text with it; a line break made
+    // with Shift held would leave the break itself selected, for the next key to replace.
+    // These commands always move the cursor without selecting.
+    std::uint8_t formatMode = 0;
     switch (command) {
     case cmCut:
         cutToClipboard();
@@ -107,7 +112,7 @@ bool EditorCore::runCommand(std::uint16_t command, std::uint8_t selMode, bool ce
         undo();
         break;
     case cmCenterLine:
-        centerLine(selMode);
+        centerLine(formatMode);
         break;
     case cmGoWindowBottom:
         moveCursor(moveLines(cursor, scrollLine + h - cursorLine - 1), selMode);
@@ -120,16 +125,16 @@ bool EditorCore::runCommand(std::uint16_t command, std::uint8_t selMode, bool ce
         update(updCursor | updView);
         break;
     case cmSplitLine:
-        splitLine(selMode);
+        splitLine(formatMode);
         break;
     case cmJumpToLine:
         jumpToLine(selMode);
         break;
     case cmReformatDocument:
-        reformatDocument(selMode, centerCursor);
+        reformatDocument(formatMode, centerCursor);
         break;
     case cmReformatParagraph:
-        reformatParagraph(selMode, centerCursor);
+        reformatParagraph(formatMode, centerCursor);
         break;
     case cmSetRightMargin:
         setRightMarginDialog();
@@ -154,7 +159,7 @@ bool EditorCore::runCommand(std::uint16_t command, std::uint8_t selMode, bool ce
         update(updCursor | updView);
         break;
     case cmJustifyParagraph:
-        justifyParagraph(selMode);
+        justifyParagraph(formatMode);
         break;
     case cmInsertDate:
         insertStamp(dateText(localNow(now())), selMode);
@@ -199,7 +204,7 @@ bool EditorCore::runCommand(std::uint16_t command, std::uint8_t selMode, bool ce
         moveCursor(textLength, selMode);
         break;
     case cmBreakLine:
-        breakLine(selMode);
+        breakLine(formatMode);
         break;
     case cmDeleteLeft:
         deleteRange(prevCharPos(cursor), cursor, true);

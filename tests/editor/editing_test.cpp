@@ -69,6 +69,13 @@ TEST(Editing, BreakLineTrimsTheFirstPartAndKeepsTheRest) {
     }
 }
 
+TEST(Editing, BreakLineWithShiftHeldLeavesNothingSelected) {
+    EditorCore e(256);
+    setUp(e, "abc  |");
+    run(e, cmBreakLine, selExtend);
+    EXPECT_EQ(picture(e), "abc\r\n|");
+}
+
 TEST(Editing, SplitLineLeavesTheCursorBeforeTheBreak) {
     EditorCore e(256);
     setUp(e, "  ab|cd");

@@ -297,3 +297,15 @@ TEST(RightMargin, DialogAcceptsTenToTwoHundredFiftySix) {
         EXPECT_EQ(e.rightMargin, c.margin);
     }
 }
+
+TEST(Reformat, AStickySelectionIsNotDeletedWithTheLineBreaks) {
+    EditorCore e(1024);
+    e.rightMargin = 30;
+    std::string para = "one two three\r\nfour five six\r\nseven eight nine ten eleven";
+    setUp(e, "|" + para);
+    run(e, cmBeginSelection);
+    ASSERT_TRUE(e.selecting);
+    EXPECT_TRUE(e.runCommand(cmReformatParagraph, selExtend, false));
+    EXPECT_EQ(words(e.text()), words(para));
+    EXPECT_TRUE(invariantsHold(e));
+}
