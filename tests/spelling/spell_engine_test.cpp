@@ -152,7 +152,7 @@ TEST_F(SpellEngineOpen, DictionariesThisUserMayNotWriteStillAnswer) {
     if (child == 0) {
         // Root may write anything; check as an ordinary user.
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(10);
+            ::_exit(20);
         std::uint16_t code = 0;
         std::string name;
         auto engine = SpellEngine::Open(master + ";" + names, supplemental, 10, 10, code, name);
@@ -165,7 +165,9 @@ TEST_F(SpellEngineOpen, DictionariesThisUserMayNotWriteStillAnswer) {
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 20)
+        GTEST_SKIP() << "cannot become an ordinary user here";
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(spelling_test::ReadBytes(supplemental), before);
 }
