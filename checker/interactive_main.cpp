@@ -29,6 +29,11 @@ std::string ProgramDirectory() {
 
 int RunInteractive(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.empty()) {
+        // Nothing to check: say how, without taking the screen over first.
+        std::fputs("tarnwick: name a file to check (see --help)\n", stderr);
+        return 255;
+    }
     std::string error;
     std::unique_ptr<screen::Terminal> terminal = screen::Terminal::open({}, error);
     if (!terminal) {
