@@ -347,10 +347,21 @@ void Application::resume() {
 }
 
 void Application::flushScreen() {
-    if (!dirty)
-        return;
-    dirty = false;
     screen::Screen& scr = dev.screen();
+    if (!dirty) {
+        // Nothing to draw, but the cursor may have moved: that alone is cheap to send.
+        if (!scr.usable())
+            return;
+        const int row = scr.cursorRow(), col = scr.cursorCol();
+        const bool visible = scr.cursorVisible();
+        const screen::CursorShape shape = scr.cursorShape();
+        placeCursor();
+        if (row != scr.cursorRow() || col != scr.cursorCol() || visible != scr.cursorVisible() ||
+            shape != scr.cursorShape())
+            dev.flush();
+        return;
+    }
+    dirty = false;
     if (!scr.usable()) {
         // Too small to lay out the windows: say so rather than draw a broken screen.
         scr.clear(0x07);
@@ -378,13 +389,12 @@ void Application::flushScreen() {
     // Rows below a 25-row application stay blank.
     for (int y = rows; y < scr.rows(); ++y)
         scr.fillChar(y, 0, scr.cols(), ' ', 0x07);
-    placeCursor(image);
+    placeCursor();
     dev.flush();
     ++frames;
 }
 
-void Application::placeCursor(const std::vector<DrawCell>& image) {
-    (void)image;
+void Application::placeCursor() {
     screen::Screen& scr = dev.screen();
     View* v = topModal() ? topModal() : this;
     while (auto* g = dynamic_cast<Group*>(v)) {

@@ -137,7 +137,7 @@ private:
     bool translate(const screen::Event& in, Event& out);
     void screenResized();
     Rect appBounds() const;
-    void placeCursor(const std::vector<DrawCell>& image);
+    void placeCursor();
 
     screen::Device& dev;
     StreamRegistry registry;

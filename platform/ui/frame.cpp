@@ -72,7 +72,7 @@ void Frame::draw() {
             int x = (w - static_cast<int>(shown.size())) / 2;
             b.moveStr(x, shown, mapColor(titleColor));
         }
-        if (win->number != wnNoNumber && win->number < 10 && w > 8) {
+        if (win->number > 0 && win->number < 10 && w > 8) {
             int x = w - 3 - ((win->flags & wfZoom) ? 4 : 0);
             b.putChar(x, static_cast<char>('0' + win->number));
         }

@@ -374,8 +374,8 @@ std::uint16_t View::getColor(std::uint16_t color) const {
 // Cursor and state.
 
 void View::setCursor(int x, int y) {
+    // No redraw: the application places the cursor after every pass anyway.
     cursor = Point{x, y};
-    invalidate();
 }
 
 void View::setState(std::uint16_t flag, bool enable) {

@@ -166,7 +166,17 @@ TEST(View, CursorShowsWhereTheFocusedViewPutsItUnlessCovered) {
     app.pump();
     EXPECT_EQ(dev.screen().cursorShape(), screen::CursorShape::Block);
 
+    // Moving the cursor alone sends the cursor, without drawing the views again.
+    const int frames = app.frameCount();
+    const int flushes = dev.flushCount();
+    v->setCursor(5, 6);
+    app.pump();
+    EXPECT_EQ(dev.screen().cursorRow(), 1 + 1 + 6);
+    EXPECT_EQ(app.frameCount(), frames);
+    EXPECT_EQ(dev.flushCount(), flushes + 1);
+
     // A view in front over the cursor cell hides it.
+    v->setCursor(3, 2);
     auto* cover = w->insert(std::make_unique<ui::View>(Rect(2, 2, 8, 5)));
     (void)cover;
     app.pump();
