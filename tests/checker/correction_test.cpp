@@ -168,6 +168,48 @@ TEST(CorrectWord, LookUpListShowsHelpLineAndRestoresRow25) {
     EXPECT_EQ(f.port.AttributeAt(25, 1), 0x4F);
 }
 
+TEST(CorrectWord, LookUpListScrollsPastTwelveRows) {
+    Fixture f;
+    std::vector<std::string> many;
+    for (char c = 'a'; c <= 'p'; ++c)
+        many.push_back(std::string("w") + c);
+    f.dictionary.suggestions["wz"] = many;
+    struct Case {
+        const char* name;
+        std::vector<std::uint16_t> keys;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"End goes to the last", {kwEnd, kwEnter}, "wp"},
+        {"Ctrl-Q C and Ctrl-Q R", {0x1011, 'c', 0x1011, 'r', kwEnter}, "wa"},
+        {"PgDn moves a page of twelve", {0x5100, kwEnter}, "wm"},
+        {"Down past the last row scrolls",
+         {kwDown, kwDown, kwDown, kwDown, kwDown, kwDown, kwDown, kwDown, kwDown, kwDown, kwDown,
+          kwDown, kwDown, kwEnter},
+         "wn"},
+        {"a search that fails starts again", {'w', 'x', 'w', 'k', kwEnter}, "wk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::uint16_t k : c.keys)
+            f.port.Press(k);
+        std::string word = "wz";
+        EXPECT_TRUE(LookUpWord(f.context, {4, 20}, "wz", word));
+        EXPECT_EQ(word, c.chosen);
+        EXPECT_TRUE(f.port.NoKeysLeft());
+    }
+    // Twelve rows show; the frame closes under the twelfth.
+    f.port.onKey = [](HeadlessPort& p) {
+        EXPECT_TRUE(p.Contains(" wl "));
+        EXPECT_FALSE(p.Contains(" wm "));
+        p.onKey = nullptr;
+    };
+    f.port.Press(kwEsc);
+    std::string word = "wz";
+    EXPECT_FALSE(LookUpWord(f.context, {4, 20}, "wz", word));
+    EXPECT_EQ(word, "wz");
+}
+
 TEST(CorrectWord, EditBoxRejectsAndBeeps) {
     Fixture f;
     f.port.Press(0x86); // å is accepted only with national text
