@@ -85,6 +85,20 @@ TEST(Menu, MouseOpensATitleAndChoosesAnItem) {
     EXPECT_EQ(app.topModal(), nullptr);
 }
 
+TEST(Menu, ADisabledItemIgnoresTheMouse) {
+    HeadlessDevice dev;
+    TestApp app(dev);
+    ui::View::disableCommand(coretest::cmNew);
+    app.click(2, 0);
+    app.click(4, 3); // the disabled New
+    app.atInputEnd([&] {
+        EXPECT_EQ(app.topModal()->getHelpCtx(), 2101) << "still open, Open highlighted";
+        app.click(4, 4); // Save
+    });
+    app.pump();
+    EXPECT_EQ(app.seen, std::vector<std::uint16_t>{coretest::cmSave});
+}
+
 TEST(Menu, SubmenusNestAndRightMovesAlongTheBar) {
     HeadlessDevice dev;
     TestApp app(dev);
