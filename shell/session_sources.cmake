@@ -4,5 +4,6 @@ list(APPEND SHELL_SESSION_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/program_runner.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/screen_modes.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/session_views.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/session_wiring.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/system_files.cpp
 )

@@ -2,3 +2,4 @@ quibren_test(shell_session_runner_tests SOURCES session_runner_test.cpp LIBS she
 quibren_test(shell_session_views_tests SOURCES session_views_test.cpp LIBS shell)
 quibren_test(shell_session_system_files_tests SOURCES session_system_files_test.cpp LIBS shell)
 quibren_test(shell_session_desktop_tests SOURCES session_desktop_test.cpp LIBS shell)
+quibren_e2e(session_dos_shell session_dos_shell.sh)
