@@ -92,6 +92,23 @@ TEST(Toolkit, TitlesAndTildeWrites) {
         EXPECT_EQ(f.port.AttributeAt(4, c), 0x4F);
 }
 
+TEST(Toolkit, ReliefBrightensTwoSidesOfTheFrame) {
+    Fixture f;
+    ASSERT_TRUE(
+        f.kit.OpenReliefWindow(2, 2, 5, 10, 0x1F, 0x97, 3, reliefTopLeft, shadowNone, effectNone));
+    EXPECT_EQ(f.port.AttributeAt(2, 5), 0x9F) << "top row, background and blink bit kept";
+    EXPECT_EQ(f.port.AttributeAt(4, 2), 0x9F) << "left column";
+    EXPECT_EQ(f.port.AttributeAt(6, 5), 0x97) << "bottom row as drawn";
+    EXPECT_EQ(f.port.AttributeAt(4, 11), 0x97) << "right column as drawn";
+    ASSERT_TRUE(f.kit.OpenReliefWindow(10, 2, 5, 10, 0x1F, 0x17, 3, reliefBottomRight, shadowNone,
+                                       effectNone));
+    EXPECT_EQ(f.port.AttributeAt(14, 5), 0x1F);
+    EXPECT_EQ(f.port.AttributeAt(12, 11), 0x1F);
+    EXPECT_EQ(f.port.AttributeAt(10, 5), 0x17);
+    f.kit.Title("R", 0, titleRight, 0x1A);
+    EXPECT_EQ(f.port.Read(10, 9).character, 'R') << "ends two columns before the corner";
+}
+
 TEST(Toolkit, ScrollingWriterScrollsTheInnerArea) {
     Fixture f;
     ASSERT_TRUE(f.kit.OpenWindow(1, 1, 5, 20, 0x1F, 0x17, 3, shadowNone, effectNone));
