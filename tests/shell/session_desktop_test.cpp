@@ -246,6 +246,13 @@ TEST_F(DesktopTest, AnUnregisteredTypeStopsReadingThereWithTheMessage) {
     EXPECT_EQ(titles(), (std::vector<std::string>{"three"}));
 }
 
+TEST_F(DesktopTest, AnEmptyFileIsAReadError) {
+    std::ofstream(shell::shellState().config.desktopFileName, std::ios::binary).flush();
+    addWindow("kept", ui::Rect(0, 0, 40, 10), 1);
+    shell::loadDesktop(*app);
+    EXPECT_EQ(messages, (std::vector<std::string>{shell::desktopReadErrorText}));
+}
+
 TEST_F(DesktopTest, HostileFilesStopReadingAndNeverCrash) {
     std::vector<std::uint8_t> good = threeWindowBytes();
     struct Case {
@@ -253,7 +260,8 @@ TEST_F(DesktopTest, HostileFilesStopReadingAndNeverCrash) {
         std::vector<std::uint8_t> bytes;
     };
     std::vector<Case> cases;
-    for (std::size_t n = 0; n < good.size(); ++n)
+    // From one byte on: an empty file is read from disk in its own test.
+    for (std::size_t n = 1; n < good.size(); ++n)
         cases.push_back({"cut at " + std::to_string(n),
                          std::vector<std::uint8_t>(good.begin(), good.begin() + n)});
     // The window type again and again: nesting or a list that never ends.
