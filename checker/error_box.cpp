@@ -173,12 +173,17 @@ void ReportRuntimeError(std::uint16_t number, const void* address) {
     ReportError(*toolkit);
 }
 
+// What stood before the trap: the screen layer's handlers, which put the terminal back.
+struct sigaction previousDivisionAction {};
+std::terminate_handler previousTerminate = nullptr;
+
 void DivisionTrap(int, siginfo_t* info, void*) {
     // Reached only from a faulting instruction of this program, never from inside the screen
     // layer's own work, so drawing the box from here is safe enough for a program that ends.
     if (info != nullptr && info->si_code == FPE_INTDIV)
         ReportRuntimeError(200, info->si_addr);
-    signal(SIGFPE, SIG_DFL);
+    // Anything else ends the program as it would have ended without the trap.
+    sigaction(SIGFPE, &previousDivisionAction, nullptr);
     raise(SIGFPE);
 }
 
@@ -212,18 +217,24 @@ void TerminateTrap() {
     }
     if (number != 203)
         ReportRuntimeError(number, ThrowSite());
+    if (previousTerminate != nullptr)
+        previousTerminate();
     std::abort();
 }
 
 } // namespace
 
 void InstallRuntimeErrorTrap() {
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
     struct sigaction action {};
     action.sa_sigaction = DivisionTrap;
     action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGFPE, &action, nullptr);
-    std::set_terminate(TerminateTrap);
+    sigaction(SIGFPE, &action, &previousDivisionAction);
+    previousTerminate = std::set_terminate(TerminateTrap);
 }
 
 } // namespace checker
