@@ -29,7 +29,8 @@ char leaveBytes[256];
 volatile std::sig_atomic_t leaveLength = 0;
 volatile std::sig_atomic_t rawActive = 0; // the terminal is in our modes and needs restoring
 volatile std::sig_atomic_t termAsEvent = 0;
-volatile std::sig_atomic_t termPending = 0;
+volatile std::sig_atomic_t termPending = 0; // a SIGTERM has been told as an event
+volatile std::sig_atomic_t hangupSeen = 0;  // a SIGHUP has come
 int wakeWrite = -1; // the self-pipe the handlers wake the event loop through
 std::atomic<void (*)(int)> lastWords{nullptr};
 bool terminalOpen = false;
@@ -91,10 +92,21 @@ void onFatal(int sig) {
 }
 
 void onTerminate(int sig) {
-    if (termAsEvent && !termPending) {
-        termPending = sig;
-        wake(sig == SIGHUP ? 'H' : 'T');
-        return;
+    if (termAsEvent) {
+        // A hangup may bring several SIGHUPs (and the read error): all are one event. A
+        // second SIGTERM means the sender will not wait for the program to finish.
+        if (sig == SIGHUP) {
+            if (!hangupSeen) {
+                hangupSeen = 1;
+                wake('H');
+            }
+            return;
+        }
+        if (!termPending) {
+            termPending = 1;
+            wake('T');
+            return;
+        }
     }
     dieBySignal(sig);
 }
@@ -196,6 +208,7 @@ struct Terminal::Impl {
     bool resizePending = false;   // SIGWINCH or SIGCONT not yet told as Resize
     bool continuePending = false; // continued after a stop: raw mode and modes again
     char terminatePending = 0;    // 'T' SIGTERM or 'H' SIGHUP not yet told
+    bool hangupTold = false;      // a Terminate for the hangup has been returned
     std::string frame;
 
     Impl(const TerminalOptions& o, int cols, int rows)
@@ -253,9 +266,10 @@ struct Terminal::Impl {
     // Reads whatever input is there within waitMs; false when the terminal is gone.
     bool readInput(int waitMs) {
         if (gone || suspended) {
-            // While suspended the input belongs to whoever has the terminal (a child).
+            // While suspended the input belongs to whoever has the terminal (a child). Once
+            // the terminal is gone there is only a signal to wait for, and not for long.
             pollfd w{wakeRead, POLLIN, 0};
-            (void)::poll(&w, 1, waitMs);
+            (void)::poll(&w, 1, gone && (waitMs < 0 || waitMs > 100) ? 100 : waitMs);
             return !gone;
         }
         pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
@@ -323,6 +337,7 @@ std::unique_ptr<Terminal> Terminal::open(const TerminalOptions& options, std::st
 
     termAsEvent = options.terminateAsEvent ? 1 : 0;
     termPending = 0;
+    hangupSeen = 0;
     static bool processHooks = false;
     if (!processHooks) {
         std::atexit(atExit);
@@ -401,20 +416,24 @@ Event Terminal::poll(int timeoutMs) {
             else if (what[i] == 'T' || what[i] == 'H')
                 impl->terminatePending = what[i];
         }
-        if (impl->continuePending) {
-            impl->continuePending = false;
-            if (!impl->suspended)
-                impl->enter(false);
-            impl->resizePending = true;
-        }
         if (impl->terminatePending != 0) {
             Event e;
             e.kind = EventKind::Terminate;
             e.signal = impl->terminatePending == 'H' ? SIGHUP : SIGTERM;
             if (impl->terminatePending == 'H')
-                impl->gone = true;
+                impl->gone = impl->hangupTold = true;
             impl->terminatePending = 0;
             return e;
+        }
+        if (impl->gone) {
+            // A hangup also sends SIGCONT; there is no terminal to come back to or measure.
+            impl->continuePending = impl->resizePending = false;
+        }
+        if (impl->continuePending) {
+            impl->continuePending = false;
+            if (!impl->suspended)
+                impl->enter(false);
+            impl->resizePending = true;
         }
         if (impl->resizePending && !impl->suspended) {
             impl->resizePending = false;
@@ -442,15 +461,15 @@ Event Terminal::poll(int timeoutMs) {
             wait = wait < 0 ? timer : std::min(wait, timer);
         if (!impl->readInput(wait)) {
             // The terminal hung up: a program that handles termination hears of it once.
-            if (impl->options.terminateAsEvent && !termPending) {
-                termPending = SIGHUP;
-                Event e;
-                e.kind = EventKind::Terminate;
-                e.signal = SIGHUP;
-                return e;
-            }
             if (!impl->options.terminateAsEvent)
                 std::exit(1);
+            if (!impl->hangupTold) {
+                hangupSeen = 1; // the SIGHUP that may still come is this same event
+                impl->terminatePending = 'H';
+                continue;
+            }
+            // Told already: no key can come any more, so every wait ends as a timeout.
+            return Event{};
         }
     }
 }
@@ -509,7 +528,12 @@ void Terminal::resume() {
         return;
     impl->suspended = false;
     impl->enter(false);
+    const int cols = impl->termCols;
+    const int rows = impl->termRows;
     impl->refreshSize();
+    // A size changed while away is told as if SIGWINCH had come.
+    if (cols != impl->termCols || rows != impl->termRows)
+        impl->resizePending = true;
 }
 
 bool Terminal::showUserScreen() {

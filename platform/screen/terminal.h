@@ -11,8 +11,9 @@
 // choices, and may take both:
 //  - TerminalOptions::terminateAsEvent: SIGTERM and SIGHUP become a Terminate event from
 //    poll(); the program saves in ordinary code and exits normally (the atexit path restores
-//    the terminal). A second such signal ends the program at once, as without the option.
-//    After SIGHUP the terminal is gone: flush() and bell() then write nothing.
+//    the terminal). A second SIGTERM ends the program at once, as without the option. A
+//    hangup (SIGHUP, or the terminal's input ending) is told once, however many SIGHUPs it
+//    brings; after it flush() and bell() write nothing and poll() only times out.
 //  - setLastWords(fn): fn runs on the fatal-signal path after the terminal is restored and
 //    before the process dies. It runs in a signal handler, so it must be async-signal-safe
 //    (open/write/close/fsync of prepared buffers, no malloc, no stdio); it is not run on a

@@ -47,7 +47,8 @@ public:
             int status = 0;
             ::waitpid(child, &status, 0);
         }
-        ::close(master);
+        if (master >= 0)
+            ::close(master);
         ::close(reportFd);
     }
 
@@ -70,6 +71,12 @@ public:
         return true;
     }
 
+    // Closes the terminal side, as a terminal window closing does.
+    void hangUp() {
+        ::close(master);
+        master = -1;
+    }
+
     void send(const std::string& bytes) { (void)!::write(master, bytes.data(), bytes.size()); }
 
     // The child's report, once it has ended; all output is read meanwhile.
@@ -78,7 +85,7 @@ public:
         char buf[256];
         for (;;) {
             pollfd p[2] = {{reportFd, POLLIN, 0}, {master, POLLIN, 0}};
-            if (::poll(p, 2, 5000) <= 0)
+            if (::poll(p, master >= 0 ? 2 : 1, 5000) <= 0)
                 break;
             if (p[1].revents & POLLIN) {
                 const ssize_t n = ::read(master, buf, sizeof buf);
@@ -189,6 +196,27 @@ TEST(Terminal, TerminationAsAnEvent) {
         return describe(e) + " signal " + std::to_string(e.signal);
     });
     EXPECT_EQ(pty.report(), "kind 4 signal 15");
+}
+
+TEST(Terminal, HangupIsToldOnceAndNothingWaitsForever) {
+    PtyTerminal pty([] {
+        std::string error;
+        TerminalOptions o;
+        o.kittyKeyboard = false;
+        o.terminateAsEvent = true;
+        auto term = Terminal::open(o, error);
+        if (!term)
+            return "open failed: " + error;
+        term->bell(); // ready
+        std::string r = describe(term->poll(5000));
+        r += " | " + describe(term->poll(-1)); // must come back although no key can come
+        term->screen().writeText(0, 0, "after", 0x07);
+        term->flush(); // harmless with the terminal gone
+        return r;
+    });
+    ASSERT_TRUE(pty.waitFor("\x07"));
+    pty.hangUp();
+    EXPECT_EQ(pty.report(), "kind 4 | kind 0");
 }
 
 TEST(Terminal, RefusesWhenNotATerminal) {
