@@ -3,3 +3,5 @@ quibren_test(shell_session_views_tests SOURCES session_views_test.cpp LIBS shell
 quibren_test(shell_session_system_files_tests SOURCES session_system_files_test.cpp LIBS shell)
 quibren_test(shell_session_desktop_tests SOURCES session_desktop_test.cpp LIBS shell)
 quibren_e2e(session_dos_shell session_dos_shell.sh)
+quibren_e2e(session_user_screen session_user_screen.sh)
+quibren_e2e(session_lines session_lines.sh)

@@ -1,0 +1,37 @@
+#!/bin/bash
+# The 43/50-line switch on a tall terminal: the editor starts on the full height, switches to 25
+# rows and back, and the clock and free-memory figure follow the top and bottom rows' right ends.
+. "$(dirname "$0")/lib.sh"
+Q="$QUIBREN_BIN_DIR/quibren"
+mkdir -p "$E2E_DIR/work"
+printf 'tall text\r\n' >"$E2E_DIR/work/notes.txt"
+
+clock_on_row() { e2e_screen | sed -n "$(($1 + 1))p" | grep -qE '[0-9]{2}:[0-9]{2}:[0-9]{2} ?$'; }
+memory_on_row() { e2e_screen | sed -n "$(($1 + 1))p" | grep -qE '[0-9]+ ?$'; }
+wait_for() {
+    local i
+    for ((i = 0; i < 200; i++)); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    e2e_fail "condition never held: $*"
+}
+
+e2e_start 80 50 "$Q notes.txt"
+e2e_wait "tall text"
+wait_for clock_on_row 0
+wait_for memory_on_row 49
+
+e2e_keys M-d
+e2e_wait "43/50 Lines"
+e2e_keys 4
+wait_for memory_on_row 24
+wait_for clock_on_row 0
+# Below the 25 rows the editor no longer draws.
+e2e_screen | sed -n '27,50p' | grep -qE '[0-9]{2}:[0-9]{2}:[0-9]{2}' && e2e_fail "a clock below row 25"
+
+e2e_keys M-d
+e2e_wait "43/50 Lines"
+e2e_keys 4
+wait_for memory_on_row 49
+echo PASS
