@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/commands.h"
+#include "editor/editor_settings.h"
 #include "editor/position_indicator.h"
 #include "platform/screen/headless.h"
 #include "platform/screen/keys.h"
@@ -309,4 +310,24 @@ TEST(TextEditorView, AFunctionKeyNobodyTookIsConsumed) {
     s.editor->handleEvent(other);
     EXPECT_EQ(other.what, ui::evCommand);
     EXPECT_EQ(s.editor->lockCount, 0);
+}
+
+TEST(TextEditorView, ReplacePromptIsGivenTheCursorsScreenPlace) {
+    editor_test::ScriptedDialogs dialogs;
+    std::vector<std::pair<int, int>> points;
+    dialogs.edit = [&](std::uint16_t code, void* arg) {
+        if (code == dlgReplacePrompt)
+            points.emplace_back(screenPointColumn(arg), screenPointRow(arg));
+    };
+    dialogs.answers = {cmNo, cmNo};
+    EditScreen s;
+    setUp(*s.editor, "x cat\r\n  cat");
+    searchSettings.findText.assign("cat");
+    searchSettings.replaceText.assign("dog");
+    searchSettings.options = findPromptReplace | findReplaceAll | findDoReplace;
+    s.editor->runCommand(cmSearchAgain, 0, false);
+    searchSettings = SearchSettings{};
+    EXPECT_EQ(points,
+              (std::vector<std::pair<int, int>>{{s.left + 5, s.top}, {s.left + 5, s.top + 1}}));
+    EXPECT_EQ(s.editor->text(), "x cat\r\n  cat");
 }

@@ -309,3 +309,14 @@ TEST(Reformat, AStickySelectionIsNotDeletedWithTheLineBreaks) {
     EXPECT_EQ(words(e.text()), words(para));
     EXPECT_TRUE(invariantsHold(e));
 }
+
+TEST(Reformat, DocumentFromTheCursorLeavesTheParagraphsAbove) {
+    ScriptedDialogs dialogs;
+    EditorCore e(1024);
+    e.rightMargin = 10;
+    setUp(e, "aaa bbb ccc ddd\r\n\r\n|eee fff ggg hhh\r\n\r\niii jjj kkk");
+    dialogs.answers = {cmOK}; // the choice word stays 0: from the cursor on
+    run(e, cmReformatDocument);
+    EXPECT_EQ(e.text(), "aaa bbb ccc ddd\r\n\r\neee fff\r\nggg hhh\r\n\r\niii jjj\r\nkkk");
+    EXPECT_EQ(e.cursor, e.textLength);
+}
