@@ -388,6 +388,11 @@ void View::setState(std::uint16_t flag, bool enable) {
     if (flag == sfVisible) {
         if (owner->getState(sfExposed))
             setState(sfExposed, enable);
+        // A hidden view must not keep the focus: keys would go where nobody sees them.
+        if (!enable && owner->current == this) {
+            View* next = owner->findNext(false);
+            owner->setCurrent(next == this ? nullptr : next, SelectMode::Normal);
+        }
         invalidate();
     } else if (flag == sfFocused) {
         invalidate();

@@ -121,6 +121,24 @@ TEST(Window, CloseIconAsksValidFirst) {
     EXPECT_EQ(app.desktop->count(), 1) << "only the background is left";
 }
 
+TEST(Window, HidingTheActiveWindowPassesTheFocusOn) {
+    HeadlessDevice dev;
+    TestApp app(dev);
+    ui::Window* a = app.addWindow(Rect(0, 0, 20, 10), "A");
+    ui::Window* b = app.addWindow(Rect(5, 5, 25, 15), "B");
+    b->hide();
+    EXPECT_EQ(app.desktop->current, a);
+    EXPECT_TRUE(a->getState(ui::sfActive));
+    EXPECT_FALSE(b->getState(ui::sfSelected));
+    a->hide();
+    EXPECT_EQ(app.desktop->current, nullptr);
+    EXPECT_FALSE(ui::View::commandEnabled(ui::cmClose)) << "no window to close";
+    b->show();
+    b->select();
+    EXPECT_EQ(app.desktop->current, b);
+    EXPECT_TRUE(ui::View::commandEnabled(ui::cmClose));
+}
+
 TEST(Desktop, TileAndCascadeArrangeTheTileableWindows) {
     HeadlessDevice dev;
     TestApp app(dev);
