@@ -320,3 +320,16 @@ TEST(Reformat, DocumentFromTheCursorLeavesTheParagraphsAbove) {
     EXPECT_EQ(e.text(), "aaa bbb ccc ddd\r\n\r\neee fff\r\nggg hhh\r\n\r\niii jjj\r\nkkk");
     EXPECT_EQ(e.cursor, e.textLength);
 }
+
+TEST(Justify, ALineWithMoreThanFortyWordsIsPaddedToo) {
+    EditorCore e(2048);
+    e.rightMargin = 200;
+    std::string line;
+    for (int i = 0; i < 80; ++i)
+        line += std::string(1, static_cast<char>('a' + i % 26)) + " ";
+    line.pop_back(); // 159 bytes, 80 words
+    setUp(e, "|" + line + "\r\nlast");
+    run(e, cmJustifyParagraph);
+    EXPECT_EQ(lines(e.text())[0].size(), 200u);
+    EXPECT_EQ(words(e.text()), words(line + " last"));
+}
