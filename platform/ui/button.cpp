@@ -2,7 +2,9 @@
 
 #include "platform/screen/keys.h"
 #include "platform/ui/control_internal.h"
+#include "platform/ui/control_types.h"
 #include "platform/ui/group.h"
+#include "platform/ui/stream.h"
 
 namespace ui {
 
@@ -23,6 +25,26 @@ Button::Button(const Rect& bounds, std::string title, std::uint16_t command, std
     eventMask |= evBroadcast;
     if (!commandEnabled(cmd))
         state |= sfDisabled;
+}
+
+Button::Button(Stream& in)
+    : View(in)
+    , text(in.readString())
+    , cmd(in.read16())
+    , flags(in.read8()) {
+    // Whether the command is enabled belongs to the run, not to the stored form.
+    setState(sfDisabled, !commandEnabled(cmd));
+}
+
+std::uint16_t Button::streamType() const {
+    return streamButton;
+}
+
+void Button::store(Stream& out) const {
+    View::store(out);
+    out.writeString(text);
+    out.write16(cmd);
+    out.write8(flags);
 }
 
 bool Button::showsDefault() const {

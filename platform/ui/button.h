@@ -20,10 +20,13 @@ class Button : public View {
 public:
     // title marks its hot key between '~'.
     Button(const Rect& bounds, std::string title, std::uint16_t command, std::uint8_t flags);
+    explicit Button(Stream& in);
 
     void draw() override;
     void handleEvent(Event& event) override;
     void setState(std::uint16_t flag, bool enable) override;
+    std::uint16_t streamType() const override;
+    void store(Stream& out) const override;
 
     // Sends the command as a click would.
     virtual void press();

@@ -5,7 +5,9 @@
 
 #include "platform/screen/keys.h"
 #include "platform/ui/control_internal.h"
+#include "platform/ui/control_types.h"
 #include "platform/ui/group.h"
+#include "platform/ui/stream.h"
 
 namespace ui {
 
@@ -14,6 +16,39 @@ Cluster::Cluster(const Rect& bounds, std::vector<std::string> items)
     , texts(std::move(items)) {
     options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess;
     state |= sfCursorVis;
+}
+
+Cluster::Cluster(Stream& in)
+    : View(in) {
+    value = in.read16();
+    current = in.read16();
+    std::uint16_t count = in.read16();
+    // Every item takes at least its length byte: a larger count cannot be honest.
+    if (count > in.remaining()) {
+        in.error(stReadError, 0);
+        count = 0;
+    }
+    for (std::uint16_t i = 0; i < count && in.ok(); ++i)
+        texts.push_back(in.readString());
+    if (current >= itemCount())
+        current = 0;
+}
+
+void Cluster::store(Stream& out) const {
+    View::store(out);
+    out.write16(value);
+    out.write16(static_cast<std::uint16_t>(current));
+    out.write16(static_cast<std::uint16_t>(texts.size()));
+    for (const std::string& t : texts)
+        out.writeString(t);
+}
+
+std::uint16_t CheckBoxes::streamType() const {
+    return streamCheckBoxes;
+}
+
+std::uint16_t RadioButtons::streamType() const {
+    return streamRadioButtons;
 }
 
 void Cluster::getData(void* record) {

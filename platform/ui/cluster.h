@@ -17,9 +17,11 @@ class Cluster : public View {
 public:
     // Item texts mark their hot keys between '~'.
     Cluster(const Rect& bounds, std::vector<std::string> items);
+    explicit Cluster(Stream& in);
 
     void handleEvent(Event& event) override;
     void setState(std::uint16_t flag, bool enable) override;
+    void store(Stream& out) const override;
 
     std::size_t dataSize() const override { return sizeof(std::uint16_t); }
     void getData(void* record) override;
@@ -51,6 +53,7 @@ private:
 class CheckBoxes : public Cluster {
 public:
     using Cluster::Cluster;
+    std::uint16_t streamType() const override;
     void draw() override;
     bool mark(int item) const override;
     void press(int item) override;
@@ -59,6 +62,7 @@ public:
 class RadioButtons : public Cluster {
 public:
     using Cluster::Cluster;
+    std::uint16_t streamType() const override;
     void draw() override;
     bool mark(int item) const override;
     void press(int item) override;

@@ -3,6 +3,7 @@
 list(APPEND UI_CONTROL_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/button.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/cluster.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/control_types.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/dialog.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/directory_entries.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/file_dialog.cpp

@@ -1,6 +1,8 @@
 #include "platform/ui/dialog.h"
 
 #include "platform/screen/keys.h"
+#include "platform/ui/control_types.h"
+#include "platform/ui/stream.h"
 
 namespace ui {
 
@@ -8,6 +10,25 @@ Dialog::Dialog(const Rect& bounds, std::string_view titleText)
     : Window(bounds, titleText, wnNoNumber) {
     growMode = 0;
     flags = wfMove | wfClose;
+}
+
+Dialog::Dialog(Stream& in)
+    : Window(in) {
+    std::uint8_t choice = in.read8();
+    if (choice > static_cast<std::uint8_t>(DialogPalette::Cyan)) {
+        in.error(stReadError, 0);
+        choice = 0;
+    }
+    paletteChoice = static_cast<DialogPalette>(choice);
+}
+
+std::uint16_t Dialog::streamType() const {
+    return streamDialog;
+}
+
+void Dialog::store(Stream& out) const {
+    Window::store(out);
+    out.write8(static_cast<std::uint8_t>(paletteChoice));
 }
 
 Palette Dialog::getPalette() const {

@@ -18,12 +18,15 @@ enum class DialogPalette {
 class Dialog : public Window {
 public:
     Dialog(const Rect& bounds, std::string_view titleText);
+    explicit Dialog(Stream& in);
 
     Palette getPalette() const override;
     void handleEvent(Event& event) override;
     // Cancel is always allowed; any other ending asks the controls, and once they agree, the
     // input lines record their texts in their history lists.
     bool valid(std::uint16_t command) override;
+    std::uint16_t streamType() const override;
+    void store(Stream& out) const override;
 
     DialogPalette paletteChoice = DialogPalette::Gray;
 };

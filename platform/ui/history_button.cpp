@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "platform/screen/keys.h"
+#include "platform/ui/control_types.h"
 #include "platform/ui/group.h"
 #include "platform/ui/history_lists.h"
 #include "platform/ui/input_line.h"
 #include "platform/ui/list_viewer.h"
 #include "platform/ui/scroll_bar.h"
+#include "platform/ui/stream.h"
 #include "platform/ui/window.h"
 
 namespace ui {
@@ -108,6 +110,24 @@ HistoryButton::HistoryButton(const Rect& bounds, InputLine* link, std::uint16_t 
     , id(historyId) {
     options |= ofPostProcess;
     eventMask |= evBroadcast;
+}
+
+HistoryButton::HistoryButton(Stream& in)
+    : View(in)
+    , linked(nullptr)
+    , id(0) {
+    in.getPeerRef(linked);
+    id = in.read16();
+}
+
+std::uint16_t HistoryButton::streamType() const {
+    return streamHistoryButton;
+}
+
+void HistoryButton::store(Stream& out) const {
+    View::store(out);
+    out.putPeerRef(linked);
+    out.write16(id);
 }
 
 void HistoryButton::draw() {

@@ -16,9 +16,12 @@ class InputLine;
 class HistoryButton : public View {
 public:
     HistoryButton(const Rect& bounds, InputLine* link, std::uint16_t historyId);
+    explicit HistoryButton(Stream& in);
 
     void draw() override;
     void handleEvent(Event& event) override;
+    std::uint16_t streamType() const override;
+    void store(Stream& out) const override;
 
     std::uint16_t historyId() const { return id; }
 

@@ -5,7 +5,9 @@
 
 #include "platform/screen/keys.h"
 #include "platform/ui/control_internal.h"
+#include "platform/ui/control_types.h"
 #include "platform/ui/group.h"
+#include "platform/ui/stream.h"
 
 namespace ui {
 
@@ -22,6 +24,22 @@ InputLine::InputLine(const Rect& bounds, std::size_t maxLength)
     // The length byte of the data record holds at most 255.
     state |= sfCursorVis;
     options |= ofSelectable | ofFirstClick;
+}
+
+InputLine::InputLine(Stream& in)
+    : View(in)
+    , edit(in.read8()) {
+    edit.setText(in.readString(edit.maxLength()));
+}
+
+std::uint16_t InputLine::streamType() const {
+    return streamInputLine;
+}
+
+void InputLine::store(Stream& out) const {
+    View::store(out);
+    out.write8(static_cast<std::uint8_t>(edit.maxLength()));
+    out.writeString(edit.text());
 }
 
 void InputLine::setText(std::string_view newText) {

@@ -16,10 +16,13 @@ namespace ui {
 class InputLine : public View {
 public:
     InputLine(const Rect& bounds, std::size_t maxLength);
+    explicit InputLine(Stream& in);
 
     void draw() override;
     void handleEvent(Event& event) override;
     void setState(std::uint16_t flag, bool enable) override;
+    std::uint16_t streamType() const override;
+    void store(Stream& out) const override;
 
     std::size_t dataSize() const override { return edit.maxLength() + 1; }
     void getData(void* record) override;

@@ -1,7 +1,9 @@
 #include "platform/ui/label.h"
 
 #include "platform/ui/control_internal.h"
+#include "platform/ui/control_types.h"
 #include "platform/ui/group.h"
+#include "platform/ui/stream.h"
 
 namespace ui {
 
@@ -11,6 +13,22 @@ Label::Label(const Rect& bounds, std::string caption, View* link)
     , linked(link) {
     options |= ofPreProcess | ofPostProcess;
     eventMask |= evBroadcast;
+}
+
+Label::Label(Stream& in)
+    : View(in)
+    , text(in.readString()) {
+    in.getPeerRef(linked);
+}
+
+std::uint16_t Label::streamType() const {
+    return streamLabel;
+}
+
+void Label::store(Stream& out) const {
+    View::store(out);
+    out.writeString(text);
+    out.putPeerRef(linked);
 }
 
 void Label::draw() {

@@ -13,9 +13,12 @@ class Label : public View {
 public:
     // text marks its hot key between '~'; link is the control it names (not owned).
     Label(const Rect& bounds, std::string text, View* link);
+    explicit Label(Stream& in);
 
     void draw() override;
     void handleEvent(Event& event) override;
+    std::uint16_t streamType() const override;
+    void store(Stream& out) const override;
 
     View* link() const { return linked; }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "platform/screen/keys.h"
+#include "platform/ui/control_types.h"
 #include "platform/ui/group.h"
 #include "platform/ui/scroll_bar.h"
+#include "platform/ui/stream.h"
 
 namespace ui {
 
@@ -21,6 +23,26 @@ ListViewer::ListViewer(const Rect& bounds, int columnCount, ScrollBar* hBar, Scr
     , vScrollBar(vBar) {
     options |= ofFirstClick | ofSelectable;
     eventMask |= evBroadcast;
+}
+
+ListViewer::ListViewer(Stream& in)
+    : View(in)
+    , columns(std::clamp<int>(in.read16(), 1, 255))
+    , hScrollBar(nullptr)
+    , vScrollBar(nullptr) {
+    in.getPeerRef(hScrollBar);
+    in.getPeerRef(vScrollBar);
+}
+
+std::uint16_t ListViewer::streamType() const {
+    return streamListViewer;
+}
+
+void ListViewer::store(Stream& out) const {
+    View::store(out);
+    out.write16(static_cast<std::uint16_t>(columns));
+    out.putPeerRef(hScrollBar);
+    out.putPeerRef(vScrollBar);
 }
 
 std::string ListViewer::getText(int) const {

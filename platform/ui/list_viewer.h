@@ -16,11 +16,15 @@ class ListViewer : public View {
 public:
     // The scroll bars are views of the same owner, not owned here; either may be nullptr.
     ListViewer(const Rect& bounds, int columns, ScrollBar* hScrollBar, ScrollBar* vScrollBar);
+    // The items are the derived list's; the stored form keeps the layout and the scroll bars.
+    explicit ListViewer(Stream& in);
 
     void draw() override;
     void handleEvent(Event& event) override;
     void setState(std::uint16_t flag, bool enable) override;
     void changeBounds(const Rect& bounds) override;
+    std::uint16_t streamType() const override;
+    void store(Stream& out) const override;
 
     // The text of an item, cut to width cells when drawn.
     virtual std::string getText(int item) const;

@@ -11,8 +11,11 @@ namespace ui {
 class StaticText : public View {
 public:
     StaticText(const Rect& bounds, std::string text);
+    explicit StaticText(Stream& in);
 
     void draw() override;
+    std::uint16_t streamType() const override;
+    void store(Stream& out) const override;
 
     // The text as drawn; a derived text may compose it at drawing time.
     virtual std::string getText() const { return text; }

@@ -3,6 +3,7 @@ quibren_test(control_tests
     SOURCES
         ${CMAKE_CURRENT_SOURCE_DIR}/cluster_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/control_application_test.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/control_stream_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/dialog_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/file_dialog_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/help_file_test.cpp
