@@ -5,6 +5,8 @@
 demo="$QUIBREN_BIN_DIR/../tests/screen_demo"
 tm() { tmux -S "$E2E_SOCK" display -t "$E2E_TARGET" -p "$1"; }
 
+runs=0
+
 # way: a signal name for kill, or key:K to press key K. status: the expected exit status.
 check() {
     local way=$1 status=$2
@@ -15,7 +17,10 @@ SCREEN_DEMO_PIDFILE=$E2E_DIR/pid $demo 2>/dev/null
 echo "[demo exit \$?]"
 stty -g > $E2E_DIR/after
 EOS
+    # A fresh server for each way out; reusing a socket races with the old server's end.
     tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
+    runs=$((runs + 1))
+    E2E_SOCK="$E2E_DIR/tmux.$runs.sock"
     e2e_start 80 25 "bash $E2E_DIR/run.sh"
     e2e_wait "Size 80x25"
     if [[ $way == key:* ]]; then
