@@ -5,3 +5,4 @@ quibren_test(shell_session_desktop_tests SOURCES session_desktop_test.cpp LIBS s
 quibren_e2e(session_dos_shell session_dos_shell.sh)
 quibren_e2e(session_user_screen session_user_screen.sh)
 quibren_e2e(session_lines session_lines.sh)
+quibren_test(shell_session_desktop_editor_tests SOURCES session_desktop_editors_test.cpp LIBS shell)
