@@ -121,6 +121,23 @@ TEST(Window, CloseIconAsksValidFirst) {
     EXPECT_EQ(app.desktop->count(), 1) << "only the background is left";
 }
 
+TEST(Window, AltAndItsNumberSelectsAWindow) {
+    HeadlessDevice dev;
+    TestApp app(dev);
+    ui::Window* two = app.addWindow(Rect(0, 0, 30, 10), "Two", 2);
+    ui::Window* three = app.addWindow(Rect(10, 5, 40, 15), "Three", 3);
+    app.pump();
+    EXPECT_EQ(coretest::cut(app.row(6), 40 - 7, 1), "3") << "the number on the frame";
+    dev.pushKey(screen::kbAlt2);
+    app.pump();
+    EXPECT_EQ(app.desktop->current, two);
+    EXPECT_EQ(app.desktop->first(), two) << "and brought to the front";
+    dev.pushKey(screen::kbAlt7); // no such window: nothing changes
+    app.pump();
+    EXPECT_EQ(app.desktop->current, two);
+    (void)three;
+}
+
 TEST(Window, HidingTheActiveWindowPassesTheFocusOn) {
     HeadlessDevice dev;
     TestApp app(dev);
