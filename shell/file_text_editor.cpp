@@ -1,5 +1,6 @@
 #include "shell/file_text_editor.h"
 
+#include <algorithm>
 #include <cstring>
 #include <typeinfo>
 #include <vector>
@@ -61,6 +62,14 @@ void applyStoredView(ui::View& v, const StoredView& f) {
     v.eventMask = f.eventMask;
 }
 
+// Building the block clears the bookmarks; stored ones come back.
+void initBufferKeepingMarkers(editor::EditorCore& e) {
+    std::uint16_t kept[10];
+    std::copy(std::begin(e.markers), std::end(e.markers), kept);
+    e.initBuffer();
+    std::copy(std::begin(kept), std::end(kept), e.markers);
+}
+
 // The editor's part of a stored editor after the view fields the constructor read.
 std::size_t loadEditorView(ui::Stream& in, editor::TextEditor& e) {
     in.getPeerRef(e.hScrollBar);
@@ -93,7 +102,7 @@ FileTextEditor::FileTextEditor(ui::Stream& in, const StoredView& view)
     : editor::TextEditor(view.bounds, nullptr, nullptr, nullptr, 0, BufferInit::Later) {
     applyStoredView(*this, view);
     loadEditorView(in, *this);
-    initBuffer();
+    initBufferKeepingMarkers(*this);
     fileName = in.readString(255);
     if (EditorCore::valid && !fileName.empty())
         EditorCore::valid = loadFile();
@@ -340,7 +349,7 @@ MemoEditor::MemoEditor(ui::Stream& in, const StoredView& view)
     std::size_t stored = loadEditorView(in, *this);
     bufferSize =
         static_cast<std::uint16_t>(stored < editor::maxTextSize ? stored : editor::maxTextSize);
-    initBuffer();
+    initBufferKeepingMarkers(*this);
     std::uint16_t length = in.read16();
     if (EditorCore::valid && length <= bufferSize && length <= in.remaining()) {
         in.readBytes(buffer + bufferSize - length, length);
@@ -353,6 +362,9 @@ MemoEditor::MemoEditor(ui::Stream& in, const StoredView& view)
         if (length > skip)
             in.error(ui::stReadError);
     }
+    for (std::uint16_t& m : markers)
+        if (m > textLength)
+            m = 0;
 }
 
 ui::Palette MemoEditor::getPalette() const {
@@ -392,6 +404,7 @@ void MemoEditor::store(ui::Stream& out) const {
 
 void registerEditorStreamTypes(ui::StreamRegistry& registry) {
     registry.add<MemoEditor>(streamMemoEditor);
+    registry.add<editor::PositionIndicator>(streamIndicator);
     registry.add<FileTextEditor>(streamFileEditor);
     registry.add<TextEditWindow>(streamEditWindow);
 }

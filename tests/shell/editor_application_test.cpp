@@ -1,0 +1,217 @@
+#include "shell/editor_application.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "editor/editor_settings.h"
+#include "platform/screen/headless.h"
+#include "platform/screen/keys.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/menu_view.h"
+#include "platform/ui/status_line.h"
+#include "shell/commands.h"
+#include "shell/config_block.h"
+#include "shell/dialogs.h"
+#include "shell/file_text_editor.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+class Application : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quibren-app-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        shell::ShellState& st = shell::shellState();
+        st = shell::ShellState();
+        st.settingsPath = dir + "/QUIBREN.CFG";
+        ASSERT_TRUE(shell::prepareSettingsFile(st.settingsPath));
+        shell::applyConfig(shell::ConfigBlock());
+        shell::installEditorDialogs();
+    }
+    void TearDown() override {
+        app.reset();
+        (void)std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    void start(std::vector<std::string> args = {}) {
+        app = std::make_unique<shell::EditorApplication>(device, args);
+        ASSERT_FALSE(app->configWriteFailed());
+    }
+    // Runs the queued input, then lets the loop settle.
+    void run() { app->pump(); }
+    std::string row(int y) {
+        std::string s;
+        for (const screen::Cell& c : device.screen().row(y))
+            s += static_cast<char>(c.ch);
+        return s;
+    }
+    std::string statusRow() { return row(device.screen().rows() - 1); }
+    void command(std::uint16_t c) { app->putEvent(ui::Event::command(c)); }
+
+    std::string dir;
+    screen::HeadlessDevice device{80, 25};
+    std::unique_ptr<shell::EditorApplication> app;
+};
+
+TEST_F(Application, AboutBoxComesFirstWhenNothingWasOpened) {
+    start();
+    ui::Event first;
+    app->getEvent(first);
+    EXPECT_EQ(first.what, ui::evCommand);
+    EXPECT_EQ(first.message.command, shell::cmAbout);
+    EXPECT_NE(app->clipboardWindow, nullptr);
+    EXPECT_EQ(app->clipboardWindow->getTitle(80), "Clipboard");
+    EXPECT_FALSE(app->clipboardWindow->getState(ui::sfVisible));
+}
+
+TEST_F(Application, FilesFromTheCommandLineOpenWithTheirModes) {
+    editor::defaultRightMargin = 60;
+    start({dir + "/a.txt"});
+    run();
+    auto* w = dynamic_cast<shell::TextEditWindow*>(app->desktop->first());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->editor->fileName, dir + "/a.txt");
+    EXPECT_TRUE(w->editor->autoIndent);
+    EXPECT_TRUE(w->editor->wordWrap);
+    EXPECT_EQ(w->editor->rightMargin, 60);
+    EXPECT_EQ(w->helpCtx, shell::hcEditWindow);
+    EXPECT_EQ(shell::shellState().autoLoadCount, 1);
+    // The settings block was written at the end of start-up.
+    shell::ConfigBlock back;
+    ASSERT_EQ(shell::readConfigBlock(shell::shellState().settingsPath, back),
+              shell::ReadResult::Read);
+    EXPECT_EQ(back.defaultRightMargin, 60);
+    editor::defaultRightMargin = 76;
+}
+
+TEST_F(Application, ToggleDesktopRewritesItsItemAndCommands) {
+    start({dir + "/a.txt"});
+    ui::MenuItem* item = shell::findMenuItem(app->menuBar->rootMenu(), shell::cmToggleDesktop);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->name, "~E~nable Desktop");
+    EXPECT_FALSE(ui::View::commandEnabled(shell::cmLoadDesktop));
+    command(shell::cmToggleDesktop);
+    run();
+    EXPECT_EQ(item->name, "~D~isable Desktop");
+    EXPECT_TRUE(ui::View::commandEnabled(shell::cmLoadDesktop));
+    EXPECT_TRUE(ui::View::commandEnabled(shell::cmSaveDesktop));
+    command(shell::cmToggleDesktop);
+    run();
+    EXPECT_EQ(item->name, "~E~nable Desktop");
+    EXPECT_FALSE(ui::View::commandEnabled(shell::cmSaveDesktop));
+    // The state reaches the settings block at exit.
+    command(shell::cmToggleDesktop);
+    run();
+    ASSERT_TRUE(app->finish());
+    shell::ConfigBlock back;
+    shell::readConfigBlock(shell::shellState().settingsPath, back);
+    EXPECT_TRUE(back.desktopEnabled);
+}
+
+TEST_F(Application, PrinterTypeIsTheHighlightedItemOfItsSubmenu) {
+    editor::printerType = 273;
+    start({dir + "/a.txt"});
+    ui::Menu& bar = app->menuBar->rootMenu();
+    ui::Menu* print = bar.at(6)->subMenu.get();
+    ASSERT_NE(print, nullptr);
+    ui::Menu* types = print->at(4)->subMenu.get();
+    ASSERT_NE(types, nullptr);
+    ASSERT_NE(types->defaultItem, nullptr);
+    EXPECT_EQ(types->defaultItem->command, shell::cmPrinterToshiba);
+    command(shell::cmPrinterLaserJet);
+    run();
+    EXPECT_EQ(editor::printerType, shell::cmPrinterLaserJet);
+    editor::printerType = 270;
+}
+
+TEST_F(Application, MarginSettingsTakeOnlyValuesInRange) {
+    start({dir + "/a.txt"});
+    struct Case {
+        std::uint16_t command;
+        const char* typed;
+        std::int16_t* value;
+        std::int16_t after;
+    };
+    const Case cases[] = {
+        {shell::cmDefaultRightMargin, "300", &editor::defaultRightMargin, 76},
+        {shell::cmDefaultRightMargin, "abc", &editor::defaultRightMargin, 76},
+        {shell::cmLeftPrintMargin, "38", &editor::printLeftMargin, 38},
+        {shell::cmLeftPrintMargin, "39", &editor::printLeftMargin, 38},
+        {shell::cmTopPrintMargin, "20", &editor::printTopMargin, 20},
+        {shell::cmDefaultRightMargin, "256", &editor::defaultRightMargin, 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        command(c.command);
+        device.pushText(c.typed);
+        device.pushKey(screen::kbEnter);
+        run();
+        EXPECT_EQ(*c.value, c.after);
+    }
+    shell::applyConfig(shell::ConfigBlock());
+}
+
+TEST_F(Application, RightAndMiddleClicksDoNothing) {
+    start();
+    run(); // the About box
+    screen::MouseEvent m;
+    m.action = screen::MouseAction::Down;
+    m.row = 0;
+    m.col = 6; // "File" on the menu bar
+    m.buttons = ui::mbRightButton;
+    device.pushMouse(m);
+    m.action = screen::MouseAction::Up;
+    m.buttons = 0;
+    device.pushMouse(m);
+    run();
+    EXPECT_EQ(row(2).find("Open"), std::string::npos);
+}
+
+TEST_F(Application, WindowAndSpellCommandsFollowTheDesktop) {
+    start();
+    device.pushKey(screen::kbEsc); // the About box
+    run();
+    EXPECT_FALSE(ui::View::commandEnabled(shell::cmSpellCheck));
+    EXPECT_FALSE(ui::View::commandEnabled(shell::cmTile));
+    command(shell::cmNewFile);
+    run();
+    EXPECT_TRUE(ui::View::commandEnabled(shell::cmSpellCheck));
+    EXPECT_TRUE(ui::View::commandEnabled(shell::cmTile));
+    EXPECT_TRUE(ui::View::commandEnabled(shell::cmSave));
+}
+
+TEST_F(Application, HeldCtrlShowsItsStatusLineWithNoWindowOpen) {
+    start();
+    device.pushKey(screen::kbEsc);
+    run();
+    EXPECT_NE(statusRow().find("F10:SaveExit"), std::string::npos);
+    device.setShiftState(screen::kbCtrlShift);
+    app->idle();
+    app->idle(); // the status line follows the context of the pass before
+    app->flushScreen();
+    EXPECT_NE(statusRow().find("B:Reformat,"), std::string::npos) << statusRow();
+    EXPECT_NE(statusRow().find("[CTRL] KEY"), std::string::npos);
+    device.setShiftState(0);
+    app->idle();
+    app->idle();
+    app->flushScreen();
+    EXPECT_NE(statusRow().find("F10:SaveExit"), std::string::npos);
+}
+
+TEST_F(Application, ClipboardCommandShowsItsWindow) {
+    start({dir + "/a.txt"});
+    command(shell::cmShowClipboard);
+    run();
+    EXPECT_TRUE(app->clipboardWindow->getState(ui::sfVisible));
+    EXPECT_EQ(app->desktop->current, app->clipboardWindow);
+    EXPECT_NE(row(1).find("Clipboard"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+#include "shell/file_text_editor.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "editor/dialog_hook.h"
+#include "editor/editor_settings.h"
+#include "platform/screen/headless.h"
+#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/stream.h"
+#include "shell/commands.h"
+
+namespace {
+
+// The dialog hook of these tests: answers from a script, records what was asked.
+std::vector<std::uint16_t> asked;
+std::vector<std::uint16_t> answers;
+std::string saveAsName;
+
+std::uint16_t scriptedHook(std::uint16_t code, void* argument) {
+    asked.push_back(code);
+    if (code == editor::dlgSaveAs && !saveAsName.empty())
+        static_cast<editor::ShortString<255>*>(argument)->assign(saveAsName);
+    if (answers.empty())
+        return shell::cmCancel;
+    std::uint16_t a = answers.front();
+    answers.erase(answers.begin());
+    return a;
+}
+
+class FileEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quibren-fte-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        asked.clear();
+        answers.clear();
+        saveAsName.clear();
+        editor::EditorDialogHook::install(scriptedHook);
+        editor::saveAllOnExit = false;
+        app = std::make_unique<ui::Application>(device);
+        app->initViews();
+        shell::registerEditorStreamTypes(app->streamRegistry());
+    }
+    void TearDown() override {
+        app.reset();
+        editor::EditorCore::clipboard = nullptr;
+        editor::EditorDialogHook::install(nullptr);
+        (void)std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    std::string at(const std::string& name) { return dir + "/" + name; }
+    void put(const std::string& name, const std::string& bytes) {
+        std::ofstream(at(name), std::ios::binary) << bytes;
+    }
+    std::string get(const std::string& name) {
+        std::ifstream in(at(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    shell::TextEditWindow* open(const std::string& name) {
+        auto w = std::make_unique<shell::TextEditWindow>(ui::Rect(0, 0, 80, 23), name, 0);
+        return app->desktop->insert(std::move(w));
+    }
+
+    std::string dir;
+    screen::HeadlessDevice device{80, 25};
+    std::unique_ptr<ui::Application> app;
+};
+
+TEST_F(FileEditorTest, LoadsFilesUpTo65520BytesAndGrowsItsBlock) {
+    put("full", std::string(65520, 'a'));
+    put("over", std::string(65521, 'a'));
+    shell::TextEditWindow* full = open(at("full"));
+    EXPECT_TRUE(full->valid(ui::cmValid));
+    EXPECT_EQ(full->editor->textLength, 65520);
+    EXPECT_TRUE(asked.empty());
+    shell::TextEditWindow* over = open(at("over"));
+    EXPECT_FALSE(over->valid(ui::cmValid));
+    EXPECT_EQ(asked, std::vector<std::uint16_t>{editor::dlgNoMemory});
+
+    shell::TextEditWindow* fresh = open(at("new.txt"));
+    EXPECT_TRUE(fresh->valid(ui::cmValid));
+    std::string text(10000, 'x');
+    EXPECT_TRUE(fresh->editor->insertText(text));
+    EXPECT_EQ(fresh->editor->text(), text);
+    EXPECT_GE(fresh->editor->bufferSize, 10000);
+}
+
+TEST_F(FileEditorTest, TitlesOfFilesUntitledTextsAndTheClipboard) {
+    shell::TextEditWindow* named = open("notes.txt");
+    EXPECT_EQ(named->editor->fileName[0], '/'); // expanded to a full path
+    EXPECT_EQ(named->getTitle(255), named->editor->fileName);
+    shell::TextEditWindow* untitled = open("");
+    EXPECT_EQ(untitled->getTitle(255), "Untitled");
+    editor::EditorCore::clipboard = untitled->editor;
+    EXPECT_EQ(untitled->getTitle(255), "Clipboard");
+    untitled->close(); // only hides
+    EXPECT_EQ(app->desktop->indexOf(untitled) >= 0, true);
+    EXPECT_FALSE(untitled->getState(ui::sfVisible));
+}
+
+TEST_F(FileEditorTest, ClosingAModifiedTextAsks) {
+    put("a.txt", "keep");
+    shell::TextEditWindow* w = open(at("a.txt"));
+    w->editor->insertText("x");
+    answers = {shell::cmCancel};
+    EXPECT_FALSE(w->editor->valid(ui::cmClose));
+    EXPECT_EQ(asked.back(), editor::dlgSaveModified);
+    answers = {shell::cmNo};
+    EXPECT_TRUE(w->editor->valid(ui::cmClose));
+    EXPECT_FALSE(w->editor->modified);
+    EXPECT_EQ(get("a.txt"), "keep");
+    w->editor->insertText("y");
+    answers = {shell::cmYes};
+    EXPECT_TRUE(w->editor->valid(ui::cmClose));
+    EXPECT_EQ(get("a.txt"), "xykeep");
+    EXPECT_EQ(get("a.BAK"), "keep");
+}
+
+TEST_F(FileEditorTest, UntitledTextAsksForANameAndCancelKeepsIt) {
+    shell::TextEditWindow* w = open("");
+    w->editor->insertText("draft");
+    answers = {shell::cmYes, shell::cmCancel};
+    EXPECT_FALSE(w->editor->valid(ui::cmClose));
+    EXPECT_EQ(asked, (std::vector<std::uint16_t>{editor::dlgSaveUntitled, editor::dlgSaveAs}));
+    EXPECT_TRUE(w->editor->modified);
+
+    asked.clear();
+    saveAsName = at("draft.txt");
+    answers = {shell::cmYes, shell::cmOK};
+    EXPECT_TRUE(w->editor->valid(ui::cmClose));
+    EXPECT_EQ(get("draft.txt"), "draft");
+    EXPECT_EQ(w->getTitle(255), at("draft.txt"));
+}
+
+TEST_F(FileEditorTest, SaveAllOnExitSavesWithoutAsking) {
+    shell::TextEditWindow* w = open(at("b.txt"));
+    w->editor->insertText("bee");
+    editor::saveAllOnExit = true;
+    EXPECT_TRUE(w->editor->valid(ui::cmQuit));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(get("b.txt"), "bee");
+    editor::saveAllOnExit = false;
+}
+
+TEST_F(FileEditorTest, ClipboardSavedToAFileStaysTheClipboard) {
+    shell::TextEditWindow* w = open("");
+    editor::EditorCore::clipboard = w->editor;
+    w->editor->insertText("clip");
+    saveAsName = at("clip.txt");
+    answers = {shell::cmOK};
+    EXPECT_TRUE(w->editor->saveAs());
+    EXPECT_EQ(get("clip.txt"), "clip");
+    EXPECT_TRUE(w->editor->fileName.empty());
+    EXPECT_EQ(w->getTitle(255), "Clipboard");
+}
+
+// The stored window: type 74, the window, its editor (type 72) with the editor fields, the file
+// name, then selStart, selEnd and cursor. The text is not stored; the file is read again.
+TEST_F(FileEditorTest, StoredWindowComesBackWithItsSelectionAndPrinterType) {
+    put("s.txt", "0123456789\r\nabcdef\r\n");
+    std::uint16_t keptPrinter = editor::printerType;
+    shell::TextEditWindow* w = open(at("s.txt"));
+    w->editor->setSelection(3, 7, false);
+    w->editor->markers[2] = 5;
+    w->editor->rightMargin = 60;
+    editor::printerType = 273;
+    ui::MemoryStream out;
+    out.setRegistry(&app->streamRegistry());
+    out.putObject(w);
+    ASSERT_TRUE(out.ok()) << out.status() << " " << out.errorInfo();
+    const std::vector<std::uint8_t>& b = out.bytes();
+    EXPECT_EQ(b[0] | b[1] << 8, shell::streamEditWindow);
+    // The file editor's own tail: name, then 3, 7, 7.
+    std::string name = at("s.txt");
+    std::vector<std::uint8_t> tail;
+    tail.push_back(static_cast<std::uint8_t>(name.size()));
+    tail.insert(tail.end(), name.begin(), name.end());
+    const std::uint8_t positions[] = {3, 0, 7, 0, 7, 0};
+    tail.insert(tail.end(), std::begin(positions), std::end(positions));
+    auto found = std::search(b.begin(), b.end(), tail.begin(), tail.end());
+    ASSERT_NE(found, b.end());
+    // Directly before the name: the editor fields, ending with the printer type, the tab ruler
+    // (length byte and 74 characters) and the word-wrap byte.
+    std::size_t fields = static_cast<std::size_t>(found - b.begin()) - 112;
+    EXPECT_EQ(b[fields + 34] | b[fields + 35] << 8, 273);
+    EXPECT_EQ(b[fields + 28] | b[fields + 29] << 8, 60);
+    EXPECT_EQ(b[fields + 8 + 2 * 2], 5);
+
+    editor::printerType = 270;
+    ui::MemoryStream in(b);
+    in.setRegistry(&app->streamRegistry());
+    auto back = in.getObjectAs<shell::TextEditWindow>();
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(in.ok());
+    EXPECT_EQ(editor::printerType, 273);
+    EXPECT_EQ(back->editor->fileName, name);
+    EXPECT_EQ(back->editor->text(), "0123456789\r\nabcdef\r\n");
+    EXPECT_EQ(back->editor->selStart, 3);
+    EXPECT_EQ(back->editor->selEnd, 7);
+    EXPECT_EQ(back->editor->rightMargin, 60);
+    EXPECT_NE(back->editor->indicator, nullptr);
+
+    // A selection beyond the file's present end is dropped.
+    put("s.txt", "01234");
+    ui::MemoryStream again(b);
+    again.setRegistry(&app->streamRegistry());
+    auto shorter = again.getObjectAs<shell::TextEditWindow>();
+    ASSERT_TRUE(shorter);
+    EXPECT_EQ(shorter->editor->selStart, 0);
+    EXPECT_EQ(shorter->editor->selEnd, 0);
+    EXPECT_EQ(shorter->editor->markers[2], 5);
+    editor::printerType = keptPrinter;
+}
+
+TEST_F(FileEditorTest, DamagedStoredWindowIsRefused) {
+    shell::TextEditWindow* w = open(at("d.txt"));
+    ui::MemoryStream out;
+    out.setRegistry(&app->streamRegistry());
+    out.putObject(w);
+    std::vector<std::uint8_t> b = out.bytes();
+    for (std::size_t cut = 2; cut < b.size(); cut += 7) {
+        std::vector<std::uint8_t> part(b.begin(), b.begin() + static_cast<long>(cut));
+        ui::MemoryStream in(part);
+        in.setRegistry(&app->streamRegistry());
+        auto back = in.getObjectAs<shell::TextEditWindow>();
+        EXPECT_FALSE(in.ok()) << cut;
+    }
+}
+
+TEST_F(FileEditorTest, MemoEditorExchangesItsRecord) {
+    shell::MemoEditor memo(ui::Rect(0, 0, 20, 4), nullptr, nullptr, nullptr, 16);
+    EXPECT_EQ(memo.dataSize(), 18u);
+    std::uint8_t record[18] = {5, 0, 'h', 'e', 'l', 'l', 'o'};
+    memo.setData(record);
+    EXPECT_EQ(memo.text(), "hello");
+    memo.setSelection(5, 5, false);
+    memo.insertText("!");
+    std::uint8_t back[18];
+    std::memset(back, 0xEE, sizeof back);
+    memo.getData(back);
+    const std::uint8_t expected[18] = {6, 0, 'h', 'e', 'l', 'l', 'o', '!'};
+    EXPECT_EQ(std::memcmp(back, expected, sizeof back), 0);
+    std::uint8_t hostile[18] = {0xFF, 0xFF};
+    memo.setData(hostile); // a length beyond the block is cut to it
+    EXPECT_EQ(memo.textLength, 16);
+}
+
+} // namespace
