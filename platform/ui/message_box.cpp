@@ -32,12 +32,12 @@ const char* titleOf(std::uint16_t options) {
     return "";
 }
 
-struct ButtonSpec {
+struct ButtonKind {
     std::uint16_t flag;
     const char* title;
     std::uint16_t command;
 };
-constexpr ButtonSpec buttonSpecs[] = {
+constexpr ButtonKind buttonKinds[] = {
     {mfYesButton, "~Y~es", cmYes},
     {mfNoButton, "~N~o", cmNo},
     {mfOKButton, "O~K~", cmOK},
@@ -55,8 +55,8 @@ std::uint16_t runBox(const Rect& bounds, bool centred, const std::string& text,
     const int w = bounds.width(), h = bounds.height();
     box.insert(std::make_unique<StaticText>(Rect(3, 2, w - 2, h - 3), text));
 
-    std::vector<const ButtonSpec*> chosen;
-    for (const ButtonSpec& b : buttonSpecs)
+    std::vector<const ButtonKind*> chosen;
+    for (const ButtonKind& b : buttonKinds)
         if (options & b.flag)
             chosen.push_back(&b);
     const int n = static_cast<int>(chosen.size());
