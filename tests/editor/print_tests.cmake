@@ -1,1 +1,3 @@
-quibren_test(editor_print_tests SOURCES print_output_test.cpp LIBS editor)
+if(NOT TARGET editor_print_tests)
+    quibren_test(editor_print_tests SOURCES print_output_test.cpp LIBS editor)
+endif()
