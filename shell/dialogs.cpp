@@ -12,6 +12,7 @@
 #include "platform/ui/history_button.h"
 #include "platform/ui/input_line.h"
 #include "platform/ui/label.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/static_text.h"
 #include "shell/commands.h"
 #include "shell/settings_rules.h"
@@ -181,49 +182,34 @@ std::uint16_t screenMode() {
     return currentScreenMode ? currentScreenMode() : 0;
 }
 
-// A message box: the text in the upper part, the buttons centred along the bottom. Escape
-// answers Cancel, Enter the first button.
-std::unique_ptr<ui::Dialog> makeMessageBox(ui::Rect r, Box kind, const std::string& text) {
-    auto d = std::make_unique<ui::Dialog>(
-        r, kind == Box::Error || kind == Box::ErrorChoice ? "Error" : "Information");
-    add(*d, std::make_unique<ui::StaticText>(ui::Rect(3, 2, r.width() - 2, r.height() - 3), text));
-    struct B {
-        const char* title;
-        std::uint16_t command;
-    };
-    std::vector<B> buttons;
-    if (kind == Box::Question)
-        buttons = {{"~Y~es", cmYes}, {"~N~o", cmNo}, {"Cancel", cmCancel}};
-    else if (kind == Box::ErrorChoice)
-        buttons = {{"O~K~", cmOK}, {"Cancel", cmCancel}};
-    else
-        buttons = {{"O~K~", cmOK}};
-    int width = static_cast<int>(buttons.size()) * 12 - 2;
-    int x = (r.width() - width) / 2;
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        d->insert(std::make_unique<ui::Button>(ui::Rect(x, r.height() - 3, x + 10, r.height() - 1),
-                                               buttons[i].title, buttons[i].command,
-                                               i == 0 ? ui::bfDefault : ui::bfNormal));
-        x += 12;
+std::uint16_t boxOptions(Box kind) {
+    switch (kind) {
+    case Box::Error:
+        return ui::mfError | ui::mfOKButton;
+    case Box::Information:
+        return ui::mfInformation | ui::mfOKButton;
+    case Box::Question:
+        return ui::mfInformation | ui::mfYesNoCancel;
+    case Box::ErrorChoice:
+        return ui::mfError | ui::mfOKCancel;
     }
-    focusFirst(*d);
-    return d;
+    return ui::mfError | ui::mfOKButton;
 }
 
-std::uint16_t showBoxIn(ui::Rect r, Box kind, const std::string& text) {
+// The framework's message boxes; a "%s" in text is replaced by argument, which is shown as it
+// is (a file name with "%" in it stays whole).
+std::uint16_t showBoxIn(ui::Rect r, Box kind, const std::string& text,
+                        const std::string& argument = std::string()) {
     if (!dialogDesktop)
         return cmCancel;
-    auto box = makeMessageBox(r, kind, text);
-    return dialogDesktop->execView(*box);
+    return ui::MessageBoxRect(r, text, argument, boxOptions(kind));
 }
 
-std::uint16_t showBox(Box kind, const std::string& text) {
+std::uint16_t showBox(Box kind, const std::string& text,
+                      const std::string& argument = std::string()) {
     if (!dialogDesktop)
         return cmCancel;
-    ui::Point d = dialogDesktop->size;
-    ui::Rect r(0, 0, 40, 9);
-    r.move((d.x - 40) / 2, (d.y - 9) / 2);
-    return showBoxIn(r, kind, text);
+    return ui::MessageBox(text, argument, boxOptions(kind));
 }
 
 std::uint16_t runOnDesktop(std::unique_ptr<ui::Dialog> dialog, void* data, bool report) {
@@ -243,17 +229,11 @@ std::uint16_t runOnDesktop(std::unique_ptr<ui::Dialog> dialog, void* data, bool 
     return result;
 }
 
-std::string withArgument(const char* format, const void* argument) {
-    std::string name;
-    if (argument) {
-        const auto* s = static_cast<const editor::ShortString<255>*>(argument);
-        name = s->view();
-    }
-    std::string text = format;
-    std::size_t at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, name);
-    return text;
+// The file name an editor passes with its messages.
+std::string nameOf(const void* argument) {
+    if (!argument)
+        return std::string();
+    return std::string(static_cast<const editor::ShortString<255>*>(argument)->view());
 }
 
 std::uint16_t showReplacePrompt(void* argument) {
@@ -300,13 +280,13 @@ std::uint16_t editorDialog(std::uint16_t code, void* argument) {
         return showBox(Box::Error, "\x03"
                                    "Not enough memory available.");
     case editor::dlgReadFailed:
-        return showBox(Box::Error, withArgument("Error reading file %s.", argument));
+        return showBox(Box::Error, "Error reading file %s.", nameOf(argument));
     case editor::dlgWriteFailed:
-        return showBox(Box::Error, withArgument("Error writing file %s.", argument));
+        return showBox(Box::Error, "Error writing file %s.", nameOf(argument));
     case editor::dlgCreateFailed:
-        return showBox(Box::Error, withArgument("Error creating file %s.", argument));
+        return showBox(Box::Error, "Error creating file %s.", nameOf(argument));
     case editor::dlgSaveModified:
-        return showBox(Box::Question, withArgument("%s has been modified. Save?", argument));
+        return showBox(Box::Question, "%s has been modified. Save?", nameOf(argument));
     case editor::dlgSaveUntitled:
         return showBox(Box::Question, "\x03"
                                       "Save untitled file?");
