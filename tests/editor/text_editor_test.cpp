@@ -331,3 +331,15 @@ TEST(TextEditorView, ReplacePromptIsGivenTheCursorsScreenPlace) {
               (std::vector<std::pair<int, int>>{{s.left + 5, s.top}, {s.left + 5, s.top + 1}}));
     EXPECT_EQ(s.editor->text(), "x cat\r\n  cat");
 }
+
+TEST(TextEditorView, TogglesShowOnTheIndicatorAtOnce) {
+    EditScreen s;
+    s.keys({screen::kbCtrlO, 'w', screen::kbCtrlQ, screen::kbCtrlI});
+    s.settle();
+    EXPECT_TRUE(s.editor->wordWrap);
+    EXPECT_TRUE(s.editor->autoIndent);
+    EXPECT_EQ(s.dev.rowText(s.top + 10).substr(2, 3), "I\xCDW");
+    s.dev.pushText("a");
+    s.settle();
+    EXPECT_EQ(s.dev.rowText(s.top + 10).substr(2, 3), "IMW");
+}
