@@ -39,8 +39,10 @@ void paintEditor(Screen& s, int variant) {
     s.setCursor(5, 10);
 }
 
-void report(benchmark::State& state, std::size_t bytes) {
-    state.counters["bytes"] = static_cast<double>(bytes);
+// Bytes written per frame, averaged over the frames of the run.
+void report(benchmark::State& state, std::size_t totalBytes) {
+    state.counters["bytes"] =
+        state.iterations() ? static_cast<double>(totalBytes) / state.iterations() : 0.0;
 }
 
 // A cell away from the cursor (a clock tick, a flag in the status line): the renderer has to
@@ -57,7 +59,7 @@ void BM_OneChangedCell(benchmark::State& state) {
         s.writeText(24, 70, (i++ & 1) ? "*" : " ", 0x70);
         out.clear();
         r.render(s, out);
-        bytes = out.size();
+        bytes += out.size();
         benchmark::DoNotOptimize(out.data());
     }
     report(state, bytes);
@@ -74,12 +76,12 @@ void BM_TypedCharacter(benchmark::State& state) {
     std::size_t bytes = 0;
     int i = 0;
     for (auto _ : state) {
-        s.writeText(5, 10 + (i & 31), (i & 1) ? "a" : "b", 0x1E);
+        s.writeText(5, 10 + (i & 31), ((i >> 5) & 1) ? "a" : "b", 0x1E);
         s.setCursor(5, 11 + (i & 31));
         ++i;
         out.clear();
         r.render(s, out);
-        bytes = out.size();
+        bytes += out.size();
         benchmark::DoNotOptimize(out.data());
     }
     report(state, bytes);
@@ -103,7 +105,7 @@ void BM_OneChangedLine(benchmark::State& state) {
                     0x1E);
         out.clear();
         r.render(s, out);
-        bytes = out.size();
+        bytes += out.size();
         benchmark::DoNotOptimize(out.data());
     }
     report(state, bytes);
@@ -120,7 +122,7 @@ void fullRedraw(benchmark::State& state, int cols, int rows) {
         r.invalidate();
         out.clear();
         r.render(s, out);
-        bytes = out.size();
+        bytes += out.size();
         benchmark::DoNotOptimize(out.data());
     }
     report(state, bytes);
@@ -152,7 +154,7 @@ void BM_ScrolledWindow80x25(benchmark::State& state) {
         s.writeText(22, 2, line, 0x1E);
         out.clear();
         r.render(s, out);
-        bytes = out.size();
+        bytes += out.size();
         benchmark::DoNotOptimize(out.data());
     }
     report(state, bytes);

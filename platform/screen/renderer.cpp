@@ -146,15 +146,21 @@ void Renderer::render(const Screen& screen, std::string& out) {
         while (tail > 0 && isBlank(want[tail - 1]) && want[tail - 1].attr == want[cols - 1].attr)
             --tail;
 
+        // The last cell that differs; nothing after it is sent.
+        int last = cols - 1;
+        if (known)
+            while (last >= 0 && want[last] == have[last])
+                --last;
+
         int c = 0;
-        while (c < cols) {
+        while (c <= last) {
             if (known && want[c] == have[c]) {
                 ++c;
                 continue;
             }
             moveTo(r, c, out);
-            while (c < cols) {
-                if (c >= tail && cols - c >= minEraseRun) {
+            while (c <= last) {
+                if (c >= tail && last - c + 1 >= minEraseRun) {
                     setPen(want[c].attr, blinkBit, out);
                     out += "\x1b[K";
                     for (int k = c; k < cols; ++k)
@@ -173,7 +179,7 @@ void Renderer::render(const Screen& screen, std::string& out) {
                 int gap = 0;
                 while (c + gap < cols && want[c + gap] == have[c + gap])
                     ++gap;
-                if (c + gap >= cols || gap > maxResentGap)
+                if (c + gap > last || gap > maxResentGap)
                     break;
                 bool samePen = true;
                 for (int k = c; k < c + gap; ++k)
