@@ -246,6 +246,34 @@ TEST_F(DesktopTest, AnUnregisteredTypeStopsReadingThereWithTheMessage) {
     EXPECT_EQ(titles(), (std::vector<std::string>{"three"}));
 }
 
+TEST_F(DesktopTest, ADesktopFileThatCannotBeOpenedIsNamedInTheMessage) {
+    const std::string name = shell::shellState().config.desktopFileName;
+    std::ofstream(name, std::ios::binary) << std::string("\x03\x00\x00\x00", 4);
+    ASSERT_EQ(chmod(name.c_str(), 0), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    // As an ordinary user, for whom a file without permissions cannot be opened.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        if (access(name.c_str(), R_OK) == 0)
+            _exit(2);
+        messages.clear();
+        shell::loadDesktop(*app);
+        bool said = messages.size() == 1 && messages[0] == "\x03"
+                                                           "Could not open desktop file \r\r\x03" +
+                                                               name;
+        _exit(said ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "cannot become a user without access to the file";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the open error was not shown with the name";
+}
+
 TEST_F(DesktopTest, AnEmptyFileIsAReadError) {
     std::ofstream(shell::shellState().config.desktopFileName, std::ios::binary).flush();
     addWindow("kept", ui::Rect(0, 0, 40, 10), 1);
