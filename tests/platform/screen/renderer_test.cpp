@@ -286,9 +286,13 @@ TEST(Renderer, TypingOneCharacterIsAFewBytes) {
     frame(r, s);
     s.writeText(5, 10, "a", 0x17);
     s.setCursor(5, 11);
-    const std::string typed = frame(r, s);
-    EXPECT_LE(typed.size(), 20u) << typed.size();
-    EXPECT_EQ(typed.find("\x1b[?2026"), std::string::npos);
+    // The cursor is already where the character goes and moves on by itself.
+    EXPECT_EQ(frame(r, s), "a");
+    // A cell elsewhere: a move there, the cell, and the cursor back.
+    s.writeText(20, 70, "*", 0x70);
+    const std::string far = frame(r, s);
+    EXPECT_LE(far.size(), 20u) << far.size();
+    EXPECT_EQ(far.find("\x1b[?2026"), std::string::npos);
 }
 
 TEST(Renderer, CursorHiddenWhileDrawingWithoutSynchronizedOutput) {
