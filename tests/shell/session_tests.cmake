@@ -14,3 +14,4 @@ if(NOT TARGET editor_print_tests)
         SOURCES ${CMAKE_SOURCE_DIR}/tests/editor/print_output_test.cpp
         LIBS shell)
 endif()
+quibren_e2e(session_desktop session_desktop.sh)
