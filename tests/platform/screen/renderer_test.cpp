@@ -289,7 +289,7 @@ TEST(Renderer, TypingOneCharacterIsAFewBytes) {
     // The cursor is already where the character goes and moves on by itself.
     EXPECT_EQ(frame(r, s), "a");
     // A cell elsewhere: a move there, the cell, and the cursor back.
-    s.writeText(20, 70, "*", 0x70);
+    s.writeText(20, 70, "*", 0x17);
     const std::string far = frame(r, s);
     EXPECT_LE(far.size(), 20u) << far.size();
     EXPECT_EQ(far.find("\x1b[?2026"), std::string::npos);
