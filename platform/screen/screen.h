@@ -135,7 +135,7 @@ enum class EventKind {
 struct KeyEvent {
     std::uint16_t keyWord = 0;   // PC key word: scan code << 8 | character
     std::uint8_t shiftState = 0; // BIOS shift-state byte at the moment of the key
-    std::uint8_t ch = 0;         // the code page 437 character typed, 0 for none
+    std::uint8_t ch = 0;         // the word's character byte (code page 437), 0 for none
     bool pasted = false;         // came from a bracketed paste, not from the keyboard
 };
 
