@@ -40,6 +40,7 @@ Application::Application(screen::Device& device)
     }
     if (canShowManyLines())
         mode |= smFont8x8;
+    applyRowLimit();
     Rect r = appBounds();
     origin = r.a;
     size = r.b - r.a;
@@ -63,9 +64,11 @@ Application* Application::current() {
 }
 
 Rect Application::appBounds() const {
-    const int cols = dev.screen().cols();
-    const int rows = dev.screen().rows();
-    return Rect(0, 0, cols, (mode & smFont8x8) ? rows : std::min(rows, normalRows));
+    return Rect(0, 0, dev.screen().cols(), dev.screen().rows());
+}
+
+void Application::applyRowLimit() {
+    dev.setRowLimit((mode & smFont8x8) ? 0 : normalRows);
 }
 
 void Application::initViews() {
@@ -318,11 +321,12 @@ std::uint16_t Application::executeOnDesktop(View& view) {
 // The screen.
 
 bool Application::canShowManyLines() const {
-    return dev.screen().rows() >= manyLinesRows;
+    return dev.terminalRows() >= manyLinesRows;
 }
 
 void Application::setScreenMode(std::uint16_t newMode) {
     mode = newMode;
+    applyRowLimit();
     screenResized();
 }
 
@@ -386,9 +390,6 @@ void Application::flushScreen() {
         }
         scr.writeCells(y, 0, row);
     }
-    // Rows below a 25-row application stay blank.
-    for (int y = rows; y < scr.rows(); ++y)
-        scr.fillChar(y, 0, scr.cols(), ' ', 0x07);
     placeCursor();
     dev.flush();
     ++frames;

@@ -30,7 +30,7 @@ class MenuBar;
 class StatusLine;
 
 // Screen mode words: the PC video modes, with smFont8x8 for 43/50 lines. Here the bit asks
-// for the terminal's full height; without it the application uses 25 rows (or fewer on a
+// for the terminal's full height; without it the device shows 25 rows (or fewer on a
 // smaller terminal).
 constexpr std::uint16_t smBW80 = 0x0002;
 constexpr std::uint16_t smCO80 = 0x0003;
@@ -137,6 +137,8 @@ private:
     bool translate(const screen::Event& in, Event& out);
     void screenResized();
     Rect appBounds() const;
+    // The device shows 25 rows, or all of the terminal's with smFont8x8.
+    void applyRowLimit();
     void placeCursor();
 
     screen::Device& dev;

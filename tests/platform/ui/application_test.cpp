@@ -109,7 +109,7 @@ TEST(Application, ScreenModeSwitchesBetween25LinesAndTheFullHeight) {
     EXPECT_EQ(app.desktop->size.y, 23);
     app.pump();
     EXPECT_NE(app.row(24).find("F1:Help"), std::string::npos);
-    EXPECT_EQ(app.row(30), std::string(80, ' ')) << "rows below stay blank";
+    EXPECT_EQ(dev.screen().rows(), 25) << "the device shows no more rows";
     app.setScreenMode(app.screenMode() | ui::smFont8x8);
     EXPECT_EQ(app.statusLine->origin.y, 49);
     EXPECT_EQ(app.menuBar->size.x, 80);
