@@ -164,8 +164,9 @@ TEST_F(DesktopEditorsTest, DamagedEditWindowsStopTheReadAndNeverCrash) {
         in.setRegistry(&app->streamRegistry());
         shell::readDesktop(*app, in);
         app->flushScreen();
-        if (i + 2 < good.size())
-            EXPECT_NE(in.status(), ui::stOk); // every cut is noticed
+        if (i + 1 < good.size()) { // the cuts come first; every one is noticed
+            EXPECT_NE(in.status(), ui::stOk);
+        }
         failures += !in.ok();
         while (app->desktop->count() > 1)
             app->desktop->destroy(app->desktop->first());

@@ -179,8 +179,9 @@ TEST_F(DesktopTest, TheClipboardIsNeverStoredAndIsEmptyAfterASave) {
     ASSERT_NE(shell::clipboardWindow(), nullptr);
     EXPECT_EQ(shell::clipboardWindow()->title, "");
     for (ui::View* v : app->desktop->views())
-        if (auto* w = dynamic_cast<ui::Window*>(v))
+        if (auto* w = dynamic_cast<ui::Window*>(v)) {
             EXPECT_NE(w->title, "first clipboard");
+        }
     EXPECT_EQ(editor::EditorCore::clipboard, editors.back().get());
     EXPECT_EQ(editor::EditorCore::clipboard->textLength, 0);
 
@@ -320,8 +321,9 @@ TEST_F(DesktopTest, HostileFilesStopReadingAndNeverCrash) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int status = readBytes(c.bytes);
-        if (c.name.compare(0, 4, "cut ") == 0)
+        if (c.name.compare(0, 4, "cut ") == 0) {
             EXPECT_NE(status, ui::stOk);
+        }
         failures += status != ui::stOk;
         // A damaged window may have lost its close box; clear the desktop by hand.
         while (app->desktop->count() > 1)

@@ -110,10 +110,7 @@ TEST_F(RunnerTest, LocateProgramFollowsNamesExtensionsAndPath) {
         SCOPED_TRACE(c.name);
         std::string name = c.name;
         EXPECT_EQ(shell::locateProgram(name), c.found);
-        if (c.found)
-            EXPECT_EQ(name, c.result);
-        else
-            EXPECT_EQ(name, c.name);
+        EXPECT_EQ(name, c.found ? c.result : c.name); // untouched when not found
     }
 }
 
