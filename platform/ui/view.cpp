@@ -130,7 +130,7 @@ View::View(Stream& in) {
     eventMask = in.read16();
     auto bad = [](int v, int lo) { return v < lo || v > maxStoredCoord; };
     if (bad(origin.x, -maxStoredCoord) || bad(origin.y, -maxStoredCoord) || bad(size.x, 0) ||
-        bad(size.y, 0) || bad(cursor.x, 0) || bad(cursor.y, 0)) {
+        bad(size.y, 0) || bad(cursor.x, -maxStoredCoord) || bad(cursor.y, -maxStoredCoord)) {
         in.error(stReadError, 1);
         origin = size = cursor = Point{};
     }
