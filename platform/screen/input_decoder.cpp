@@ -18,6 +18,10 @@ constexpr std::size_t maxPending = 256; // an unfinished sequence longer than th
 constexpr std::size_t maxSequence = 64; // a CSI longer than this is dropped
 constexpr std::size_t maxReady = 16384; // events waiting to be taken
 
+// rxvt's lowercase arrow finals a..d, in its order.
+constexpr detail::NamedKey rxvtArrows[] = {detail::NamedKey::Up, detail::NamedKey::Down,
+                                           detail::NamedKey::Right, detail::NamedKey::Left};
+
 } // namespace
 
 InputDecoder::InputDecoder(DecoderOptions options)
@@ -171,6 +175,17 @@ std::size_t InputDecoder::parseSequence(std::string_view in, std::size_t at, std
            static_cast<std::uint8_t>(in[i]) <= 0x3F)
         ++i;
     const std::size_t interStart = i;
+    if (!ss3 && i < in.size() && in[i] == '$' && i > paramStart && in[paramStart] >= '0' &&
+        in[paramStart] <= '9') {
+        // rxvt's Shift form of a VT220 key (CSI 2 $): '$' ends it, although it is no final.
+        Mods m;
+        m.shift = true;
+        m.alt = alt;
+        if (Key key;
+            detail::keyOfTilde(parseParams(in.substr(paramStart, i - paramStart)).get(0), key))
+            emitNamed(key, m, 1, nowMs);
+        return i + 1;
+    }
     while (i < in.size() && static_cast<std::uint8_t>(in[i]) >= 0x20 &&
            static_cast<std::uint8_t>(in[i]) <= 0x2F)
         ++i;
@@ -196,7 +211,10 @@ std::size_t InputDecoder::parseSequence(std::string_view in, std::size_t at, std
         Mods m = detail::modsFromParam(p.count > 0 ? p.get(p.count - 1, 0, 1) : 1, kittyReplied);
         m.alt = m.alt || alt;
         Key key;
-        if (final == 'M')
+        if (final >= 'a' && final <= 'd') {
+            m.ctrl = true; // rxvt: Ctrl+arrows as SS3 a..d
+            emitNamed(rxvtArrows[final - 'a'], m, 1, nowMs);
+        } else if (final == 'M')
             emitNamed(Key::Enter, m, 1, nowMs); // keypad Enter
         else if (detail::keyOfFinal(static_cast<char>(final), key))
             emitNamed(key, m, 1, nowMs);
@@ -284,6 +302,22 @@ void InputDecoder::handleCsi(std::string_view params, std::string_view inter, ch
         return;
     }
     switch (final) {
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':
+        // rxvt: Shift+arrows as CSI a..d, in the order up, down, right, left.
+        m.shift = true;
+        emitNamed(rxvtArrows[final - 'a'], m, eventType, nowMs);
+        return;
+    case '^':
+    case '@':
+        // rxvt: Ctrl (^) and Ctrl+Shift (@) forms of the VT220 keys, CSI 7 ^.
+        m.ctrl = true;
+        m.shift = final == '@';
+        if (Key key; detail::keyOfTilde(p.get(0), key))
+            emitNamed(key, m, eventType, nowMs);
+        return;
     case 'Z':
         m.shift = true;
         emitNamed(Key::Tab, m, eventType, nowMs);

@@ -110,6 +110,11 @@ const Case legacyCases[] = {
     {"\x1b[27;5;9~", kbCtrlTab, C, "Ctrl+Tab, modifyOtherKeys"},
     {"\x1b[9;5u", kbCtrlTab, C, "Ctrl+Tab, CSI u form"},
     {"\x1b[105;5u", kbCtrlI, C, "Ctrl+I, CSI u form"},
+    {"\x1b[2$", kbShiftIns, S, "Shift+Ins, rxvt"},
+    {"\x1b[3^", kbCtrlDel, C, "Ctrl+Del, rxvt"},
+    {"\x1b[7^", kbCtrlHome, C, "Ctrl+Home, rxvt"},
+    {"\x1b[a", kbUp, S, "Shift+Up, rxvt"},
+    {"\x1bOd", kbCtrlLeft, C, "Ctrl+Left, rxvt"},
 };
 
 TEST(InputDecoder, LegacySequencesGiveKeyWordsAndShiftState) {
@@ -124,6 +129,14 @@ TEST(InputDecoder, LegacySequencesGiveKeyWordsAndShiftState) {
         EXPECT_EQ(keys[0].shiftState, c.shift);
         EXPECT_FALSE(keys[0].pasted);
     }
+}
+
+TEST(InputDecoder, RxvtShiftFormDoesNotSwallowTheNextKey) {
+    InputDecoder d;
+    const auto keys = keysOf(d, "\x1b[2$x");
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].keyWord, kbShiftIns);
+    EXPECT_EQ(keys[1].ch, 'x');
 }
 
 TEST(InputDecoder, BackspaceFollowsTheTerminalsEraseByte) {
