@@ -263,6 +263,29 @@ TEST_F(BufStreamTest, WritesAndReadsBackAcrossBufferBoundaries) {
     EXPECT_EQ(in.status(), ui::stReadError) << "reading past the end";
 }
 
+TEST_F(BufStreamTest, AWindowInACutFileIsRefused) {
+    ui::StreamRegistry reg = registry();
+    const std::string name = path("cut.dsk");
+    std::size_t full = 0;
+    {
+        ui::BufStream out(name.c_str(), 0x3C00);
+        out.putObject(sampleWindow().get());
+        out.close();
+        ASSERT_TRUE(out.ok());
+        full = out.size();
+    }
+    {
+        ui::BufStream in(name.c_str(), 0x3D00);
+        in.setRegistry(&reg);
+        EXPECT_NE(in.getObjectAs<ui::Window>(), nullptr) << "whole, it loads";
+    }
+    std::filesystem::resize_file(name, full - 3);
+    ui::BufStream in(name.c_str(), 0x3D00);
+    in.setRegistry(&reg);
+    EXPECT_EQ(in.getObjectAs<ui::Window>(), nullptr);
+    EXPECT_EQ(in.status(), ui::stReadError);
+}
+
 TEST_F(BufStreamTest, OpenFailureCarriesTheDosCode) {
     ui::BufStream in(path("missing").c_str(), 0x3D00);
     EXPECT_EQ(in.status(), ui::stInitError);
