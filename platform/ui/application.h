@@ -57,7 +57,9 @@ public:
     void run();
 
     // The event queue: put-back events first, then the device. When nothing comes within the
-    // idle timeout, idle runs and the event is evNothing. Disabled commands never come out.
+    // idle timeout, idle runs and the event is evNothing. A key bound in the status line
+    // comes out as its command (so F1 works inside dialogs too); cmMenu is off while a modal
+    // view runs, so there Esc stays a key. Disabled commands never come out.
     void getEvent(Event& event) override;
     void putEvent(const Event& event) override;
     // Idle work: the status line follows the help context, command set changes are
