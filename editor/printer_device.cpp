@@ -173,9 +173,4 @@ void PrinterDevice::endJob() {
     }
 }
 
-PrinterDevice& programPrinter() {
-    static PrinterDevice printer(PrinterDevice::destinationFromEnvironment());
-    return printer;
-}
-
 } // namespace editor

@@ -68,8 +68,4 @@ private:
     std::size_t buffered = 0;
 };
 
-// The program's printer, bound to the destination from the environment the first time it is
-// used, and open from then on for as long as jobs keep it open.
-PrinterDevice& programPrinter();
-
 } // namespace editor
