@@ -165,6 +165,9 @@ EditorApplication::EditorApplication(screen::Device& device, const std::vector<s
 
 EditorApplication::~EditorApplication() {
     // The windows go while the application is whole: their editors may still ask for redraws.
+    // The clipboard is forgotten first, so that no editor reaches it once its window is gone.
+    editor::EditorCore::clipboard = nullptr;
+    clipboardWindow = nullptr;
     if (desktop)
         while (desktop->count() > 1)
             desktop->destroy(desktop->first());

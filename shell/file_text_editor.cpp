@@ -228,8 +228,10 @@ void FileTextEditor::handleEvent(ui::Event& event) {
         }
         break;
     case cmSaveClose:
-        if (save() && owner)
-            ui::message(owner, ui::evCommand, cmClose, nullptr);
+        // The close is queued: the window must not be destroyed while it is still handling
+        // this event. The focused editor's window is the one that gets it.
+        if (save())
+            putEvent(ui::Event::command(cmClose));
         break;
     default:
         return;

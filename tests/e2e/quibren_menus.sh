@@ -14,10 +14,10 @@ e2e_screen | tail -1 | grep -q "F1:Help" || e2e_fail "menu status line"
 e2e_keys Down
 e2e_wait "Create a new file for editing."
 e2e_keys F1
-e2e_wait "HELP MODE"
+e2e_wait "Tab:Next │ HELP"
 e2e_wait 'empty window titled "Untitled".'
 e2e_keys Escape
-e2e_wait_gone "HELP MODE"
+e2e_wait_gone "Tab:Next │ HELP"
 e2e_keys Escape
 e2e_wait_gone "Save Continue"
 e2e_keys Escape

@@ -65,8 +65,8 @@ TEST_F(Dialogs, FindEditsTheRecordAndKeepsHiddenOptionBits) {
     device.pushKey(screen::kbEnter);
     EXPECT_EQ(shell::editorDialog(editor::dlgFind, &record), ui::cmOK);
     EXPECT_EQ(record.findText.view(), "hello");
-    EXPECT_EQ(record.options,
-              editor::saveBackups | editor::findPromptReplace | editor::findCaseSensitive);
+    std::uint16_t options = record.options; // the record is packed
+    EXPECT_EQ(options, editor::saveBackups | editor::findPromptReplace | editor::findCaseSensitive);
 }
 
 TEST_F(Dialogs, CancelledDialogLeavesTheRecord) {
