@@ -238,6 +238,8 @@ void Stream::endGroupLoad() {
 
 std::size_t MemoryStream::doRead(void* buffer, std::size_t count) {
     std::size_t n = std::min(count, remaining());
+    if (n == 0)
+        return 0; // an empty stream has no data pointer to copy from
     std::memcpy(buffer, data.data() + position, n);
     position += n;
     return n;
@@ -246,6 +248,8 @@ std::size_t MemoryStream::doRead(void* buffer, std::size_t count) {
 std::size_t MemoryStream::doWrite(const void* buffer, std::size_t count) {
     if (position + count > data.size())
         data.resize(position + count);
+    if (count == 0)
+        return 0;
     std::memcpy(data.data() + position, buffer, count);
     position += count;
     return count;
