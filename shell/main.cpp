@@ -13,9 +13,7 @@
 #include "platform/screen/terminal.h"
 #include "shell/dialogs.h"
 #include "shell/editor_application.h"
-#ifdef QUIBREN_SESSION_HOOKS
 #include "shell/session_wiring.h"
-#endif
 #include "shell/shell_state.h"
 #include "shell/startup_paths.h"
 
@@ -66,9 +64,7 @@ int main(int argc, char** argv) {
     }
 
     shell::installEditorDialogs();
-#ifdef QUIBREN_SESSION_HOOKS
     shell::installSessionHooks();
-#endif
     shell::ShellState& st = shell::shellState();
     st.desktopEnabled = false;
 
