@@ -164,7 +164,7 @@ std::uint32_t imageSizeOf(const std::uint8_t* header, std::size_t size) {
 }
 
 bool hasAppendedData(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a pipe must not hang us
     if (fd < 0)
         return false;
     struct stat st;
@@ -176,7 +176,7 @@ bool hasAppendedData(const std::string& path) {
 }
 
 ReadResult readConfigBlock(const std::string& path, ConfigBlock& block) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a pipe must not hang us
     if (fd < 0)
         return ReadResult::CannotOpen;
     off_t offset = imageSizeOfFile(fd);

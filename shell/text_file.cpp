@@ -49,7 +49,9 @@ SaveResult saveInPlace(const std::string& path, std::string_view first, std::str
 
 LoadResult loadTextFile(const std::string& path, std::string& bytes) {
     bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a named pipe or a device does not hang the open; only regular
+    // files are read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         // Only a file that is not there is a new text; an unreadable one opened empty would be
         // overwritten with nothing by the first save.
@@ -59,6 +61,7 @@ LoadResult loadTextFile(const std::string& path, std::string& bytes) {
         ::close(fd);
         return LoadResult::ReadFailed;
     }
+    (void)::fcntl(fd, F_SETFL, 0); // a regular file: ordinary reads from here on
     if (st.st_size > static_cast<off_t>(maxTextFileSize)) {
         ::close(fd);
         return LoadResult::TooLarge;

@@ -237,6 +237,34 @@ TEST_F(FileEditorTest, DamagedStoredWindowIsRefused) {
     }
 }
 
+// Every single byte of a stored window damaged in turn: loading may refuse it, but never
+// crashes, and what loads stays within its block.
+TEST_F(FileEditorTest, HostileStoredWindowNeverCrashes) {
+    put("h.txt", "some text\r\nmore\r\n");
+    shell::TextEditWindow* w = open(at("h.txt"));
+    w->editor->setSelection(2, 6, true);
+    ui::MemoryStream out;
+    out.setRegistry(&app->streamRegistry());
+    out.putObject(w);
+    const std::vector<std::uint8_t> good = out.bytes();
+    for (std::size_t i = 0; i < good.size(); ++i) {
+        for (std::uint8_t value : {std::uint8_t(0x00), std::uint8_t(0xFF), std::uint8_t(0x7F)}) {
+            std::vector<std::uint8_t> bad = good;
+            bad[i] = value;
+            ui::MemoryStream in(bad);
+            in.setRegistry(&app->streamRegistry());
+            auto back = in.getObjectAs<shell::TextEditWindow>();
+            if (back && back->editor) {
+                const shell::FileTextEditor& e = *back->editor;
+                EXPECT_LE(e.selEnd, e.textLength) << i;
+                EXPECT_LE(e.textLength, e.bufferSize) << i;
+                for (std::uint16_t m : e.markers)
+                    EXPECT_LE(m, e.textLength) << i;
+            }
+        }
+    }
+}
+
 TEST_F(FileEditorTest, MemoEditorExchangesItsRecord) {
     shell::MemoEditor memo(ui::Rect(0, 0, 20, 4), nullptr, nullptr, nullptr, 16);
     EXPECT_EQ(memo.dataSize(), 18u);

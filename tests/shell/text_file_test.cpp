@@ -59,6 +59,8 @@ TEST_F(TextFile, LoadSizesAndKinds) {
     EXPECT_EQ(shell::loadTextFile(at("missing"), bytes), shell::LoadResult::NewFile);
     EXPECT_EQ(shell::loadTextFile(at("nodir/missing"), bytes), shell::LoadResult::NewFile);
     EXPECT_EQ(shell::loadTextFile(dir, bytes), shell::LoadResult::ReadFailed);
+    ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0); // no writer: an open must not wait
+    EXPECT_EQ(shell::loadTextFile(at("pipe"), bytes), shell::LoadResult::ReadFailed);
 }
 
 TEST_F(TextFile, BackupNames) {
