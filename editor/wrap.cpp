@@ -33,7 +33,8 @@ bool EditorCore::wrapLine(bool center) {
     std::uint16_t s = lineStartOf(cursor);
     std::uint16_t t = firstBreakPoint(s);
     trimLineEnd(0);
-    bool trimmed = textLength != n0;
+    // Blanks trimmed up to the cursor include the one just typed; blanks after it do not.
+    bool typedBlankTrimmed = cursor < p0;
     if (cursorCol == 0) {
         breakLine(0);
         return true;
@@ -51,7 +52,7 @@ bool EditorCore::wrapLine(bool center) {
             EditorDialogHook::call(dlgWrapNoRoom);
             // When the byte just typed was a blank, trimming already took it; the word
             // before it was typed earlier and stays.
-            if (!trimmed)
+            if (!typedBlankTrimmed)
                 deleteRange(prevCharPos(cursor), cursor, true);
             return false;
         }

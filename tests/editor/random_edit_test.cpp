@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/commands.h"
 #include "editor/editor_core.h"
 #include "tests/editor/editor_test_support.h"
 
@@ -43,7 +44,7 @@ struct Model {
 std::string nonBlank(const std::string& s) {
     std::string out;
     for (char c : s)
-        if (c != ' ' && c != '\r' && c != '\n')
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
             out.push_back(c);
     return out;
 }
@@ -59,6 +60,7 @@ TEST(RandomEdits, TextCoreAgreesWithAStringModel) {
     e.setDetachedSize(40, 10);
     Model m;
     std::string beforeEdits; // the text when the cursor last moved: what undo restores
+    bool beforeKnown = true; // false after a wrap moved the cursor and edited again
     std::mt19937 random(20261222);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     auto randomText = [&] {
@@ -72,8 +74,10 @@ TEST(RandomEdits, TextCoreAgreesWithAStringModel) {
     for (int step = 0; step < 6000; ++step) {
         SCOPED_TRACE("step " + std::to_string(step));
         int op = pick(m.text.size() > 3000 ? 5 : 12);
-        if (e.undoDeleted == 0 && e.undoInserted == 0)
+        if (e.undoDeleted == 0 && e.undoInserted == 0) {
             beforeEdits = m.text;
+            beforeKnown = true;
+        }
         switch (op) {
         case 0: { // delete left, or the selection
             std::size_t from = m.selStart != m.selEnd ? m.selStart : m.prev(m.cursor);
@@ -128,8 +132,10 @@ TEST(RandomEdits, TextCoreAgreesWithAStringModel) {
             bool anything = e.undoDeleted != 0 || e.undoInserted != 0;
             e.undo();
             if (anything) {
-                ASSERT_EQ(e.text(), beforeEdits);
-                m.text = beforeEdits;
+                if (beforeKnown) {
+                    ASSERT_EQ(e.text(), beforeEdits);
+                }
+                m.text = e.text();
                 m.selStart = e.selStart;
                 m.selEnd = e.selEnd;
                 m.cursor = e.cursor;
@@ -141,6 +147,8 @@ TEST(RandomEdits, TextCoreAgreesWithAStringModel) {
             e.copyToClipboard();
             std::size_t at = static_cast<std::size_t>(pick(static_cast<int>(m.text.size()) + 1));
             e.setSelection(static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(at), false);
+            if (e.undoDeleted == 0 && e.undoInserted == 0)
+                beforeEdits = m.text; // the cursor moved: the paste starts a new record
             e.pasteFromClipboard();
             m.selStart = m.selEnd = at;
             m.replaceSelection(copied);
@@ -159,6 +167,8 @@ TEST(RandomEdits, TextCoreAgreesWithAStringModel) {
             if (refused && c != ' ')
                 expected.erase(nonBlank(m.text.substr(0, m.cursor)).size() - 1, 1);
             ASSERT_EQ(nonBlank(e.text()), expected);
+            // A wrap moves the cursor (a new undo record) and may trim a blank after it.
+            beforeKnown = e.undoDeleted == 0 && e.undoInserted == 0;
             m.text = e.text();
             m.selStart = e.selStart;
             m.selEnd = e.selEnd;
@@ -177,6 +187,80 @@ TEST(RandomEdits, TextCoreAgreesWithAStringModel) {
         ASSERT_EQ(e.cursor, m.cursor);
         ASSERT_EQ(e.selStart, m.selStart);
         ASSERT_EQ(e.selEnd, m.selEnd);
+    }
+    EditorCore::clipboard = nullptr;
+}
+
+TEST(RandomEdits, EveryCommandKeepsTheInvariantsAndFormattingKeepsTheWords) {
+    ScriptedDialogs dialogs;
+    // The scope dialog picks the whole document now and then; every other dialog cancels.
+    dialogs.edit = [](std::uint16_t code, void* arg) {
+        if (code == dlgReformatScope)
+            *static_cast<std::uint16_t*>(arg) = 1;
+    };
+    EditorCore clip(maxTextSize);
+    clip.undoEnabled = false;
+    EditorCore::clipboard = &clip;
+    EditorCore e(maxTextSize);
+    e.setDetachedSize(30, 8);
+    std::mt19937 random(4711);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const std::uint16_t moves[] = {
+        cmGoLeft,         cmGoRight,        cmGoWordLeft,     cmGoWordRight,    cmGoLineStart,
+        cmGoLineEnd,      cmGoLineUp,       cmGoLineDown,     cmGoPageUp,       cmGoPageDown,
+        cmGoTextStart,    cmGoTextEnd,      cmGoWindowTop,    cmGoWindowBottom, cmScrollLineUp,
+        cmScrollLineDown, cmBeginSelection, cmDropSelection,  cmSetMarker0 + 1, cmGoMarker0 + 1,
+        cmCopy,           cmCopyWord,       cmToggleOverwrite};
+    const std::uint16_t edits[] = {cmDeleteLeft,
+                                   cmDeleteRight,
+                                   cmDeleteWord,
+                                   cmDeleteLine,
+                                   cmDeleteToLineStart,
+                                   cmDeleteToLineEnd,
+                                   cmBreakLine,
+                                   cmSplitLine,
+                                   cmTab,
+                                   cmUndo,
+                                   cmCut,
+                                   cmPaste,
+                                   cmClear,
+                                   cmToggleAutoIndent,
+                                   cmToggleWordWrap};
+    const std::uint16_t formats[] = {cmReformatParagraph, cmReformatDocument, cmJustifyParagraph,
+                                     cmCenterLine};
+    for (int step = 0; step < 4000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        int kind = pick(12);
+        std::uint8_t selMode = e.selecting || pick(4) == 0 ? selExtend : 0;
+        if (kind < 5) {
+            const char* pieces[] = {"word ", "a", "b. ", "  ", "x,", "longerword", "\t"};
+            for (int n = pick(6); n >= 0; --n)
+                for (char c : std::string(pieces[pick(7)]))
+                    e.typeChar(static_cast<std::uint8_t>(c), false);
+        } else if (kind == 5) {
+            e.insertText("a few words of text\r\nto work with, and more.\r\n\r\nNext one\r\n");
+        } else if (kind < 9) {
+            ASSERT_TRUE(e.runCommand(moves[pick(sizeof moves / sizeof moves[0])], selMode, false));
+        } else if (kind < 11) {
+            ASSERT_TRUE(e.runCommand(edits[pick(sizeof edits / sizeof edits[0])], selMode, false));
+        } else {
+            e.rightMargin = static_cast<std::int16_t>(20 + pick(60));
+            std::string before = nonBlank(e.text());
+            std::size_t asked = dialogs.codes.size();
+            ASSERT_TRUE(e.runCommand(formats[pick(4)], selMode, false));
+            bool refused = false;
+            for (std::size_t i = asked; i < dialogs.codes.size(); ++i)
+                refused = refused || dialogs.codes[i] == dlgWrapNoRoom;
+            if (!refused) {
+                ASSERT_EQ(nonBlank(e.text()), before);
+            }
+        }
+        ASSERT_TRUE(invariantsHold(e));
+        ASSERT_EQ(e.lockCount, 0);
+        if (e.textLength > 6000) { // keep the text small enough for quick steps
+            e.setSelection(0, static_cast<std::uint16_t>(e.textLength / 2), false);
+            e.deleteSelection();
+        }
     }
     EditorCore::clipboard = nullptr;
 }

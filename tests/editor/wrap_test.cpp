@@ -91,6 +91,17 @@ TEST(WordWrap, ABlankTypedAfterAFullLengthWordKeepsTheWord) {
     EXPECT_EQ(dialogs.codes, std::vector<std::uint16_t>{dlgWrapNoRoom});
 }
 
+TEST(WordWrap, ALetterTypedPastTheMarginBeforeTrailingBlanksIsRemoved) {
+    ScriptedDialogs dialogs;
+    EditorCore e(512);
+    e.wordWrap = true;
+    e.rightMargin = 20;
+    setUp(e, std::string(20, 'w') + "|   \r\nnext");
+    e.typeChar('x', false);
+    EXPECT_EQ(e.text(), std::string(20, 'w') + "\r\nnext");
+    EXPECT_EQ(dialogs.codes, std::vector<std::uint16_t>{dlgWrapNoRoom});
+}
+
 TEST(WordWrap, NoBreakPointAfterTheFirstShowsNoRoom) {
     ScriptedDialogs dialogs;
     EditorCore e(512);
