@@ -5,13 +5,13 @@
 namespace screen {
 
 Screen::Screen(int cols, int rows)
-    : colCount(std::max(cols, 1))
-    , rowCount(std::max(rows, 1))
+    : colCount(std::clamp(cols, 1, maxSize))
+    , rowCount(std::clamp(rows, 1, maxSize))
     , cells(static_cast<std::size_t>(colCount) * rowCount) {}
 
 void Screen::resize(int cols, int rows) {
-    cols = std::max(cols, 1);
-    rows = std::max(rows, 1);
+    cols = std::clamp(cols, 1, maxSize);
+    rows = std::clamp(rows, 1, maxSize);
     if (cols == colCount && rows == rowCount)
         return;
     std::vector<Cell> fresh(static_cast<std::size_t>(cols) * rows);

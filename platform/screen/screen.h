@@ -52,6 +52,8 @@ public:
     // The smallest screen the programs draw on; below it they say so instead.
     static constexpr int minCols = 80;
     static constexpr int minRows = 24;
+    // Sizes are clamped to 1 .. maxSize each way, whatever a terminal reports.
+    static constexpr int maxSize = 4096;
 
     explicit Screen(int cols = 80, int rows = 25);
 
@@ -60,7 +62,7 @@ public:
     // True when the screen is at least minCols x minRows.
     bool usable() const { return colCount >= minCols && rowCount >= minRows; }
     // Changes the size; the overlapping part keeps its cells, new cells are blank (space, 07).
-    // The cursor is clamped onto the new screen. Sizes below 1 become 1.
+    // The cursor is clamped onto the new screen. Sizes are clamped to 1 .. maxSize.
     void resize(int cols, int rows);
 
     // Writes the bytes of text from (row, col) rightwards in one attribute; every byte is a

@@ -174,15 +174,15 @@ std::uint64_t monotonicMs() {
 void terminalSize(int& cols, int& rows) {
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-        cols = ws.ws_col;
-        rows = ws.ws_row;
+        cols = std::min<int>(ws.ws_col, Screen::maxSize);
+        rows = std::min<int>(ws.ws_row, Screen::maxSize);
         return;
     }
     const char* c = std::getenv("COLUMNS");
     const char* l = std::getenv("LINES");
     cols = c ? std::atoi(c) : 0;
     rows = l ? std::atoi(l) : 0;
-    if (cols <= 0 || rows <= 0 || cols > 10000 || rows > 10000) {
+    if (cols <= 0 || rows <= 0 || cols > Screen::maxSize || rows > Screen::maxSize) {
         cols = 80;
         rows = 25;
     }

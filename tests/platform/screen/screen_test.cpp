@@ -91,6 +91,9 @@ TEST(Screen, ResizeKeepsTheOverlapAndClampsTheCursor) {
     EXPECT_FALSE(s.usable());
     s.resize(80, 24);
     EXPECT_TRUE(s.usable());
+    s.resize(0, 1000000); // what a broken terminal might report
+    EXPECT_EQ(s.cols(), 1);
+    EXPECT_EQ(s.rows(), Screen::maxSize);
 }
 
 TEST(Screen, CursorHiddenByShapeOrByVisibility) {
