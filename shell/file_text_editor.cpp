@@ -184,6 +184,9 @@ bool FileTextEditor::save() {
 bool FileTextEditor::valid(std::uint16_t command) {
     if (command == ui::cmValid)
         return EditorCore::valid;
+    // Moving the focus to another window (F6, Shift-F6) is no reason to ask about saving.
+    if (command == ui::cmReleasedFocus)
+        return true;
     if (!modified)
         return true;
     if (editor::saveAllOnExit)
