@@ -1,0 +1,142 @@
+// The session features reached through the editor application's commands, on the headless
+// screen: the DOS shell swaps every editor's text out, the line switch, the user screen and
+// clearing the desktop.
+
+#include "shell/session_wiring.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/screen/headless.h"
+#include "platform/screen/keys.h"
+#include "platform/ui/desktop.h"
+#include "shell/commands.h"
+#include "shell/config_block.h"
+#include "shell/dialogs.h"
+#include "shell/editor_application.h"
+#include "shell/file_text_editor.h"
+#include "shell/screen_modes.h"
+#include "shell/session_views.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class SessionWiring : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quibren-wiring-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        shell::ShellState& st = shell::shellState();
+        st = shell::ShellState();
+        st.settingsPath = dir + "/QUIBREN.CFG";
+        ASSERT_TRUE(shell::prepareSettingsFile(st.settingsPath));
+        shell::applyConfig(shell::ConfigBlock());
+        shell::installEditorDialogs();
+        shell::installSessionHooks();
+        for (const char* v : {"TMP", "COMSPEC"}) {
+            const char* old = std::getenv(v);
+            saved.push_back({v, old != nullptr, old != nullptr ? old : ""});
+        }
+    }
+    void TearDown() override {
+        app.reset();
+        shell::sessionHooks() = shell::SessionHooks();
+        for (const auto& s : saved) {
+            if (s.set)
+                setenv(s.name, s.value.c_str(), 1);
+            else
+                unsetenv(s.name);
+        }
+        (void)std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    void start(std::vector<std::string> args) {
+        app = std::make_unique<shell::EditorApplication>(*device, args);
+        ASSERT_FALSE(app->configWriteFailed());
+        app->pump();
+    }
+    void command(std::uint16_t c) {
+        app->putEvent(ui::Event::command(c));
+        app->pump();
+    }
+    std::vector<shell::TextEditWindow*> editWindows() {
+        std::vector<shell::TextEditWindow*> w;
+        for (ui::View* v : app->desktop->views())
+            if (auto* t = dynamic_cast<shell::TextEditWindow*>(v); t && t != app->clipboardWindow)
+                w.push_back(t);
+        return w;
+    }
+    struct Saved {
+        const char* name;
+        bool set;
+        std::string value;
+    };
+    std::vector<Saved> saved;
+    std::string dir;
+    std::unique_ptr<screen::HeadlessDevice> device =
+        std::make_unique<screen::HeadlessDevice>(80, 25);
+    std::unique_ptr<shell::EditorApplication> app;
+};
+
+TEST_F(SessionWiring, TheDosShellSwapsOutEveryEditorsText) {
+    std::ofstream(dir + "/a.txt") << "first text AAAA";
+    std::ofstream(dir + "/b.txt") << "second text BBBB";
+    mkdir((dir + "/swap").c_str(), 0700);
+    setenv("TMP", (dir + "/swap").c_str(), 1);
+    // The child keeps a copy of the swap file as it found it.
+    std::ofstream(dir + "/shell") << "#!/bin/sh\ncat \"$TMP\"/.qsw* > \"$TMP/../copy\"\n";
+    chmod((dir + "/shell").c_str(), 0755);
+    setenv("COMSPEC", (dir + "/shell").c_str(), 1);
+    start({dir + "/a.txt", dir + "/b.txt"});
+    ASSERT_EQ(editWindows().size(), 2u);
+    editWindows()[0]->editor->insertText("UNSAVED ");
+
+    command(shell::cmDosShell);
+    EXPECT_EQ(device->suspendCount(), 1);
+    EXPECT_FALSE(device->suspended());
+    std::string copy = readFile(dir + "/copy");
+    EXPECT_NE(copy.find("AAAA"), std::string::npos);
+    EXPECT_NE(copy.find("BBBB"), std::string::npos);
+    EXPECT_NE(copy.find("UNSAVED"), std::string::npos);
+    EXPECT_EQ(std::system(("test -z \"$(ls -A '" + dir + "/swap')\"").c_str()), 0);
+    std::vector<shell::TextEditWindow*> w = editWindows();
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_NE(w[0]->editor->text().find("UNSAVED"), std::string::npos);
+}
+
+TEST_F(SessionWiring, ClearDesktopAndTheLineSwitchAndTheUserScreen) {
+    device = std::make_unique<screen::HeadlessDevice>(80, 50);
+    std::ofstream(dir + "/a.txt") << "text";
+    start({dir + "/a.txt"});
+    ASSERT_NE(shell::sessionViews().clock, nullptr);
+    EXPECT_EQ(shell::sessionViews().freeMemory->getBounds().a.y, 49);
+
+    command(shell::cmToggleLines);
+    EXPECT_EQ(shell::sessionViews().freeMemory->getBounds().a.y, 24);
+    EXPECT_EQ(shell::shellState().savedScreenMode, app->screenMode());
+
+    device->pushKey(screen::charKeyWord('k'));
+    command(shell::cmUserScreen);
+    EXPECT_EQ(device->userScreenCount(), 1);
+    EXPECT_EQ(editWindows()[0]->editor->text(), "text"); // the key did nothing
+
+    command(shell::cmClearDesktop);
+    EXPECT_TRUE(editWindows().empty());
+    EXPECT_NE(app->clipboardWindow, nullptr); // only hidden
+}
+
+} // namespace
