@@ -109,21 +109,16 @@ std::size_t InputDecoder::parseEscape(std::string_view in, std::uint64_t nowMs, 
     if (second == '[' || second == 'O')
         return parseSequence(in, 0, nowMs, atEnd, false);
     if (second == 0x1B) {
-        // ESC ESC: Alt + Esc, or Alt + the sequence that follows (Alt+arrow in some terminals).
-        if (in.size() < 3) {
-            if (!atEnd)
-                return 0;
-            Mods alt;
-            alt.alt = true;
-            emitNamed(Key::Esc, alt, 1, nowMs);
-            return 2;
-        }
-        if (in[2] == '[' || in[2] == 'O')
+        // ESC ESC [ or ESC ESC O: Alt + the sequence that follows (Alt+arrow in some
+        // terminals). ESC ESC otherwise is taken as two Esc presses rather than Alt+Esc: a
+        // held Esc repeats faster than the bytes are read, and the programs give Alt+Esc no
+        // meaning while a second Esc has one.
+        if (in.size() < 3 && !atEnd)
+            return 0;
+        if (in.size() >= 3 && (in[2] == '[' || in[2] == 'O'))
             return parseSequence(in, 1, nowMs, atEnd, true);
-        Mods alt;
-        alt.alt = true;
-        emitNamed(Key::Esc, alt, 1, nowMs);
-        return 2;
+        emitNamed(Key::Esc, Mods{}, 1, nowMs);
+        return 1;
     }
     const auto b = static_cast<std::uint8_t>(second);
     if (b < 0x20 || b == 0x7F) {

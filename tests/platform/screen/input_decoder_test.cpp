@@ -169,6 +169,16 @@ TEST(InputDecoder, LoneEscWaitsForItsTimeout) {
     EXPECT_EQ(e.key.keyWord, kbEsc);
 }
 
+TEST(InputDecoder, EscEscIsTwoEscPresses) {
+    InputDecoder d;
+    d.feed("\x1b\x1b", 0);
+    EXPECT_EQ(d.next(100).key.keyWord, kbEsc);
+    EXPECT_EQ(d.next(100).key.keyWord, kbEsc);
+    EXPECT_EQ(d.next(100).kind, EventKind::Nothing);
+    // Esc then a key in the same read stays Alt + that key.
+    EXPECT_EQ(keysOf(d, "\x1b\x1bx").size(), 2u);
+}
+
 TEST(InputDecoder, SequenceSplitAcrossReadsIsJoined) {
     InputDecoder d;
     d.feed("\x1b", 1000);
