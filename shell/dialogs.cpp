@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "editor/dialog_hook.h"
+#include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/cluster.h"
 #include "platform/ui/commands.h"
@@ -215,7 +216,13 @@ std::uint16_t showBox(Box kind, const std::string& text,
 std::uint16_t runOnDesktop(std::unique_ptr<ui::Dialog> dialog, void* data, bool report) {
     if (!dialogDesktop || !dialog)
         return cmCancel;
-    if (!dialog->valid(ui::cmValid)) {
+    // The framework's validation: a dialog built while memory is low is refused (with the
+    // out-of-memory message), as is one whose controls could not be had.
+    if (ui::Application* app = ui::Application::current())
+        dialog = app->validView(std::move(dialog));
+    else if (!dialog->valid(ui::cmValid))
+        dialog.reset();
+    if (!dialog) {
         if (report)
             showBox(Box::Error, "\x03"
                                 "Dialog is missing!");

@@ -9,6 +9,7 @@
 #include "platform/screen/headless.h"
 #include "platform/screen/keys.h"
 #include "platform/ui/application.h"
+#include "platform/ui/buffer_pool.h"
 #include "platform/ui/commands.h"
 #include "platform/ui/desktop.h"
 
@@ -144,6 +145,23 @@ TEST_F(Dialogs, ReplacePromptStaysClearOfTheCursor) {
     EXPECT_EQ(shell::editorDialog(editor::dlgReplacePrompt, editor::packScreenPoint(5, 20)),
               ui::cmCancel);
     EXPECT_LT(rowOf("Replace this occurence?"), 8);
+}
+
+TEST_F(Dialogs, LowMemoryRefusesTheFormsAsCancelled) {
+    ui::BufferPool& pool = ui::bufferPool();
+    std::size_t budget = pool.budget();
+    ui::MovableBuffer held;
+    ASSERT_TRUE(held.resize(1000));
+    pool.setBudget(pool.used()); // nothing free: below the reserve
+    ASSERT_TRUE(pool.lowMemory());
+    editor::FindRecord record;
+    record.findText.assign("old");
+    device.pushText("new");
+    device.pushKey(screen::kbEnter);
+    EXPECT_EQ(shell::editorDialog(editor::dlgFind, &record), ui::cmCancel);
+    EXPECT_EQ(record.findText.view(), "old");
+    EXPECT_EQ(rowOf("Text to find"), -1);
+    pool.setBudget(budget);
 }
 
 TEST_F(Dialogs, TabSettingsSpanTheScreen) {
