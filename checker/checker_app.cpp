@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "checker/dictionary_search.h"
 #include "checker/document_scan.h"
 #include "checker/error_box.h"
 #include "checker/summary.h"
@@ -53,34 +54,7 @@ void CloseAndEnd(int exitCode) {
 } // namespace
 
 std::string ResolveDictionaryName(const std::string& name, const std::string& programDirectory) {
-    if (name.empty())
-        return name;
-    if (IsRegularFile(name))
-        return FullPath(name);
-    const std::size_t slash = name.rfind('/');
-    const std::string file = slash == std::string::npos ? name : name.substr(slash + 1);
-    std::vector<std::string> directories{"."};
-    if (!programDirectory.empty())
-        directories.push_back(programDirectory);
-    if (const char* path = std::getenv("PATH")) {
-        std::string list = path;
-        std::size_t start = 0;
-        while (start <= list.size()) {
-            std::size_t colon = list.find(':', start);
-            if (colon == std::string::npos)
-                colon = list.size();
-            if (colon > start)
-                directories.push_back(list.substr(start, colon - start));
-            start = colon + 1;
-        }
-    }
-    for (std::string directory : directories) {
-        if (directory.back() != '/')
-            directory += '/';
-        if (IsRegularFile(directory + file))
-            return FullPath(directory + file);
-    }
-    return name;
+    return FindDictionary(name, programDirectory);
 }
 
 int RunChecker(const std::vector<std::string>& arguments, VideoPort& port,

@@ -7,25 +7,13 @@
 
 #include <unistd.h>
 
+#include "checker/dictionary_search.h"
 #include "checker/screen_port.h"
 #include "checker/work_files.h"
 #include "platform/dos/dos.h"
 #include "platform/screen/terminal.h"
 
 namespace checker {
-
-namespace {
-
-std::string ProgramDirectory() {
-    char path[PATH_MAX + 1];
-    const ssize_t length = readlink("/proc/self/exe", path, PATH_MAX);
-    if (length <= 0)
-        return {};
-    std::string directory(path, static_cast<std::size_t>(length));
-    return directory.substr(0, directory.rfind('/') + 1);
-}
-
-} // namespace
 
 int RunInteractive(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -56,7 +44,7 @@ int RunInteractive(int argc, char** argv) {
     CheckerServices services;
     services.openDictionaries = OpenSpellEngine;
     services.countryCode = dos::countryCode();
-    services.programDirectory = ProgramDirectory();
+    services.programDirectory = RunningProgramDirectory();
     // Ending from inside the run (the error box, a file error) leaves through std::exit, whose
     // exit path puts the terminal back.
     const int code = RunChecker(arguments, port, services);
