@@ -84,6 +84,10 @@ int main(int argc, char** argv) {
     if (dos::getCurrentDirectory(cwd, sizeof cwd) == 0)
         st.startupDirectory = cwd;
     st.dictionaryDirectory = shell::dictionaryDirectory(st.programDirectory);
+    st.mainDictionaries =
+        st.dictionaryDirectory + "MASTER.SPL;" + st.dictionaryDirectory + "NAMES.SPL";
+    if (shell::fileExists(st.dictionaryDirectory + "AUXILARY.SPL"))
+        st.supplementalDictionary = st.dictionaryDirectory + "AUXILARY.SPL";
 
     std::string error;
     screen::TerminalOptions options;
