@@ -1,6 +1,7 @@
 #include "editor/text_editor.h"
 
 #include <memory>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -342,4 +343,85 @@ TEST(TextEditorView, TogglesShowOnTheIndicatorAtOnce) {
     s.dev.pushText("a");
     s.settle();
     EXPECT_EQ(s.dev.rowText(s.top + 10).substr(2, 3), "IMW");
+}
+
+TEST(TextEditorView, RandomKeysAndMouseKeepTheTextSound) {
+    editor_test::ScriptedDialogs dialogs; // every dialog cancels
+    EditScreen s;
+    TextEditor clip(ui::Rect(0, 0, 10, 2), nullptr, nullptr, nullptr, 4096);
+    clip.undoEnabled = false;
+    EditorCore::clipboard = &clip;
+    s.editor->wordWrap = true;
+    s.editor->rightMargin = 30;
+    const std::uint16_t keys[] = {
+        screen::kbLeft,
+        screen::kbRight,
+        screen::kbUp,
+        screen::kbDown,
+        screen::kbHome,
+        screen::kbEnd,
+        screen::kbPgUp,
+        screen::kbPgDn,
+        screen::kbCtrlPgUp,
+        screen::kbCtrlPgDn,
+        screen::kbCtrlHome,
+        screen::kbCtrlEnd,
+        screen::kbEnter,
+        screen::kbBack,
+        screen::kbDel,
+        screen::kbTab,
+        screen::kbIns,
+        screen::kbCtrlY,
+        screen::kbCtrlT,
+        screen::kbCtrlU,
+        screen::kbCtrlB,
+        screen::kbCtrlN,
+        screen::kbCtrlW,
+        screen::kbCtrlZ,
+        screen::kbShiftIns,
+        screen::kbShiftDel,
+        screen::kbCtrlIns,
+        screen::kbCtrlK,
+        screen::kbCtrlQ,
+        screen::kbCtrlO,
+        screen::kbCtrlP,
+        screen::kbCtrlA,
+        screen::kbCtrlF,
+        screen::kbCtrlBack,
+        'b',
+        'j',
+        'k',
+        'y',
+        'c',
+        'u',
+        'r',
+        'w',
+        'h',
+        '1',
+    };
+    std::mt19937 random(77);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int step = 0; step < 1500; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        int what = pick(10);
+        if (what < 4) {
+            s.dev.pushText(pick(2) ? "word " : "x. ");
+        } else if (what < 8) {
+            s.key(keys[pick(sizeof keys / sizeof keys[0])], pick(4) == 0 ? screen::kbLeftShift : 0);
+        } else if (what == 8) {
+            // Presses inside the text only: a press on the frame could close the window.
+            int x = s.left + pick(38);
+            int y = s.top + pick(10);
+            s.mouse(screen::MouseAction::Down, x, y, pick(3) == 0);
+            s.mouse(screen::MouseAction::Move, x + pick(50) - 25, y + pick(16) - 8);
+            s.mouse(screen::MouseAction::Up, x, y);
+        } else {
+            s.vBar->setValue(pick(40));
+        }
+        s.settle();
+        ASSERT_TRUE(invariantsHold(*s.editor));
+        ASSERT_EQ(s.editor->lockCount, 0);
+        ASSERT_EQ(s.editor->keyPrefix == 0 || s.editor->keyPrefix <= 4, true);
+    }
+    EditorCore::clipboard = nullptr;
 }
