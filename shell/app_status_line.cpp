@@ -1,5 +1,6 @@
 #include "shell/app_status_line.h"
 
+#include "platform/ui/event.h"
 #include "shell/menu_tables.h"
 
 namespace shell {
@@ -26,6 +27,14 @@ AppStatusLine::AppStatusLine(const ui::Rect& bounds)
 
 std::string AppStatusLine::hint(std::uint16_t context) const {
     return hintFor(context);
+}
+
+void AppStatusLine::handleEvent(ui::Event& event) {
+    if (event.what == ui::evMouseDown && event.mouse.buttons != ui::mbLeftButton) {
+        event.what = ui::evNothing;
+        return;
+    }
+    ui::StatusLine::handleEvent(event);
 }
 
 std::unique_ptr<ui::StatusLine> makeAppStatusLine(const ui::Rect& bounds) {

@@ -172,6 +172,22 @@ TEST_F(Application, RightAndMiddleClicksDoNothing) {
     device.pushMouse(m);
     run();
     EXPECT_EQ(row(2).find("Open"), std::string::npos);
+    // On the status line: "F3:Open" would open the file dialog.
+    m.action = screen::MouseAction::Down;
+    m.row = 24;
+    m.col = static_cast<int>(statusRow().find("F3:Open")) + 1;
+    m.buttons = ui::mbRightButton;
+    device.pushMouse(m);
+    m.action = screen::MouseAction::Up;
+    m.buttons = 0;
+    device.pushMouse(m);
+    ui::Event e;
+    bool opened = false;
+    for (int i = 0; i < 10; ++i) {
+        app->getEvent(e);
+        opened = opened || (e.what == ui::evCommand && e.message.command == shell::cmOpenFile);
+    }
+    EXPECT_FALSE(opened);
 }
 
 TEST_F(Application, WindowAndSpellCommandsFollowTheDesktop) {
