@@ -1,4 +1,5 @@
 #include <cstring>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -194,4 +195,63 @@ TEST_F(SearchTest, RefusedReplacementsPastTheMarginAreSkipped) {
     e.runCommand(cmSearchAgain, 0, false);
     EXPECT_EQ(e.text(), "abcd\r\n0123456789ab\r\nabcd");
     EXPECT_EQ(dialogs.codes, std::vector<std::uint16_t>{dlgReplaceNoRoom});
+}
+
+TEST_F(SearchTest, ReplaceAllAgreesWithAStringModel) {
+    ScriptedDialogs dialogs;
+    std::mt19937 random(1234);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const char* pieces[] = {"ab", "Ab", "b", " ", "a.", "\r\n", "ba", "AB", "\x82"};
+        std::string text;
+        for (int i = pick(30); i > 0; --i)
+            text += pieces[pick(9)];
+        std::string find;
+        for (int i = pick(3) + 1; i > 0; --i)
+            find += "aAb.\x82"[pick(5)];
+        std::string with;
+        for (int i = pick(4); i > 0; --i)
+            with += "xyA"[pick(3)];
+        std::uint16_t options = findReplaceAll | findDoReplace;
+        if (pick(2))
+            options |= findCaseSensitive;
+        if (pick(2))
+            options |= findWholeWords;
+        std::size_t start = static_cast<std::size_t>(pick(static_cast<int>(text.size()) + 1));
+
+        // The model: left to right from the start, each search on the text as it now is.
+        std::string model = text;
+        for (std::size_t p = start;;) {
+            std::size_t hit = std::string::npos;
+            for (std::size_t i = p; i + find.size() <= model.size(); ++i) {
+                bool same = true;
+                for (std::size_t k = 0; k < find.size() && same; ++k)
+                    same = (options & findCaseSensitive) ? model[i + k] == find[k]
+                                                         : fold(model[i + k]) == fold(find[k]);
+                if (!same)
+                    continue;
+                auto word = [&](std::size_t q) { return static_cast<std::uint8_t>(model[q]) > 32; };
+                if ((options & findWholeWords) &&
+                    ((i > 0 && word(i - 1)) ||
+                     (i + find.size() < model.size() && word(i + find.size()))))
+                    continue;
+                hit = i;
+                break;
+            }
+            if (hit == std::string::npos)
+                break;
+            model.replace(hit, find.size(), with);
+            p = hit + with.size();
+        }
+
+        EditorCore e(4096);
+        editor_test::load(e, text, static_cast<std::uint16_t>(start));
+        settings(find.c_str(), with.c_str(), options);
+        e.runCommand(cmSearchAgain, 0, false);
+        ASSERT_EQ(e.text(), model) << "find [" << find << "] with [" << with << "]";
+        ASSERT_TRUE(invariantsHold(e));
+    }
+    EXPECT_TRUE(dialogs.codes.empty()); // a replace-all never says "not found"
 }
