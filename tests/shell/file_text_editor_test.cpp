@@ -1,5 +1,6 @@
 #include "shell/file_text_editor.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -263,6 +264,34 @@ TEST_F(FileEditorTest, HostileStoredWindowNeverCrashes) {
             }
         }
     }
+}
+
+// A memo editor stores its text after the editor fields: the length, then the bytes.
+TEST_F(FileEditorTest, StoredMemoEditorCarriesItsText) {
+    ui::Window box(ui::Rect(0, 0, 30, 8), "Memo", 0);
+    auto* memo = box.insert(
+        std::make_unique<shell::MemoEditor>(ui::Rect(1, 1, 29, 7), nullptr, nullptr, nullptr, 64));
+    memo->insertText("ab\r\ncd");
+    memo->setSelection(2, 2, false); // the gap inside the text
+    ui::MemoryStream out;
+    out.setRegistry(&app->streamRegistry());
+    out.putObject(&box);
+    ASSERT_TRUE(out.ok()) << out.status() << " " << out.errorInfo();
+    const std::vector<std::uint8_t>& b = out.bytes();
+    const std::uint8_t tail[] = {6, 0, 'a', 'b', '\r', '\n', 'c', 'd'};
+    EXPECT_NE(std::search(b.begin(), b.end(), std::begin(tail), std::end(tail)), b.end());
+    ui::MemoryStream in(b);
+    in.setRegistry(&app->streamRegistry());
+    auto back = in.getObjectAs<ui::Window>();
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(in.ok());
+    shell::MemoEditor* loaded = nullptr;
+    for (ui::View* v : back->views())
+        if (auto* m = dynamic_cast<shell::MemoEditor*>(v))
+            loaded = m;
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->text(), "ab\r\ncd");
+    EXPECT_EQ(loaded->bufferSize, 64);
 }
 
 TEST_F(FileEditorTest, MemoEditorExchangesItsRecord) {
