@@ -339,6 +339,28 @@ void TextEditWindow::store(ui::Stream& out) const {
     out.putSubViewRef(*this, editor);
 }
 
+// ---- StoredTextEditor.
+
+StoredTextEditor::StoredTextEditor(const ui::Rect& bounds, ui::ScrollBar* hBar, ui::ScrollBar* vBar,
+                                   editor::PositionIndicator* ind, std::uint16_t blockSize)
+    : editor::TextEditor(bounds, hBar, vBar, ind, blockSize) {}
+
+StoredTextEditor::StoredTextEditor(ui::Stream& in)
+    : StoredTextEditor(in, readStoredView(in)) {}
+
+StoredTextEditor::StoredTextEditor(ui::Stream& in, const StoredView& view)
+    : editor::TextEditor(view.bounds, nullptr, nullptr, nullptr, 0, BufferInit::Later) {
+    applyStoredView(*this, view);
+    std::size_t stored = loadEditorView(in, *this);
+    bufferSize =
+        static_cast<std::uint16_t>(stored < editor::maxTextSize ? stored : editor::maxTextSize);
+    initBuffer(); // an empty text: the stored form carries none, and so no bookmarks hold
+}
+
+void StoredTextEditor::store(ui::Stream& out) const {
+    storeEditorView(out, *this);
+}
+
 // ---- MemoEditor.
 
 MemoEditor::MemoEditor(const ui::Rect& bounds, ui::ScrollBar* hBar, ui::ScrollBar* vBar,
@@ -408,6 +430,7 @@ void MemoEditor::store(ui::Stream& out) const {
 }
 
 void registerEditorStreamTypes(ui::StreamRegistry& registry) {
+    registry.add<StoredTextEditor>(streamTextEditor);
     registry.add<MemoEditor>(streamMemoEditor);
     registry.add<editor::PositionIndicator>(streamIndicator);
     registry.add<FileTextEditor>(streamFileEditor);

@@ -92,6 +92,20 @@ public:
     FileTextEditor* editor = nullptr; // a subview of the window
 };
 
+// A plain text editor in its stored form (type 70): the editor fields and no text. The program
+// builds none itself; the type is registered so that such a stored editor loads.
+class StoredTextEditor : public editor::TextEditor {
+public:
+    StoredTextEditor(const ui::Rect& bounds, ui::ScrollBar* hBar, ui::ScrollBar* vBar,
+                     editor::PositionIndicator* ind, std::uint16_t blockSize);
+    explicit StoredTextEditor(ui::Stream& in);
+    std::uint16_t streamType() const override { return streamTextEditor; }
+    void store(ui::Stream& out) const override;
+
+private:
+    StoredTextEditor(ui::Stream& in, const StoredView& view);
+};
+
 // A text editor for dialog forms: its data record is a 16-bit length and bufferSize bytes, and
 // Tab moves the focus instead of going into the text.
 class MemoEditor : public editor::TextEditor {

@@ -294,6 +294,30 @@ TEST_F(FileEditorTest, StoredMemoEditorCarriesItsText) {
     EXPECT_EQ(loaded->bufferSize, 64);
 }
 
+TEST_F(FileEditorTest, StoredPlainEditorKeepsItsFieldsButNoText) {
+    ui::Window box(ui::Rect(0, 0, 30, 8), "Plain", 0);
+    auto* plain = box.insert(std::make_unique<shell::StoredTextEditor>(
+        ui::Rect(1, 1, 29, 7), nullptr, nullptr, nullptr, 128));
+    plain->insertText("gone");
+    plain->rightMargin = 40;
+    ui::MemoryStream out;
+    out.setRegistry(&app->streamRegistry());
+    out.putObject(&box);
+    ASSERT_TRUE(out.ok());
+    ui::MemoryStream in(out.bytes());
+    in.setRegistry(&app->streamRegistry());
+    auto back = in.getObjectAs<ui::Window>();
+    ASSERT_TRUE(back && in.ok());
+    shell::StoredTextEditor* loaded = nullptr;
+    for (ui::View* v : back->views())
+        if (auto* e = dynamic_cast<shell::StoredTextEditor*>(v))
+            loaded = e;
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->text(), "");
+    EXPECT_EQ(loaded->rightMargin, 40);
+    EXPECT_EQ(loaded->bufferSize, 128);
+}
+
 TEST_F(FileEditorTest, MemoEditorExchangesItsRecord) {
     shell::MemoEditor memo(ui::Rect(0, 0, 20, 4), nullptr, nullptr, nullptr, 16);
     EXPECT_EQ(memo.dataSize(), 18u);
