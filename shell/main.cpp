@@ -11,10 +11,8 @@
 
 #include "platform/dos/dos.h"
 #include "platform/screen/terminal.h"
-#include "platform/ui/desktop.h"
 #include "shell/dialogs.h"
 #include "shell/editor_application.h"
-#include "shell/emergency_save.h"
 #include "shell/session_wiring.h"
 #include "shell/shell_state.h"
 #include "shell/startup_paths.h"
@@ -100,27 +98,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // Termination from outside and fatal errors write every modified text as a rescue file.
-    shell::prepareRescue(st.settingsPath, st.startupDirectory);
-    shell::installLastWords();
-    const std::vector<std::string> rescued = shell::takeRescueNotice(st.settingsPath);
-    shell::EditorApplication* running = nullptr;
-    shell::RescueDevice device(*terminal, [&running]() -> ui::Group* {
-        return running != nullptr ? running->desktop : nullptr;
-    });
-
     bool configWritten = true;
     {
-        shell::EditorApplication app(device, args);
-        running = &app;
+        shell::EditorApplication app(*terminal, args);
         if (app.configWriteFailed()) {
             configWritten = false;
         } else {
-            shell::showRescueNotice(rescued);
             app.run();
             configWritten = app.finish();
         }
-        running = nullptr;
     }
     terminal.reset();
     if (!configWritten)
