@@ -1,0 +1,2 @@
+# The rescue of unsaved texts: files, the fatal-error path, the notice; the failed-save checks.
+quibren_test(shell_rescue_tests SOURCES rescue_save_test.cpp LIBS shell)
