@@ -11,8 +11,10 @@
 
 #include "platform/dos/dos.h"
 #include "platform/screen/terminal.h"
+#include "platform/ui/desktop.h"
 #include "shell/dialogs.h"
 #include "shell/editor_application.h"
+#include "shell/emergency_save.h"
 #include "shell/session_wiring.h"
 #include "shell/shell_state.h"
 #include "shell/startup_paths.h"
@@ -91,22 +93,34 @@ int main(int argc, char** argv) {
 
     std::string error;
     screen::TerminalOptions options;
-    options.terminateAsEvent = true; // SIGTERM and SIGHUP end through the save questions
+    options.terminateAsEvent = true; // SIGTERM and SIGHUP come as an event: the rescue acts on it
     std::unique_ptr<screen::Terminal> terminal = screen::Terminal::open(options, error);
     if (!terminal) {
         std::fprintf(stderr, "quibren: %s\n", error.c_str());
         return 2;
     }
 
+    // Termination from outside and fatal errors write every modified text as a rescue file.
+    shell::prepareRescue(st.settingsPath, st.startupDirectory);
+    shell::installLastWords();
+    const std::vector<std::string> rescued = shell::takeRescueNotice(st.settingsPath);
+    shell::EditorApplication* running = nullptr;
+    shell::RescueDevice device(*terminal, [&running]() -> ui::Group* {
+        return running != nullptr ? running->desktop : nullptr;
+    });
+
     bool configWritten = true;
     {
-        shell::EditorApplication app(*terminal, args);
+        shell::EditorApplication app(device, args);
+        running = &app;
         if (app.configWriteFailed()) {
             configWritten = false;
         } else {
+            shell::showRescueNotice(rescued);
             app.run();
             configWritten = app.finish();
         }
+        running = nullptr;
     }
     terminal.reset();
     if (!configWritten)
