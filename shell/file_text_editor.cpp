@@ -152,7 +152,8 @@ void FileTextEditor::releaseBuffer() {
 bool FileTextEditor::resizeBuffer(std::uint32_t n) {
     if (n > editor::maxTextSize)
         return false;
-    return resizeInSteps(n);
+    // The block never shrinks below its first step, so an empty text still has one.
+    return resizeInSteps(n < firstBlock ? firstBlock : n);
 }
 
 bool FileTextEditor::loadFile() {

@@ -88,6 +88,12 @@ TEST_F(FileEditorTest, LoadsFilesUpTo65520BytesAndGrowsItsBlock) {
     EXPECT_FALSE(over->valid(ui::cmValid));
     EXPECT_EQ(asked, std::vector<std::uint16_t>{editor::dlgNoMemory});
 
+    put("empty", "");
+    shell::TextEditWindow* empty = open(at("empty"));
+    EXPECT_TRUE(empty->valid(ui::cmValid));
+    EXPECT_EQ(asked.size(), 1u); // nothing more than the refusal above
+    EXPECT_TRUE(empty->editor->insertText("now"));
+
     shell::TextEditWindow* fresh = open(at("new.txt"));
     EXPECT_TRUE(fresh->valid(ui::cmValid));
     std::string text(10000, 'x');
