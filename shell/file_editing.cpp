@@ -20,9 +20,9 @@ void report(std::uint16_t code, const std::string& fileName) {
 
 } // namespace
 
-bool loadFileInto(editor::EditorCore& e, const std::string& fileName) {
+bool loadFileInto(editor::EditorCore& e, const std::string& fileName, LineEnds& ends) {
     std::string bytes;
-    LoadResult r = loadTextFile(fileName, bytes);
+    LoadResult r = loadTextFile(fileName, bytes, ends);
     switch (r) {
     case LoadResult::NewFile:
         e.resetText(0);
@@ -50,12 +50,12 @@ bool loadFileInto(editor::EditorCore& e, const std::string& fileName) {
     return true;
 }
 
-bool saveFileFrom(editor::EditorCore& e, const std::string& fileName) {
+bool saveFileFrom(editor::EditorCore& e, const std::string& fileName, LineEnds ends) {
     std::string_view first(reinterpret_cast<const char*>(e.buffer), e.cursor);
     std::string_view second(reinterpret_cast<const char*>(e.buffer) + e.cursor + e.gapLength,
                             e.textLength - e.cursor);
     bool backups = (editor::searchSettings.options & editor::saveBackups) != 0;
-    switch (saveTextFile(fileName, first, second, backups)) {
+    switch (saveTextFile(fileName, first, second, backups, ends)) {
     case SaveResult::Saved:
         e.modified = false;
         e.update(editor::updCursor);

@@ -157,11 +157,11 @@ bool FileTextEditor::resizeBuffer(std::uint32_t n) {
 }
 
 bool FileTextEditor::loadFile() {
-    return loadFileInto(*this, fileName);
+    return loadFileInto(*this, fileName, lineEnds);
 }
 
 bool FileTextEditor::saveFile() {
-    return saveFileFrom(*this, fileName);
+    return saveFileFrom(*this, fileName, lineEnds);
 }
 
 bool FileTextEditor::saveAs() {

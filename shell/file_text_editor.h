@@ -16,6 +16,7 @@
 #include "editor/text_editor.h"
 #include "platform/ui/buffer_pool.h"
 #include "platform/ui/window.h"
+#include "shell/text_file.h"
 
 namespace ui {
 class StreamRegistry;
@@ -67,6 +68,9 @@ public:
 
     // The full path of the file, empty for an untitled text.
     std::string fileName;
+    // How the file's lines end on disk, found again at every load; an untitled or new file is
+    // saved with LF alone, as files are on this system.
+    LineEnds lineEnds = LineEnds::Lf;
 
 private:
     FileTextEditor(ui::Stream& in, const StoredView& view);

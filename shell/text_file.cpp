@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -86,6 +87,34 @@ LoadResult loadTextFile(const std::string& path, std::string& bytes) {
     return LoadResult::Loaded;
 }
 
+LoadResult loadTextFile(const std::string& path, std::string& bytes, LineEnds& ends) {
+    ends = LineEnds::Lf;
+    LoadResult r = loadTextFile(path, bytes);
+    if (r != LoadResult::Loaded || bytes.find('\r') != std::string::npos) {
+        if (r == LoadResult::Loaded)
+            ends = LineEnds::AsStored;
+        return r;
+    }
+    std::size_t lfs = 0;
+    for (char c : bytes)
+        lfs += c == '\n';
+    if (bytes.size() + lfs > maxTextFileSize) {
+        bytes.clear();
+        return LoadResult::TooLarge;
+    }
+    if (lfs == 0)
+        return r;
+    std::string text;
+    text.reserve(bytes.size() + lfs);
+    for (char c : bytes) {
+        if (c == '\n')
+            text += '\r';
+        text += c;
+    }
+    bytes = std::move(text);
+    return r;
+}
+
 std::string backupNameOf(const std::string& path) {
     std::size_t slash = path.find_last_of('/');
     std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
@@ -141,6 +170,22 @@ SaveResult saveTextFile(const std::string& path, std::string_view first, std::st
         return SaveResult::WriteFailed;
     }
     return SaveResult::Saved;
+}
+
+SaveResult saveTextFile(const std::string& path, std::string_view first, std::string_view second,
+                        bool keepBackup, LineEnds ends) {
+    if (ends == LineEnds::AsStored)
+        return saveTextFile(path, first, second, keepBackup);
+    // Both halves as one, since a CR LF pair may lie either side of the gap.
+    std::string text;
+    text.reserve(first.size() + second.size());
+    text.append(first).append(second);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            text[kept++] = text[i];
+    text.resize(kept);
+    return saveTextFile(path, text, std::string_view(), keepBackup);
 }
 
 } // namespace shell

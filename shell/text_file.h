@@ -20,6 +20,18 @@ enum class LoadResult {
 
 LoadResult loadTextFile(const std::string& path, std::string& bytes);
 
+// How a file's lines end on disk. The editor's text ends each line with CR LF; most files on
+// this system end them with LF alone, and those are given CR LF on the way in and have them
+// taken back on the way out, so that a file keeps its line ends byte for byte.
+enum class LineEnds : std::uint8_t {
+    Lf,       // no CR anywhere in the file, each LF is CR LF in the text; new files get this
+    AsStored, // the file has a CR somewhere: the text is its bytes unchanged (CR LF, or mixed)
+};
+
+// As above, and a file with no CR gets each LF turned into CR LF; ends says which was done. A
+// file whose text would then be over maxTextFileSize is TooLarge. A new file is Lf.
+LoadResult loadTextFile(const std::string& path, std::string& bytes, LineEnds& ends);
+
 enum class SaveResult {
     Saved,
     CreateFailed, // no file could be made for the new text; nothing changed on disk
@@ -36,5 +48,9 @@ std::string backupNameOf(const std::string& path);
 // A file saved over keeps its permission bits.
 SaveResult saveTextFile(const std::string& path, std::string_view first, std::string_view second,
                         bool keepBackup);
+
+// As above, and with Lf each CR LF of the text is written as LF alone (a CR on its own stays).
+SaveResult saveTextFile(const std::string& path, std::string_view first, std::string_view second,
+                        bool keepBackup, LineEnds ends);
 
 } // namespace shell
