@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "editor_spell/spell_edit_window.h"
 #include "platform/dos/dos.h"
 #include "platform/screen/terminal.h"
 #include "platform/ui/desktop.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
 
     shell::installEditorDialogs();
     shell::installSessionHooks();
+    editor_spell::installSpellCheck();
     shell::ShellState& st = shell::shellState();
     st.desktopEnabled = false;
 
