@@ -1,2 +1,5 @@
 # The rescue of unsaved texts: files, the fatal-error path, the notice; the failed-save checks.
 quibren_test(shell_rescue_tests SOURCES rescue_save_test.cpp LIBS shell)
+if(TARGET quibren)
+    quibren_e2e(rescue_signals rescue_signals.sh)
+endif()
