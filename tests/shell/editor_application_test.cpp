@@ -71,6 +71,19 @@ TEST_F(Application, AboutBoxComesFirstWhenNothingWasOpened) {
     EXPECT_FALSE(app->clipboardWindow->getState(ui::sfVisible));
 }
 
+TEST_F(Application, PlusCountsFourFilesSoTheAboutBoxStaysAway) {
+    start({"+", dir + "/ignored.txt"});
+    EXPECT_EQ(shell::shellState().autoLoadCount, 4);
+    ui::Event first;
+    app->getEvent(first);
+    EXPECT_FALSE(first.what == ui::evCommand && first.message.command == shell::cmAbout);
+    EXPECT_EQ(app->desktop->firstThat([](ui::View* v) {
+        auto* w = dynamic_cast<shell::TextEditWindow*>(v);
+        return w && w->getState(ui::sfVisible);
+    }),
+              nullptr);
+}
+
 TEST_F(Application, FilesFromTheCommandLineOpenWithTheirModes) {
     editor::defaultRightMargin = 60;
     start({dir + "/a.txt"});
