@@ -7,6 +7,11 @@ quibren_run pets.txt
 e2e_wait "pets.txt"
 e2e_keys C-q f
 e2e_wait "Text to find"
+# F1 in the dialog explains the focused control.
+e2e_keys F1
+e2e_wait "the text to look for"
+e2e_keys Escape
+e2e_wait_gone "the text to look for"
 e2e_text "and"
 e2e_keys Enter
 e2e_wait_gone "Text to find"
