@@ -36,12 +36,60 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
-// The old way, for a directory where no second file can be made: truncate and write in place.
+bool writeAllAt(int fd, std::string_view bytes, off_t at) {
+    while (!bytes.empty()) {
+        ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        at += n;
+    }
+    return true;
+}
+
+// For a directory where no second file can be made: the file is written over in place. It is
+// not truncated first: the new text goes over the old bytes, whose blocks are already the
+// file's, and when writing fails half way (a full disk, a size limit) the old bytes are put
+// back over what was written, which needs no new room, so the old text survives.
 SaveResult saveInPlace(const std::string& path, std::string_view first, std::string_view second) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return SaveResult::CreateFailed;
-    bool ok = writeAll(fd, first) && writeAll(fd, second);
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            return SaveResult::CreateFailed;
+        // A new file has no old text to keep; a failed one is not left behind half written.
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return SaveResult::CreateFailed;
+        bool ok = writeAll(fd, first) && writeAll(fd, second) && ::fsync(fd) == 0;
+        ok = ::close(fd) == 0 && ok;
+        if (!ok)
+            ::unlink(path.c_str());
+        return ok ? SaveResult::Saved : SaveResult::WriteFailed;
+    }
+    std::string old;
+    char chunk[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return SaveResult::CreateFailed; // the old text could not be kept: touch nothing
+        }
+        if (n == 0)
+            break;
+        old.append(chunk, static_cast<std::size_t>(n));
+    }
+    bool ok =
+        writeAllAt(fd, first, 0) && writeAllAt(fd, second, static_cast<off_t>(first.size())) &&
+        ::ftruncate(fd, static_cast<off_t>(first.size() + second.size())) == 0 && ::fsync(fd) == 0;
+    if (!ok) {
+        (void)writeAllAt(fd, old, 0); // best effort: the bytes overwritten go back
+        (void)::ftruncate(fd, static_cast<off_t>(old.size()));
+        (void)::fsync(fd);
+    }
     ok = ::close(fd) == 0 && ok;
     return ok ? SaveResult::Saved : SaveResult::WriteFailed;
 }
