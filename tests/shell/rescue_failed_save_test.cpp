@@ -1,0 +1,174 @@
+// Saves that fail half way (a file size limit standing for a full disk, a directory that takes
+// no new file) keep the old text on disk and the new one in the editor, still modified.
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "editor/dialog_hook.h"
+#include "platform/screen/headless.h"
+#include "platform/ui/desktop.h"
+#include "shell/config_block.h"
+#include "shell/editor_application.h"
+#include "shell/file_text_editor.h"
+#include "shell/shell_state.h"
+#include "shell/text_file.h"
+
+namespace {
+
+std::uint16_t lastDialog = 0xFFFF;
+
+class FailedSave : public ::testing::Test {
+public:
+    void SetUp() override {
+        char pattern[] = "/tmp/quibren-failsave-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+        shell::ShellState& st = shell::shellState();
+        st = shell::ShellState();
+        st.settingsPath = dir + "/QUIBREN.CFG";
+        ASSERT_TRUE(shell::prepareSettingsFile(st.settingsPath));
+        shell::applyConfig(shell::ConfigBlock());
+        editor::EditorDialogHook::install([](std::uint16_t code, void*) -> std::uint16_t {
+            lastDialog = code;
+            return editor::cmOK;
+        });
+    }
+    void TearDown() override {
+        app.reset();
+        editor::EditorDialogHook::install(nullptr);
+        (void)std::system(("chmod -R u+w '" + dir + "'; rm -rf '" + dir + "'").c_str());
+    }
+
+    std::string at(const std::string& name) { return dir + "/" + name; }
+    void put(const std::string& name, const std::string& bytes) {
+        std::ofstream(at(name), std::ios::binary) << bytes;
+    }
+    std::string get(const std::string& name) {
+        std::ifstream in(at(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool exists(const std::string& name) { return ::access(at(name).c_str(), F_OK) == 0; }
+
+    // Runs body in a child with writes limited to limit bytes (0: no limit) and, with
+    // readOnlyDir, the directory closed to new files. Root passes every permission check, so
+    // there the child becomes "nobody" first and the files become its own. Returns the child's
+    // exit status.
+    int inChild(rlim_t limit, bool readOnlyDir, int (*body)(FailedSave&)) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            if (readOnlyDir) {
+                if (::geteuid() == 0) {
+                    const passwd* nobody = ::getpwnam("nobody");
+                    const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
+                    const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
+                    if (std::system(("chown -R " + std::to_string(uid) + ":" + std::to_string(gid) +
+                                     " '" + dir + "'")
+                                        .c_str()) != 0 ||
+                        ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                        ::_exit(100);
+                }
+                if (::chmod(dir.c_str(), 0555) != 0)
+                    ::_exit(101);
+            }
+            std::signal(SIGXFSZ, SIG_IGN);
+            if (limit > 0) {
+                struct rlimit r = {limit, limit};
+                if (::setrlimit(RLIMIT_FSIZE, &r) != 0)
+                    ::_exit(102);
+            }
+            ::_exit(body(*this));
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+
+    std::string dir;
+    screen::HeadlessDevice device{80, 25};
+    std::unique_ptr<shell::EditorApplication> app;
+};
+
+// Where no new file can be made beside it, the file is written over in place; a failure half
+// way must still leave its old contents.
+TEST_F(FailedSave, InPlaceWriteFailingHalfWayKeepsTheOldFile) {
+    const std::string old = "the old text\r\n" + std::string(200, 'o');
+    put("notes.txt", old);
+    const int status = inChild(100, true, [](FailedSave& t) {
+        return static_cast<int>(
+            shell::saveTextFile(t.at("notes.txt"), std::string(4000, 'n'), "", true));
+    });
+    EXPECT_EQ(status, static_cast<int>(shell::SaveResult::WriteFailed));
+    EXPECT_EQ(get("notes.txt"), old);
+    EXPECT_FALSE(exists("notes.BAK"));
+}
+
+// The same directory with room enough: the save works in place, shorter or longer.
+TEST_F(FailedSave, InPlaceWriteSucceedsShorterAndLonger) {
+    put("a.txt", "a longer old text\r\n");
+    put("b.txt", "short\r\n");
+    const int status = inChild(0, true, [](FailedSave& t) {
+        const bool ok =
+            shell::saveTextFile(t.at("a.txt"), "new", "\r\n", true) == shell::SaveResult::Saved &&
+            shell::saveTextFile(t.at("b.txt"), "much longer ", "text\r\n", true) ==
+                shell::SaveResult::Saved;
+        return ok ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(get("a.txt"), "new\r\n");
+    EXPECT_EQ(get("b.txt"), "much longer text\r\n");
+}
+
+// Through the editor: the failure is reported, the text stays and stays modified, and the file
+// and its backup are as before.
+TEST_F(FailedSave, EditorKeepsTheTextAndItsModifiedMark) {
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly);
+        put("big.txt", "version one\r\n");
+        put("big.BAK", "version zero\r\n");
+        app = std::make_unique<shell::EditorApplication>(device,
+                                                         std::vector<std::string>{at("big.txt")});
+        app->pump();
+        std::string words;
+        while (words.size() < 3000)
+            words += "word ";
+        device.pushText(words);
+        app->pump();
+        const int status = inChild(1000, readOnly, [](FailedSave& t) {
+            shell::TextEditWindow* w = nullptr;
+            t.app->desktop->forEach([&](ui::View* v) {
+                auto* e = dynamic_cast<shell::TextEditWindow*>(v);
+                if (e != nullptr && e != t.app->clipboardWindow)
+                    w = e;
+            });
+            if (w == nullptr)
+                return 10;
+            lastDialog = 0xFFFF;
+            const bool saved = w->editor->save();
+            if (saved)
+                return 11;
+            if (!w->editor->modified || w->editor->textLength < 3000 + 13)
+                return 12;
+            return lastDialog == editor::dlgWriteFailed ? 0 : 13;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(get("big.txt"), "version one\r\n");
+        EXPECT_EQ(get("big.BAK"), "version zero\r\n");
+        app.reset();
+        (void)std::system(("chmod -R u+w '" + dir + "'; chown -R 0:0 '" + dir + "'").c_str());
+    }
+}
+
+} // namespace
