@@ -9,11 +9,11 @@ namespace {
 
 std::vector<ui::StatusDef> definitions() {
     std::vector<ui::StatusDef> defs;
-    for (const StatusDefSpec& spec : statusLineDefs()) {
+    for (const StatusDefEntry& entry : statusLineDefs()) {
         ui::StatusDef d;
-        d.min = spec.minContext;
-        d.max = spec.maxContext;
-        for (const StatusItemSpec& item : spec.items)
+        d.min = entry.minContext;
+        d.max = entry.maxContext;
+        for (const StatusItemEntry& item : entry.items)
             d.items.push_back(ui::StatusItem{item.text, item.keyCode, item.command});
         defs.push_back(std::move(d));
     }

@@ -122,7 +122,7 @@ std::vector<MenuNode> buildTree() {
     return bar;
 }
 
-std::vector<StatusItemSpec> mainItems() {
+std::vector<StatusItemEntry> mainItems() {
     return {
         {"~F1~:Help", 0x3B00, cmHelp},
         {"~F2~:Save", 0x3C00, cmSave},
@@ -143,7 +143,7 @@ std::vector<StatusItemSpec> mainItems() {
     };
 }
 
-std::vector<StatusDefSpec> buildStatusDefs() {
+std::vector<StatusDefEntry> buildStatusDefs() {
     // The arrows are code page 437 bytes 24 to 27: up, down, right, left.
     const std::string arrows = "\x18\x19\x1a\x1b";
     return {
@@ -202,8 +202,8 @@ const std::vector<MenuNode>& menuBarTree() {
     return tree;
 }
 
-const std::vector<StatusDefSpec>& statusLineDefs() {
-    static const std::vector<StatusDefSpec> defs = buildStatusDefs();
+const std::vector<StatusDefEntry>& statusLineDefs() {
+    static const std::vector<StatusDefEntry> defs = buildStatusDefs();
     return defs;
 }
 

@@ -28,20 +28,20 @@ struct MenuNode {
 // The top-level submenus in bar order.
 const std::vector<MenuNode>& menuBarTree();
 
-struct StatusItemSpec {
+struct StatusItemEntry {
     std::string text; // empty: an invisible key binding
     std::uint16_t keyCode = 0;
     std::uint16_t command = 0;
 };
 
-struct StatusDefSpec {
+struct StatusDefEntry {
     std::uint16_t minContext = 0; // inclusive
     std::uint16_t maxContext = 0; // inclusive
-    std::vector<StatusItemSpec> items;
+    std::vector<StatusItemEntry> items;
 };
 
 // The eight definitions in the order the status line tries them.
-const std::vector<StatusDefSpec>& statusLineDefs();
+const std::vector<StatusDefEntry>& statusLineDefs();
 
 // The status line's hint for a help context; empty for contexts without one.
 std::string hintFor(std::uint16_t context);

@@ -80,7 +80,7 @@ TEST(MenuTables, KeyCodesOfItemsThatWorkFromAnywhere) {
 // The status line takes the first definition whose range holds the context.
 TEST(MenuTables, StatusDefinitionChosenForAContext) {
     auto firstItem = [](std::uint16_t context) {
-        for (const shell::StatusDefSpec& d : shell::statusLineDefs())
+        for (const shell::StatusDefEntry& d : shell::statusLineDefs())
             if (context >= d.minContext && context <= d.maxContext)
                 return d.items.front().text;
         return std::string("none");
