@@ -1,0 +1,479 @@
+// The built-in spell check on the headless screen: the word walk, each choice of the dialog,
+// where the dialog goes, the list's two-click rule, and the engine's errors, with dictionaries
+// made for each test in a fresh temporary directory.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+
+#include <gtest/gtest.h>
+
+#include "editor/dialog_hook.h"
+#include "editor/editor_core.h"
+#include "editor_spell/spell_check_dialog.h"
+#include "editor_spell/spell_edit_window.h"
+#include "platform/screen/headless.h"
+#include "platform/screen/keys.h"
+#include "platform/ui/application.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/input_line.h"
+#include "platform/ui/stream.h"
+#include "shell/commands.h"
+#include "shell/file_text_editor.h"
+#include "shell/shell_state.h"
+#include "spelling/spell_engine.h"
+#include "tests/spelling/lock_holder.h"
+#include "tests/spelling/spelling_fixture.h"
+
+namespace {
+
+using editor_spell::SpellCheckDialog;
+using editor_spell::SpellEditWindow;
+using spelling_test::TempDir;
+
+const std::vector<std::string> knownWords = {
+    "hello", "world",       "this",    "is",    "a",    "test", "of",   "the",  "it",   "fine",
+    "don't", "rock'n'roll", "testing", "words", "line", "here", "word", "wold", "would"};
+
+// One showing of the dialog as the test saw it.
+struct Showing {
+    std::string wordLine;
+    std::string original;
+    ui::Rect bounds;
+    std::uint16_t selStart = 0;
+    std::uint16_t selEnd = 0;
+};
+
+// A dialog that tells its window when it goes.
+class TestDialog : public SpellCheckDialog {
+public:
+    TestDialog(ui::Point area, SpellCheckDialog*& slot)
+        : SpellCheckDialog(area)
+        , self(slot) {
+        self = this;
+    }
+    ~TestDialog() override { self = nullptr; }
+    SpellCheckDialog*& self;
+};
+
+// The window with the dialog and the error box in reach of the test.
+class TestWindow : public SpellEditWindow {
+public:
+    using SpellEditWindow::SpellEditWindow;
+    std::unique_ptr<SpellCheckDialog> createDialog(std::uint16_t& code,
+                                                   std::string& name) override {
+        auto d = std::make_unique<TestDialog>(owner->size, dialog);
+        if (!d->start(code, name))
+            return nullptr;
+        return d;
+    }
+    void ShowSpellError(std::uint16_t code, const std::string& text) override {
+        errors.push_back(editor_spell::spellErrorText(code, text));
+    }
+    SpellCheckDialog* dialog = nullptr;
+    std::vector<std::string> errors;
+};
+
+int openDescriptors() {
+    int n = 0;
+    if (DIR* d = ::opendir("/proc/self/fd")) {
+        while (::readdir(d))
+            ++n;
+        ::closedir(d);
+    }
+    return n;
+}
+
+class SpellRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        master = spelling_test::MakeMain(dir, "MASTER.SPL", knownWords);
+        supplemental = spelling_test::MakeSupplemental(dir, "AUXILARY.SPL", 4000);
+        shell::ShellState& st = shell::shellState();
+        st.mainDictionaries = master;
+        st.supplementalDictionary = supplemental;
+        app = std::make_unique<ui::Application>(device);
+        app->initViews();
+        window = app->desktop->insert(
+            std::make_unique<TestWindow>(app->desktop->getExtent(), "", ui::wnNoNumber));
+    }
+    void TearDown() override {
+        app.reset();
+        editor::EditorDialogHook::install(nullptr);
+    }
+
+    void setText(const std::string& text) {
+        editor::EditorCore& e = *window->editor;
+        e.setSelection(0, e.textLength, false);
+        e.insertText(text);
+        e.setSelection(0, 0, false);
+    }
+    std::string text() const { return window->editor->text(); }
+
+    // Answers the showings in order: each answer first records what the dialog shows, then
+    // queues its keys. A box at the end of the run is recorded as a showing too.
+    void answer(std::function<void()> keys) {
+        app->atInputEnd([this, keys] {
+            Showing s;
+            if (window->dialog && window->dialog->owner) {
+                s.wordLine = window->dialog->wordLine->text();
+                s.original = window->dialog->originalWord;
+                s.bounds = window->dialog->getBounds();
+            } else {
+                s.wordLine = screenText();
+            }
+            s.selStart = window->editor->selStart;
+            s.selEnd = window->editor->selEnd;
+            shown.push_back(s);
+            keys();
+        });
+    }
+    void answerKey(std::uint16_t key) {
+        answer([this, key] { device.pushKey(key); });
+    }
+    // Lets one event reach the dialog (which computes its suggestions) before the next answer.
+    void settle() {
+        app->atInputEnd([] {});
+    }
+    std::string screenText() {
+        std::string s;
+        for (int y = 0; y < device.screen().rows(); ++y) {
+            for (const screen::Cell& c : device.screen().row(y))
+                s += static_cast<char>(c.ch);
+            s += '\n';
+        }
+        return s;
+    }
+    void run() { window->runSpellCheck(); }
+    void click(int row, int col) {
+        screen::MouseEvent down;
+        down.action = screen::MouseAction::Down;
+        down.row = row;
+        down.col = col;
+        down.button = down.buttons = 1;
+        device.pushMouse(down);
+        screen::MouseEvent up = down;
+        up.action = screen::MouseAction::Up;
+        up.buttons = 0;
+        device.pushMouse(up);
+    }
+    // A new engine on the same files: does it know the word?
+    bool knownLater(const std::string& word) {
+        std::uint16_t code = 0;
+        std::string name;
+        auto engine = spelling::SpellEngine::Open(master, supplemental, 10, 10, code, name);
+        return engine && engine->LookupWord(word);
+    }
+
+    TempDir dir;
+    std::string master;
+    std::string supplemental;
+    screen::HeadlessDevice device{80, 25};
+    std::unique_ptr<ui::Application> app;
+    TestWindow* window = nullptr;
+    std::vector<Showing> shown;
+    std::string second; // a suggestion a test remembers
+};
+
+struct WalkCase {
+    const char* text;
+    std::vector<std::pair<std::uint16_t, std::string>> words;
+};
+
+TEST(NextWord, TakesLettersDigitsAndApostrophesUpToTheTextsEnd) {
+    const std::string longRun(300, 'x');
+    const WalkCase cases[] = {
+        {"", {}},
+        {" \r\n\t ,.;", {}},
+        {"it's don't rock'n'roll", {{0, "it's"}, {5, "don't"}, {11, "rock'n'roll"}}},
+        {"21st 1990, a-b", {{0, "21st"}, {5, "1990"}, {11, "a"}, {13, "b"}}},
+        {"  end", {{2, "end"}}},
+        {"x\r\ny", {{0, "x"}, {3, "y"}}},
+        {"\x82t\xe9 caf\x82", {{1, "t"}, {4, "caf"}}},
+    };
+    for (const WalkCase& c : cases) {
+        editor::EditorCore core(1000);
+        core.insertText(std::string_view(c.text));
+        std::uint16_t scan = 0, start = 0;
+        std::string word;
+        std::vector<std::pair<std::uint16_t, std::string>> got;
+        while (editor_spell::nextWord(core, scan, start, word)) {
+            got.emplace_back(start, word);
+            EXPECT_EQ(scan, start + word.size()) << c.text;
+        }
+        EXPECT_EQ(got, c.words) << c.text;
+        EXPECT_EQ(scan, core.textLength) << c.text;
+    }
+
+    // A run longer than 255 characters is passed over whole, its text cut at 255.
+    editor::EditorCore core(1000);
+    core.insertText(longRun + " y");
+    std::uint16_t scan = 0, start = 0;
+    std::string word;
+    ASSERT_TRUE(editor_spell::nextWord(core, scan, start, word));
+    EXPECT_EQ(word, std::string(255, 'x'));
+    EXPECT_EQ(scan, 300);
+    ASSERT_TRUE(editor_spell::nextWord(core, scan, start, word));
+    EXPECT_EQ(word, "y");
+}
+
+TEST(SpellErrorText, NumberInFourPlaces) {
+    EXPECT_EQ(editor_spell::spellErrorText(2, "C:\\SPELL\\MASTER.SPL"),
+              "Error    2: C:\\SPELL\\MASTER.SPL");
+    EXPECT_EQ(editor_spell::spellErrorText(805, ""), "Error  805: ");
+    EXPECT_EQ(editor_spell::spellErrorText(65535, "x"), "Error 65535: x");
+}
+
+TEST_F(SpellRun, DialogLayoutAndPlacement) {
+    std::uint16_t code = 0;
+    std::string name;
+    auto d = SpellCheckDialog::create(ui::Point{80, 23}, code, name);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->getBounds(), ui::Rect(24, 9, 79, 22));
+    EXPECT_EQ(d->title, "Spell Checker");
+    EXPECT_EQ(editor_spell::dialogTopBounds(ui::Point{80, 23}), ui::Rect(24, 1, 79, 14));
+    EXPECT_EQ(d->current, d->wordLine);
+    EXPECT_TRUE(ui::View::commandEnabled(editor_spell::cmSpellReplace));
+    EXPECT_EQ(d->wordLine->getBounds(), ui::Rect(31, 1, 53, 2));
+    EXPECT_EQ(d->wordLine->maxLength(), 32u);
+    EXPECT_EQ(d->list->getBounds(), ui::Rect(2, 2, 26, 12));
+    EXPECT_TRUE(d->engine->HasOptions(spelling::SuggestSplits));
+    EXPECT_FALSE(d->engine->HasOptions(spelling::CheckOrdinals));
+}
+
+TEST_F(SpellRun, ReplaceContinuesAfterTheNewTextAndClosesTheEngine) {
+    setText("Hello wrold, tset 21st 1990 it's don't rock'n'roll. teh");
+    const int before = openDescriptors();
+    // wrold -> world (shorter text than typed: same length), tset -> "testing test" (longer, and
+    // not checked again), teh -> "a" (shorter).
+    answer([this] {
+        device.pushText("world");
+        device.pushKey(screen::kbEnter);
+    });
+    answer([this] {
+        device.pushText("testing tset");
+        device.pushKey(screen::kbEnter);
+    });
+    answer([this] {
+        device.pushText("a");
+        device.pushKey(screen::kbEnter);
+    });
+    run();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].original, "wrold");
+    EXPECT_EQ(shown[0].wordLine, "wrold");
+    EXPECT_EQ(shown[0].selStart, 6);
+    EXPECT_EQ(shown[0].selEnd, 11);
+    EXPECT_EQ(shown[1].original, "tset");
+    EXPECT_EQ(shown[2].original, "teh");
+    EXPECT_EQ(text(), "Hello world, testing tset 21st 1990 it's don't rock'n'roll. a");
+    EXPECT_EQ(window->editor->selStart, window->editor->selEnd);
+    EXPECT_EQ(openDescriptors(), before) << "the engine's files are still open";
+    EXPECT_TRUE(window->errors.empty());
+}
+
+TEST_F(SpellRun, SkipIgnoreAndAddActOnTheWordLine) {
+    setText("zorp blick zorp blick quux");
+    answerKey(screen::kbAltI); // zorp ignored for the run
+    answerKey(screen::kbAltS); // blick skipped
+    answerKey(screen::kbAltS); // blick again
+    answer([this] {
+        device.pushText("Quuxy");
+        device.pushKey(screen::kbAltA);
+    });
+    run();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].original, "zorp");
+    EXPECT_EQ(shown[1].original, "blick");
+    EXPECT_EQ(shown[2].original, "blick");
+    EXPECT_EQ(shown[3].original, "quux");
+    EXPECT_EQ(text(), "zorp blick zorp blick quux");
+    EXPECT_TRUE(knownLater("quuxy"));
+    EXPECT_FALSE(knownLater("quux"));
+    EXPECT_FALSE(knownLater("zorp"));
+
+    // A new run has a new ignore list.
+    shown.clear();
+    setText("zorp quuxy");
+    answerKey(screen::kbEsc);
+    run();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].original, "zorp");
+}
+
+TEST_F(SpellRun, CancelStopsAtOnceAndDropsTheSelection) {
+    setText("one two three");
+    answerKey(screen::kbAltS);
+    answerKey(screen::kbEsc);
+    run();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].original, "two");
+    EXPECT_EQ(window->editor->selStart, window->editor->selEnd);
+    EXPECT_EQ(window->editor->cursor, 7);
+}
+
+TEST_F(SpellRun, NoUnknownWordShowsTheBoxButASkippedOneDoesNot) {
+    for (const char* doc : {"", "Hello world, it's 21st 1990."}) {
+        shown.clear();
+        setText(doc);
+        answerKey(screen::kbEnter);
+        run();
+        ASSERT_EQ(shown.size(), 1u) << doc;
+        EXPECT_NE(shown[0].wordLine.find("There were no misspelled words."), std::string::npos)
+            << doc;
+    }
+    shown.clear();
+    setText("hello zorp");
+    answerKey(screen::kbAltS);
+    answerKey(screen::kbEnter); // would answer a box, if one came
+    run();
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(SpellRun, DialogMovesUpWhenTheWordIsBelowItsTop) {
+    std::string doc = "zorp";
+    for (int i = 0; i < 15; ++i)
+        doc += "\r\nhello";
+    doc += "\r\nquux";
+    setText(doc);
+    answerKey(screen::kbAltS);
+    answerKey(screen::kbAltS);
+    run();
+    ASSERT_EQ(shown.size(), 2u);
+    // The first word is above the dialog's top, the last one below it.
+    const ui::Point area = app->desktop->size;
+    EXPECT_EQ(shown[0].bounds, editor_spell::dialogHomeBounds(area));
+    EXPECT_EQ(shown[1].bounds, ui::Rect(area.x - 56, 1, area.x - 1, 14));
+}
+
+TEST_F(SpellRun, SuggestionsFillTheWordLineAndOriginalPutsTheWordBack) {
+    setText("wrold");
+    settle();
+    answer([this] {
+        ASSERT_GT(window->dialog->list->count, 1);
+        second = window->dialog->list->getText(0);
+        EXPECT_NE(second, "");
+        EXPECT_EQ(window->dialog->wordLine->text(), "wrold");
+        device.pushKey(screen::kbTab); // into the list: its item shows in the word line
+    });
+    answer([this] {
+        EXPECT_EQ(window->dialog->wordLine->text(), second);
+        device.pushKey(screen::kbAltO);
+    });
+    settle();
+    answer([this] {
+        EXPECT_EQ(window->dialog->wordLine->text(), "wrold");
+        EXPECT_EQ(window->dialog->list->focused, 0);
+        EXPECT_FALSE(window->dialog->suggestionsDue);
+        device.pushKey(screen::kbShiftTab);
+        device.pushKey(screen::kbTab);   // back into the list, whose item fills the word line
+        device.pushKey(screen::kbEnter); // and Replace, the default button
+    });
+    run();
+    EXPECT_EQ(text(), second);
+}
+
+TEST_F(SpellRun, SecondClickOnASuggestionReplaces) {
+    setText("wrold hello");
+    settle();
+    answer([this] {
+        ASSERT_GE(window->dialog->list->count, 2);
+        ui::Rect b = window->dialog->getBounds();
+        ui::Point origin = app->desktop->makeGlobal(b.a);
+        // The list starts at (2, 2) in the dialog; its second item is one row down.
+        second = window->dialog->list->getText(1);
+        click(origin.y + 3, origin.x + 4);
+    });
+    answer([this] {
+        EXPECT_EQ(window->dialog->wordLine->text(), second);
+        EXPECT_EQ(text(), "wrold hello");
+        ui::Point origin = app->desktop->makeGlobal(window->dialog->getBounds().a);
+        click(origin.y + 3, origin.x + 4);
+    });
+    run();
+    EXPECT_EQ(text(), second + " hello");
+}
+
+TEST_F(SpellRun, MissingMainDictionaryIsReportedWithItsPath) {
+    shell::shellState().mainDictionaries = dir.File("NONE.SPL");
+    setText("zorp");
+    run();
+    ASSERT_EQ(window->errors.size(), 1u);
+    EXPECT_EQ(window->errors[0], "Error    2: " + dir.File("NONE.SPL"));
+}
+
+TEST_F(SpellRun, AddWithoutSupplementalEndsEachLaterShowingWithError) {
+    shell::shellState().supplementalDictionary.clear();
+    setText("zorp blick quux");
+    answerKey(screen::kbAltA); // 804: no user dictionary
+    run();
+    // The later words were still shown, each ending at once: no answer was left for them.
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(window->editor->selStart, window->editor->selEnd);
+    EXPECT_EQ(window->editor->cursor, 15);
+    EXPECT_TRUE(window->errors.empty());
+}
+
+TEST_F(SpellRun, LockedSupplementalAsksToRetry) {
+    spelling_test::LockHolder holder(supplemental, 84, 1);
+    setText("zorp blick");
+    answerKey(screen::kbAltA);
+    // After the silent retries the question comes up; Cancel gives up.
+    answer([this] {
+        EXPECT_NE(screenText().find("Someone else is using"), std::string::npos) << screenText();
+        EXPECT_NE(screenText().find("Try again?"), std::string::npos);
+        device.pushKey(screen::kbEsc);
+    });
+    run();
+    EXPECT_EQ(shown.size(), 2u);
+    holder.Release();
+    EXPECT_FALSE(knownLater("zorp"));
+}
+
+TEST_F(SpellRun, RefusedReplacementGoesOnAfterTheWord) {
+    window->editor->wordWrap = true;
+    window->editor->rightMargin = 10;
+    setText("abc wrold zorp");
+    answerKey(screen::kbAltS);
+    answer([this] {
+        device.pushText("worldwideweb");
+        device.pushKey(screen::kbEnter);
+    });
+    answerKey(screen::kbAltS);
+    run();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2].original, "zorp");
+    EXPECT_EQ(text(), "abc wrold zorp");
+}
+
+TEST_F(SpellRun, SpellCheckCommandReachesTheWindow) {
+    setText("zorp");
+    answerKey(screen::kbEsc);
+    ui::Event e = ui::Event::command(shell::cmSpellCheck);
+    window->handleEvent(e);
+    EXPECT_EQ(e.what, ui::evNothing);
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(SpellRun, StoredLikeAnEditWindowUnderItsOwnType) {
+    shell::registerEditorStreamTypes(app->streamRegistry());
+    editor_spell::registerSpellStreamTypes(app->streamRegistry());
+    ui::MemoryStream out;
+    out.setRegistry(&app->streamRegistry());
+    out.putObject(window);
+    ASSERT_TRUE(out.ok());
+    ui::MemoryStream in(out.bytes());
+    in.setRegistry(&app->streamRegistry());
+    std::unique_ptr<ui::Streamable> back = in.getObject();
+    ASSERT_TRUE(in.ok());
+    auto* w = dynamic_cast<SpellEditWindow*>(back.get());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->streamType(), editor_spell::streamSpellEditWindow);
+    ASSERT_NE(w->editor, nullptr);
+    EXPECT_EQ(w->getBounds(), window->getBounds());
+}
+
+} // namespace
