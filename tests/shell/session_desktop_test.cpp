@@ -178,10 +178,11 @@ TEST_F(DesktopTest, TheClipboardIsNeverStoredAndIsEmptyAfterASave) {
     shell::saveDesktop(*app);
     ASSERT_NE(shell::clipboardWindow(), nullptr);
     EXPECT_EQ(shell::clipboardWindow()->title, "");
-    for (ui::View* v : app->desktop->views())
+    for (ui::View* v : app->desktop->views()) {
         if (auto* w = dynamic_cast<ui::Window*>(v)) {
             EXPECT_NE(w->title, "first clipboard");
         }
+    }
     EXPECT_EQ(editor::EditorCore::clipboard, editors.back().get());
     EXPECT_EQ(editor::EditorCore::clipboard->textLength, 0);
 
