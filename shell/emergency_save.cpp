@@ -392,7 +392,10 @@ bool RescueDevice::showUserScreen() {
 }
 
 void RescueDevice::rescue(int signal) {
-    (void)writeRescueFiles();
+    // A text that could be written nowhere is not given up while someone may still answer:
+    // the event goes on as the ordinary quit, whose questions let the user save it elsewhere.
+    if (writeRescueFiles() > 0 && signal != SIGHUP)
+        return;
     if (onTerminate) {
         onTerminate(signal);
         return;

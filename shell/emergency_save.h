@@ -9,6 +9,9 @@
 //    application, sees that event before the framework would turn it into the quit command
 //    (whose save questions would wait on a terminal that may be gone), writes the rescue
 //    files in ordinary code, restores the terminal and ends the process by the same signal.
+//    Only when some text could be written nowhere (a size limit, no room) and the terminal is
+//    still there (SIGTERM) does the event go on as the quit command, so that the user is asked;
+//    a second SIGTERM ends the program at once, through the fatal path below.
 //  - A fatal error (SIGSEGV, SIGBUS, an escaping exception, abort) cannot trust the editors:
 //    it may have struck in the middle of a change to a buffer or to the window list. So the
 //    text is never read from the editors there. Instead, each time the event loop asks for an
@@ -76,7 +79,9 @@ void showRescueNotice(const std::vector<std::string>& names);
 
 // The device the application runs on: the terminal, with a snapshot before every wait for an
 // event and the rescue on Terminate. onTerminate runs after the rescue files are written; the
-// program's default restores the terminal and ends the process by the signal.
+// program's default restores the terminal and ends the process by the signal. When a text
+// could not be written and the signal is not a hangup, neither runs and the Terminate event
+// is returned as usual (the framework makes it the quit command).
 class RescueDevice : public screen::Device {
 public:
     RescueDevice(screen::Device& inner, std::function<ui::Group*()> desktop,

@@ -205,6 +205,24 @@ TEST_F(Rescue, TerminateThroughTheDeviceRescuesFirst) {
     EXPECT_EQ(get("t.SAV"), "xt");
 }
 
+// A text that can be written nowhere: SIGTERM is left to the ordinary quit, which asks; a
+// hangup, with nobody to ask, still ends the program.
+TEST_F(Rescue, TerminateWithATextWrittenNowhereIsLeftToTheQuit) {
+    shell::prepareRescue(at("QUIBREN.CFG"), at("no/such/dir"));
+    start({at("gone/t.txt")});
+    type("x");
+    screen::HeadlessDevice under{80, 25};
+    int told = 0;
+    shell::RescueDevice wrapped(
+        under, [this]() -> ui::Group* { return app->desktop; }, [&](int sig) { told = sig; });
+    under.pushTerminate(SIGTERM);
+    EXPECT_EQ(wrapped.poll(0).kind, screen::EventKind::Terminate);
+    EXPECT_EQ(told, 0);
+    under.pushTerminate(SIGHUP);
+    EXPECT_EQ(wrapped.poll(0).kind, screen::EventKind::Terminate);
+    EXPECT_EQ(told, SIGHUP);
+}
+
 TEST_F(Rescue, NoticeNamesTheFiles) {
     start({at("n.txt")});
     bool seen = false;

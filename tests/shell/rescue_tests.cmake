@@ -7,3 +7,6 @@ quibren_test(shell_rescue_failed_save_tests SOURCES rescue_failed_save_test.cpp 
 if(TARGET tarnwick)
     quibren_e2e(rescue_tarnwick rescue_tarnwick.sh)
 endif()
+if(TARGET quibren)
+    quibren_e2e(rescue_save rescue_save.sh)
+endif()
