@@ -77,6 +77,9 @@ std::size_t loadEditorView(ui::Stream& in, editor::TextEditor& e) {
     in.getPeerRef(e.indicator);
     std::size_t stored = loadEditorFields(in, e);
     e.undoEnabled = true;
+    // The scroll bars and the indicator are only linked once the whole window is read, so the
+    // updates of the load wait for the first exposure, which unlocks.
+    e.lock();
     return stored;
 }
 
