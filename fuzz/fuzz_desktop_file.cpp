@@ -10,6 +10,7 @@
 #include "platform/screen/headless.h"
 #include "platform/ui/application.h"
 #include "platform/ui/control_types.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/stream.h"
 #include "shell/desktop_file.h"
 #include "shell/file_text_editor.h"
@@ -17,6 +18,16 @@
 namespace {
 
 void quiet(const std::string&) {}
+
+// Views that do not close when asked (a bare view, a window without a close box) stay on the
+// desktop through the next read; each run starts from an empty desktop so that runs stay
+// independent and small.
+void clear(ui::Application& app) {
+    ui::View* background = app.desktop->last();
+    for (ui::View* v : app.desktop->views())
+        if (v != background)
+            app.desktop->destroy(v);
+}
 
 struct Desktop {
     Desktop()
@@ -35,6 +46,7 @@ struct Desktop {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Desktop d;
+    clear(d.app);
     ui::MemoryStream in(std::vector<std::uint8_t>(data, data + size));
     in.setRegistry(&d.app.streamRegistry());
     if (!shell::readDesktop(d.app, in))
