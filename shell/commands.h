@@ -1,43 +1,45 @@
 #pragma once
-// The editor program's command numbers. Commands travel as command events; the framework and
-// the editor engine use the same numbers for the commands they handle themselves.
+// The editor program's command numbers. Commands travel as command events; those the framework
+// and the editor engine handle themselves are theirs, named here too for the menu tables.
 
 #include <cstdint>
 
+#include "editor/commands.h"
+#include "platform/ui/commands.h"
+
 namespace shell {
 
-// Framework commands.
-constexpr std::uint16_t cmQuit = 1;
-constexpr std::uint16_t cmMenu = 3;
-constexpr std::uint16_t cmClose = 4;
-constexpr std::uint16_t cmZoom = 5;
-constexpr std::uint16_t cmResize = 6;
-constexpr std::uint16_t cmNext = 7;
-constexpr std::uint16_t cmPrev = 8;
-constexpr std::uint16_t cmHelp = 9;
-constexpr std::uint16_t cmOK = 10;
-constexpr std::uint16_t cmCancel = 11;
-constexpr std::uint16_t cmYes = 12;
-constexpr std::uint16_t cmNo = 13;
-constexpr std::uint16_t cmTile = 25;
-constexpr std::uint16_t cmCascade = 26;
+// The framework's and the editor engine's commands, under the names the menus use.
+using ui::cmCancel;
+using ui::cmCascade;
+using ui::cmClose;
+using ui::cmHelp;
+using ui::cmMenu;
+using ui::cmNext;
+using ui::cmNo;
+using ui::cmOK;
+using ui::cmPrev;
+using ui::cmQuit;
+using ui::cmResize;
+using ui::cmTile;
+using ui::cmYes;
+using ui::cmZoom;
 
-// Editor commands reached from the menus and the status line.
-constexpr std::uint16_t cmCut = 20;
-constexpr std::uint16_t cmCopy = 21;
-constexpr std::uint16_t cmPaste = 22;
-constexpr std::uint16_t cmUndo = 23;
-constexpr std::uint16_t cmClear = 24;
+using editor::cmClear;
+using editor::cmCopy;
+using editor::cmCut;
+using editor::cmFind;
+using editor::cmPaste;
+using editor::cmPrint;
+using editor::cmReformatParagraph;
+using editor::cmReplace;
+using editor::cmSave;
+using editor::cmSaveAs;
+using editor::cmSaveClose;
+using editor::cmSaveExit;
+using editor::cmSearchAgain;
+using editor::cmUndo;
 constexpr std::uint16_t cmSpellCheck = 60;
-constexpr std::uint16_t cmSave = 80;
-constexpr std::uint16_t cmSaveAs = 81;
-constexpr std::uint16_t cmFind = 82;
-constexpr std::uint16_t cmReplace = 83;
-constexpr std::uint16_t cmSearchAgain = 84;
-constexpr std::uint16_t cmSaveClose = 85;
-constexpr std::uint16_t cmSaveExit = 86;
-constexpr std::uint16_t cmReformatParagraph = 217;
-constexpr std::uint16_t cmPrint = 255;
 
 // Application commands.
 constexpr std::uint16_t cmAbout = 100;
