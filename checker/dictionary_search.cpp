@@ -1,11 +1,15 @@
 #include "checker/dictionary_search.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <random>
 #include <string_view>
+#include <thread>
 
 #include <unistd.h>
 
 #include "platform/dos/dos.h"
+#include "spelling/spell_engine.h"
 
 namespace checker {
 
@@ -68,6 +72,38 @@ std::string FindDictionary(const std::string& name, const std::string& programDi
         }
     }
     return name;
+}
+
+namespace {
+
+using LockClock = std::chrono::steady_clock;
+LockClock::time_point conflictStart;
+LockClock::time_point lastAsked;
+
+// Asked after every few failed attempts of one conflict. A gap of more than a second since the
+// last question means the earlier conflict ended and this is a new one.
+bool RetryWhileYoung(std::uint16_t, const char*) {
+    const LockClock::time_point now = LockClock::now();
+    if (now - lastAsked > std::chrono::seconds(1))
+        conflictStart = now;
+    lastAsked = now;
+    return now - conflictStart < std::chrono::seconds(lockWaitSeconds);
+}
+
+// Sleeps the delay value in milliseconds, plus up to as much again at random, so that writers
+// that collided do not keep colliding in step.
+void SleepAWhile(std::uint16_t milliseconds) {
+    static std::minstd_rand random(static_cast<unsigned>(getpid()));
+    const unsigned jitter = milliseconds > 0 ? random() % (milliseconds + 1u) : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds + jitter));
+}
+
+} // namespace
+
+void WaitOutLockConflicts(spelling::SpellEngine& engine) {
+    engine.SetRetryPolicy(3, 20);
+    engine.SetRetryHook(RetryWhileYoung);
+    engine.SetDelayHook(SleepAWhile);
 }
 
 } // namespace checker

@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace spelling {
+class SpellEngine;
+}
+
 namespace checker {
 
 // The full path of path when it names an existing file that is not a directory, else "".
@@ -13,5 +17,11 @@ std::string ExistingFile(const std::string& path);
 std::string RunningProgramDirectory();
 // The full path the name resolves to, or the name unchanged when no file is found.
 std::string FindDictionary(const std::string& name, const std::string& programDirectory);
+
+// Lets the engine wait out another program's lock on the supplemental dictionary instead of
+// giving up after a few immediate retries, which would lose the word being added: retries are
+// spaced by a short sleep and go on for up to lockWaitSeconds of one conflict, then fail.
+constexpr int lockWaitSeconds = 30;
+void WaitOutLockConflicts(spelling::SpellEngine& engine);
 
 } // namespace checker

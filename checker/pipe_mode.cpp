@@ -310,6 +310,7 @@ int RunPipeMode(int argc, char** argv) {
     }
     engine->SetOptions(spelling::SuggestSplits);
     engine->ClearOptions(spelling::CheckOrdinals);
+    WaitOutLockConflicts(*engine);
 
     auto in = std::make_unique<Input>();
     PipeRun run(*engine, *out);

@@ -1,5 +1,6 @@
 // The checker's dictionary calls on the real spelling engine.
 
+#include "checker/dictionary_search.h"
 #include "checker/interactive_main.h"
 #include "spelling/spell_engine.h"
 
@@ -14,6 +15,7 @@ public:
         // The checker accepts ordinals without testing them and offers two-word splits.
         engine->SetOptions(spelling::SuggestSplits);
         engine->ClearOptions(spelling::CheckOrdinals);
+        WaitOutLockConflicts(*engine);
     }
 
     bool LookupWord(const std::string& word) override { return engine->LookupWord(word); }
