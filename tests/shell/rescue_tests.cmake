@@ -10,3 +10,10 @@ endif()
 if(TARGET quibren)
     quibren_e2e(rescue_save rescue_save.sh)
 endif()
+# A writer for the lock stress run (scripts/stress_locks.sh): adds words through the spelling
+# engine with the editor's retry settings.
+if(TARGET editor_spell)
+    add_executable(rescue_add_words rescue_add_words.cpp)
+    target_link_libraries(rescue_add_words PRIVATE editor_spell spelling)
+    set_target_properties(rescue_add_words PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endif()
