@@ -171,7 +171,7 @@ std::uint16_t modifiedCharWord(char32_t key, KeyMods m) {
         if (const std::uint16_t w = altKeyWord(k8); w != 0)
             return w;
         if (key == ' ')
-            return kbSpace;
+            return kbAltSpace;
         // The enhanced keyboard's Alt+punctuation words: the scan code, character 0.
         return usScanCode(k8) != 0 ? keyWord(usScanCode(k8), 0) : 0;
     }

@@ -41,6 +41,7 @@ constexpr Named names[] = {
     {kbAltTab, "Alt+Tab"},
     {kbSpace, "Space"},
     {kbCtrlSpace, "Ctrl+Space"},
+    {kbAltSpace, "Alt+Space"},
     {kbUp, "Up"},
     {kbDown, "Down"},
     {kbLeft, "Left"},

@@ -58,6 +58,9 @@ constexpr std::uint16_t kbEnter = 0x1C0D, kbCtrlEnter = 0x1C0A, kbAltEnter = 0x1
 constexpr std::uint16_t kbBack = 0x0E08, kbCtrlBack = 0x0E7F, kbAltBack = 0x0E00;
 constexpr std::uint16_t kbTab = 0x0F09, kbShiftTab = 0x0F00, kbCtrlTab = 0x9400, kbAltTab = 0xA500;
 constexpr std::uint16_t kbSpace = 0x3920, kbCtrlSpace = 0x0300; // Ctrl+Space arrives as byte 00
+// The BIOS gives Alt+Space no word of its own; this one lets the menu bar tell it from a typed
+// space and open its first box, whose title is the sign 240.
+constexpr std::uint16_t kbAltSpace = 0x0200;
 
 // Cursor keys. Shift keeps the plain word; Shift shows only in the shift state.
 constexpr std::uint16_t kbUp = 0x4800, kbDown = 0x5000, kbLeft = 0x4B00, kbRight = 0x4D00,

@@ -23,10 +23,13 @@ bool selectable(const MenuItem* item) {
     return item && !item->isSeparator() && !item->disabled;
 }
 
-// The hot-key character an Alt key word stands for, or 0.
+// The hot-key character an Alt key word stands for, or 0. Alt+Space stands for the sign 240,
+// the hot key of the system menu.
 char altChar(std::uint16_t keyCode) {
     if (keyCode & 0xFF)
         return 0;
+    if (keyCode == screen::kbAltSpace)
+        return '\xF0';
     for (int c = 'A'; c <= 'Z'; ++c)
         if (screen::altKeyWord(static_cast<std::uint8_t>(c)) == keyCode)
             return static_cast<char>(c);

@@ -1,6 +1,7 @@
 # Tests of the framework core, on the headless screen.
 quibren_test(ui_core_tests
     SOURCES
+        ${CMAKE_CURRENT_SOURCE_DIR}/alt_space_menu_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/application_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/group_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/menu_test.cpp
