@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos.h"
-#include "tests/platform/dos/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
+
+using test_support::TempDir;
 
 std::string readBack(const std::string& path) {
     std::uint16_t handle = 0;

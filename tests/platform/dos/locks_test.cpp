@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos.h"
-#include "tests/platform/dos/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
+
+using test_support::TempDir;
 
 class Locks : public testing::Test {
 protected:

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos.h"
-#include "tests/platform/dos/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
+
+using test_support::TempDir;
 
 // Runs a test body inside dir and goes back afterwards.
 class InDirectory {

@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos.h"
-#include "tests/platform/dos/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
+
+using test_support::TempDir;
 
 // Every name a search finds, sorted, or the code it ended with when it found none.
 std::string search(const std::string& pattern, std::uint8_t attributes) {

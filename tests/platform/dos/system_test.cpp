@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos.h"
-#include "tests/platform/dos/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
+
+using test_support::TempDir;
 
 // Sets or unsets a variable for one test and puts the old value back.
 class ScopedVariable {

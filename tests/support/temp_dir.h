@@ -1,0 +1,63 @@
+#pragma once
+// A fresh directory for one test, removed with everything in it when the object goes, and the
+// few file helpers the tests use on it. Removal makes every directory writable first, so a test
+// that took write permission away leaves nothing behind.
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <ftw.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
+namespace test_support {
+
+class TempDir {
+public:
+    TempDir() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
+                              "/quibren-test-XXXXXX";
+        if (const char* made = ::mkdtemp(pattern.data()); made != nullptr)
+            path = made;
+    }
+    ~TempDir() {
+        if (path.empty())
+            return;
+        (void)::nftw(path.c_str(), makeWritable, 16, FTW_PHYS);
+        (void)::nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::string file(const std::string& name) const { return path + "/" + name; }
+
+    // Writes bytes into name, replacing it.
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(file(name), std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    // The whole of name, or "" when it cannot be read.
+    std::string read(const std::string& name) const {
+        std::ifstream in(file(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Empty when no directory could be made; the test's own checks then fail.
+    std::string path;
+
+private:
+    static int makeWritable(const char* entry, const struct stat* info, int type, struct FTW*) {
+        if (type == FTW_D || type == FTW_DNR)
+            (void)::chmod(entry, (info->st_mode & 07777) | S_IRWXU);
+        return 0;
+    }
+    static int removeEntry(const char* entry, const struct stat*, int, struct FTW*) {
+        (void)::remove(entry); // whatever stays is only a leftover in the temporary directory
+        return 0;
+    }
+};
+
+} // namespace test_support
