@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_dir.h"
 #include "tools/dictbuild/dict_writer.h"
 
 namespace spelling_test {
@@ -52,21 +53,11 @@ inline std::vector<std::string> Normalised(const std::vector<std::string>& raw) 
     return words;
 }
 
-class TempDir {
+// The shared temporary directory under the spelling tests' naming.
+class TempDir : public test_support::TempDir {
 public:
-    TempDir() {
-        char pattern[] = "/tmp/spelling-test-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        path = made != nullptr ? made : "/tmp";
-    }
-    ~TempDir() {
-        std::string command = "rm -rf '" + path + "'";
-        (void)std::system(command.c_str()); // a leftover directory harms nothing
-    }
-    std::string File(const std::string& name) const { return path + "/" + name; }
-
-    std::string path;
+    TempDir() { EXPECT_FALSE(path.empty()); }
+    std::string File(const std::string& name) const { return file(name); }
 };
 
 // Writes a main dictionary of the words (raw, any case) with the resident words in memory.
