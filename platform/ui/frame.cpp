@@ -65,7 +65,9 @@ void Frame::draw() {
     b.putChar(0, lines->topLeft);
     b.putChar(w - 1, lines->topRight);
     if (win) {
-        int reserved = 12; // icons and number keep their places clear of the title
+        // The icons and the number keep their places clear of the title; without a zoom icon
+        // the title may come two columns nearer the right corner.
+        int reserved = (win->flags & wfZoom) ? 12 : 10;
         std::string title = win->getTitle(w - reserved);
         if (!title.empty() && w > reserved) {
             std::string shown = " " + title + " ";
