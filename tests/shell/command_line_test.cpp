@@ -11,6 +11,7 @@
 
 #include "platform/dos/dos.h"
 #include "shell/startup_paths.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -31,19 +32,15 @@ struct RecordingHost : shell::CommandLineHost {
 class CommandLine : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quibren-cmdline-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         ASSERT_EQ(::getcwd(oldCwd, sizeof oldCwd), oldCwd);
         ASSERT_EQ(::chdir(dir.c_str()), 0);
     }
-    void TearDown() override {
-        ASSERT_EQ(::chdir(oldCwd), 0);
-        (void)std::system(("rm -rf '" + dir + "'").c_str());
-    }
+    void TearDown() override { ASSERT_EQ(::chdir(oldCwd), 0); }
     void touch(const std::string& name) { std::ofstream(dir + "/" + name) << "x"; }
 
-    std::string dir;
+    test_support::TempDir temp;
+    std::string dir = temp.path;
     char oldCwd[4096];
 };
 

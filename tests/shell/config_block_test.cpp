@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 using shell::ConfigBlock;
@@ -20,13 +22,9 @@ using shell::ConfigBlock;
 class ConfigFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quibren-config-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         path = dir + "/QUIBREN.CFG";
     }
-    void TearDown() override { (void)std::system(("rm -rf '" + dir + "'").c_str()); }
-
     void writeBytes(const std::vector<std::uint8_t>& bytes) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -51,7 +49,8 @@ protected:
         return std::vector<std::uint8_t>(bytes, bytes + sizeof bytes);
     }
 
-    std::string dir;
+    test_support::TempDir temp;
+    std::string dir = temp.path;
     std::string path;
 };
 

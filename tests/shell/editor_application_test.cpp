@@ -20,15 +20,14 @@
 #include "shell/dialogs.h"
 #include "shell/file_text_editor.h"
 #include "shell/shell_state.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 class Application : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quibren-app-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         shell::ShellState& st = shell::shellState();
         st = shell::ShellState();
         st.settingsPath = dir + "/QUIBREN.CFG";
@@ -36,10 +35,7 @@ protected:
         shell::applyConfig(shell::ConfigBlock());
         shell::installEditorDialogs();
     }
-    void TearDown() override {
-        app.reset();
-        (void)std::system(("rm -rf '" + dir + "'").c_str());
-    }
+    void TearDown() override { app.reset(); }
     void start(std::vector<std::string> args = {}) {
         app = std::make_unique<shell::EditorApplication>(device, args);
         ASSERT_FALSE(app->configWriteFailed());
@@ -55,7 +51,8 @@ protected:
     std::string statusRow() { return row(device.screen().rows() - 1); }
     void command(std::uint16_t c) { app->putEvent(ui::Event::command(c)); }
 
-    std::string dir;
+    test_support::TempDir temp;
+    std::string dir = temp.path;
     screen::HeadlessDevice device{80, 25};
     std::unique_ptr<shell::EditorApplication> app;
 };

@@ -19,6 +19,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/stream.h"
 #include "shell/commands.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -41,9 +42,7 @@ std::uint16_t scriptedHook(std::uint16_t code, void* argument) {
 class FileEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quibren-fte-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         asked.clear();
         answers.clear();
         saveAsName.clear();
@@ -57,22 +56,17 @@ protected:
         app.reset();
         editor::EditorCore::clipboard = nullptr;
         editor::EditorDialogHook::install(nullptr);
-        (void)std::system(("rm -rf '" + dir + "'").c_str());
     }
-    std::string at(const std::string& name) { return dir + "/" + name; }
-    void put(const std::string& name, const std::string& bytes) {
-        std::ofstream(at(name), std::ios::binary) << bytes;
-    }
-    std::string get(const std::string& name) {
-        std::ifstream in(at(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string at(const std::string& name) { return temp.file(name); }
+    void put(const std::string& name, const std::string& bytes) { temp.write(name, bytes); }
+    std::string get(const std::string& name) { return temp.read(name); }
     shell::TextEditWindow* open(const std::string& name) {
         auto w = std::make_unique<shell::TextEditWindow>(ui::Rect(0, 0, 80, 23), name, 0);
         return app->desktop->insert(std::move(w));
     }
 
-    std::string dir;
+    test_support::TempDir temp;
+    std::string dir = temp.path;
     screen::HeadlessDevice device{80, 25};
     std::unique_ptr<ui::Application> app;
 };

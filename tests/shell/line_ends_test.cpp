@@ -11,6 +11,7 @@
 #include "editor/editor_core.h"
 #include "shell/file_editing.h"
 #include "shell/text_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -24,25 +25,16 @@ std::uint16_t recordingHook(std::uint16_t code, void*) {
 class LineEnds : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quibren-lineends-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         lastAsked = 0;
         editor::EditorDialogHook::install(recordingHook);
     }
-    void TearDown() override {
-        editor::EditorDialogHook::install(nullptr);
-        (void)std::system(("rm -rf '" + dir + "'").c_str());
-    }
-    std::string at(const std::string& name) { return dir + "/" + name; }
-    void put(const std::string& name, const std::string& bytes) {
-        std::ofstream(at(name), std::ios::binary) << bytes;
-    }
-    std::string get(const std::string& name) {
-        std::ifstream in(at(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::string dir;
+    void TearDown() override { editor::EditorDialogHook::install(nullptr); }
+    std::string at(const std::string& name) { return temp.file(name); }
+    void put(const std::string& name, const std::string& bytes) { temp.write(name, bytes); }
+    std::string get(const std::string& name) { return temp.read(name); }
+    test_support::TempDir temp;
+    std::string dir = temp.path;
 };
 
 TEST_F(LineEnds, EveryKindOfFileComesBackByteForByte) {

@@ -27,6 +27,7 @@
 #include "shell/screen_modes.h"
 #include "shell/session_views.h"
 #include "shell/shell_state.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -38,9 +39,7 @@ std::string readFile(const std::string& path) {
 class SessionWiring : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quibren-wiring-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         shell::ShellState& st = shell::shellState();
         st = shell::ShellState();
         st.settingsPath = dir + "/QUIBREN.CFG";
@@ -62,7 +61,6 @@ protected:
             else
                 unsetenv(s.name);
         }
-        (void)std::system(("rm -rf '" + dir + "'").c_str());
     }
     void start(std::vector<std::string> args) {
         app = std::make_unique<shell::EditorApplication>(*device, args);
@@ -86,7 +84,8 @@ protected:
         std::string value;
     };
     std::vector<Saved> saved;
-    std::string dir;
+    test_support::TempDir temp;
+    std::string dir = temp.path;
     std::unique_ptr<screen::HeadlessDevice> device =
         std::make_unique<screen::HeadlessDevice>(80, 25);
     std::unique_ptr<shell::EditorApplication> app;

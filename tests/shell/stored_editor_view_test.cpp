@@ -13,15 +13,16 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/stream.h"
 #include "shell/file_text_editor.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 // A window restored from its stored form shows where its cursor is from the first frame, not
 // only after the first key.
 TEST(StoredEditorView, RestoredWindowShowsItsCursorAndModes) {
-    char pattern[] = "/tmp/quibren-storedview-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    std::string dir = pattern;
+    test_support::TempDir temp;
+    ASSERT_FALSE(temp.path.empty());
+    std::string dir = temp.path;
     std::string name = dir + "/s.txt";
     std::ofstream(name, std::ios::binary) << "line one\nline two\nline three\n";
 
@@ -56,7 +57,6 @@ TEST(StoredEditorView, RestoredWindowShowsItsCursorAndModes) {
     // Typing goes on as in any editor.
     e->insertText("X");
     EXPECT_EQ(e->indicator->location.x, 6);
-    (void)std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 } // namespace

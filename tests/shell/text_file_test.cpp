@@ -14,25 +14,16 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 class TextFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/quibren-textfile-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { (void)std::system(("rm -rf '" + dir + "'").c_str()); }
-
-    std::string at(const std::string& name) { return dir + "/" + name; }
-    void put(const std::string& name, const std::string& bytes) {
-        std::ofstream(at(name), std::ios::binary) << bytes;
-    }
-    std::string get(const std::string& name) {
-        std::ifstream in(at(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
+    std::string at(const std::string& name) { return temp.file(name); }
+    void put(const std::string& name, const std::string& bytes) { temp.write(name, bytes); }
+    std::string get(const std::string& name) { return temp.read(name); }
     bool exists(const std::string& name) { return ::access(at(name).c_str(), F_OK) == 0; }
     int entries() {
         int n = 0;
@@ -43,7 +34,8 @@ protected:
         return n;
     }
 
-    std::string dir;
+    test_support::TempDir temp;
+    std::string dir = temp.path;
 };
 
 TEST_F(TextFile, LoadSizesAndKinds) {
