@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/screen/keys.h"
 #include "platform/ui/group.h"
 #include "platform/ui/stream.h"
 
@@ -152,6 +153,62 @@ ScrollPart ScrollBar::partAt(Point local) const {
 
 void ScrollBar::handleEvent(Event& event) {
     View::handleEvent(event);
+    if (event.what == evKeyDown) {
+        if (!getState(sfVisible))
+            return; // a hidden bar (an inactive editor's) leaves every key alone
+        const std::uint16_t k = event.keyDown.keyCode;
+        int to = value;
+        if (vertical()) {
+            switch (k) {
+            case screen::kbUp:
+                to = value + scrollStep(ScrollPart::UpArrow);
+                break;
+            case screen::kbDown:
+                to = value + scrollStep(ScrollPart::DownArrow);
+                break;
+            case screen::kbPgUp:
+                to = value + scrollStep(ScrollPart::PageUp);
+                break;
+            case screen::kbPgDn:
+                to = value + scrollStep(ScrollPart::PageDown);
+                break;
+            case screen::kbCtrlPgUp:
+                to = minVal;
+                break;
+            case screen::kbCtrlPgDn:
+                to = maxVal;
+                break;
+            default:
+                return;
+            }
+        } else {
+            switch (k) {
+            case screen::kbLeft:
+                to = value + scrollStep(ScrollPart::LeftArrow);
+                break;
+            case screen::kbRight:
+                to = value + scrollStep(ScrollPart::RightArrow);
+                break;
+            case screen::kbCtrlLeft:
+                to = value + scrollStep(ScrollPart::PageLeft);
+                break;
+            case screen::kbCtrlRight:
+                to = value + scrollStep(ScrollPart::PageRight);
+                break;
+            case screen::kbHome:
+                to = minVal;
+                break;
+            case screen::kbEnd:
+                to = maxVal;
+                break;
+            default:
+                return;
+            }
+        }
+        setValue(to);
+        clearEvent(event);
+        return;
+    }
     if (event.what != evMouseDown)
         return;
     message(owner, evBroadcast, cmScrollBarClicked, this);

@@ -2,6 +2,10 @@
 // ScrollBar: a value in a range shown as a thumb on a track with arrows at the ends,
 // vertical when one column wide. The mouse moves it by line (arrows), by page (track) or to
 // a place (thumb); every change of value is broadcast to its owner as cmScrollBarChanged.
+// Keys reach a bar only when its owner routes them there (ofPreProcess or ofPostProcess);
+// a visible bar then takes its own: vertical Up, Down, PgUp, PgDn, Ctrl+PgUp and Ctrl+PgDn
+// (to the ends), horizontal Left, Right, Ctrl+Left, Ctrl+Right (by page), Home and End. The
+// two sets do not overlap, so a window can give keys to both of its bars.
 
 #include <array>
 #include <cstdint>

@@ -13,6 +13,7 @@ quibren_test(control_tests
         ${CMAKE_CURRENT_SOURCE_DIR}/input_line_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/line_edit_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/list_viewer_test.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/scroll_bar_keys_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/text_lines_test.cpp
         ${CMAKE_SOURCE_DIR}/tools/helpc/help_compiler.cpp
     LIBS ui)
