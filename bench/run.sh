@@ -19,7 +19,7 @@
 #   vim gets "i" first so that it types.
 # - Memory: peak resident set (VmHWM) once ten 60000-byte files are open and the screen is quiet.
 # - Reformat: every paragraph of a 62 KB document of short lines rewrapped to margin 76, to the
-#   last byte before 500 ms of silence: quibren Ctrl+Q U (Entire Document), nano M-J (justify the
+#   last byte before 100 ms of silence: quibren Ctrl+Q U (Entire Document), nano M-J (justify the
 #   whole file, --fill=76), jstar Ctrl+B on each paragraph from the last to the first (it has no
 #   whole-document command; Ctrl+Q I goes to each paragraph's first line). The text is then
 #   saved and checked for lines beyond the margin.
@@ -162,7 +162,7 @@ for e in "${reformat_editors[@]}"; do
     {
         echo "start 300 15000 In the beginning"
         [ -z "$before" ] || echo "$before"
-        echo "timed reformat 500 120000 $keys"
+        echo "timed reformat 100 120000 $keys"
         echo "timed save 500 10000 $save"
     } > "$work/reformat.$e.script"
     for r in $(seq 1 "$runs"); do
@@ -277,7 +277,7 @@ row() { # row LABEL KEY PROGRAMS... : values, then the peers' ratios to ours
     local label=$1 key=$2
     shift 2
     local ours=${result[$1.$key]}
-    printf "| %-44s |" "$label"
+    printf "| %-50s |" "$label"
     for p in "$@"; do
         local v=${result[$p.$key]:-n/a}
         if [ "$p" = "$1" ]; then
@@ -292,7 +292,7 @@ rowHigh() { # the same, for figures where more is better: ratio ours / peer
     local label=$1 key=$2
     shift 2
     local ours=${result[$1.$key]}
-    printf "| %-44s |" "$label"
+    printf "| %-50s |" "$label"
     for p in "$@"; do
         local v=${result[$p.$key]:-n/a}
         if [ "$p" = "$1" ]; then
@@ -303,12 +303,19 @@ rowHigh() { # the same, for figures where more is better: ratio ours / peer
     done
     echo
 }
+rowPlain() { # values alone, where neither more nor less is better
+    local label=$1 key=$2
+    shift 2
+    printf "| %-50s |" "$label"
+    for p in "$@"; do printf " %s |" "${result[$p.$key]:-n/a}"; done
+    echo
+}
 header() {
-    printf "| %-44s |" "$1"
+    printf "| %-50s |" "$1"
     shift
     for p in "$@"; do printf " %s |" "$p"; done
     echo
-    printf "|%s|" "$(printf -- '-%.0s' $(seq 1 46))"
+    printf "|%s|" "$(printf -- '-%.0s' $(seq 1 52))"
     for p in "$@"; do printf -- "---|"; done
     echo
 }
@@ -337,7 +344,7 @@ header "Spell checker, $textBytes bytes, $words words" "${checkers[@]}"
 rowHigh "-l: words per second" list_wps "${checkers[@]}"
 row "-l: wall time (s)" list_s "${checkers[@]}"
 row "-l: peak resident memory (KB)" list_kb "${checkers[@]}"
-row "-l: distinct unknown words reported" unknown "${checkers[@]}"
+rowPlain "-l: distinct unknown words reported" unknown "${checkers[@]}"
 echo
 header "Suggestions, $pairCount misspellings" "${pipe_checkers[@]}"
 row "-a: mean time per word after start-up (us)" pipe_us "${pipe_checkers[@]}"
