@@ -201,6 +201,10 @@ void SpellCheckDialog::setOriginalWord(std::string_view word) {
 }
 
 void SpellCheckDialog::handleEvent(ui::Event& event) {
+    if (!engine) { // only while it is being built, or after its engine failed to open
+        ui::Dialog::handleEvent(event);
+        return;
+    }
     if (suggestionsDue)
         computeSuggestions();
     if (engine->ErrorCode() != 0) {

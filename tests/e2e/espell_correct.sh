@@ -48,6 +48,9 @@ e2e_screen | grep -qF "Spell Checker" && e2e_fail "the run went on after Esc"
 
 # The replacement is in the saved file.
 e2e_keys F2
-e2e_wait_gone "*"
+for ((i = 0; i < 200; i++)); do
+    grep -qF "zorpoX" doc.txt 2>/dev/null && break
+    sleep 0.05
+done
 grep -qF "Hello world, the quizzleplox is here." doc.txt || e2e_fail "saved text: $(cat doc.txt)"
 echo "espell_correct: ok"

@@ -2,6 +2,7 @@
 // where the dialog goes, the list's two-click rule, and the engine's errors, with dictionaries
 // made for each test in a fresh temporary directory.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -374,6 +375,26 @@ TEST_F(SpellRun, SuggestionsFillTheWordLineAndOriginalPutsTheWordBack) {
     });
     run();
     EXPECT_EQ(text(), second);
+}
+
+TEST_F(SpellRun, GuessAllSuggestsForTheTypedText) {
+    setText("zzzz");
+    settle();
+    answer([this] {
+        EXPECT_EQ(window->dialog->list->count, 0);
+        device.pushText("wrld");
+        device.pushKey(screen::kbAltG);
+    });
+    answer([this] {
+        std::vector<std::string> items;
+        for (int i = 0; i < window->dialog->list->count; ++i)
+            items.push_back(window->dialog->list->getText(i));
+        EXPECT_NE(std::find(items.begin(), items.end(), "world"), items.end());
+        EXPECT_EQ(window->dialog->wordLine->text(), "wrld"); // GuessAll leaves the line alone
+        device.pushKey(screen::kbEsc);
+    });
+    run();
+    EXPECT_EQ(text(), "zzzz");
 }
 
 TEST_F(SpellRun, SecondClickOnASuggestionReplaces) {
