@@ -6,9 +6,9 @@
 #
 # Usage: bench/run.sh [-n RUNS] [BUILD_DIR]     (default 5 runs, build dir build-bench)
 #
-# Installs what it needs with apt-get when it is missing: the build tools, and the peers nano, joe (run as jstar), mc (mcedit),
-# vim, hunspell, aspell, ispell and their American English dictionaries, bible-kjv (the text)
-# and codespell (the misspellings). Not part of the test suite.
+# Installs what it needs with apt-get when it is missing: the build tools, and the peers nano,
+# joe (run as jstar), mc (mcedit), vim, hunspell, aspell, ispell and their American English
+# dictionaries, bible-kjv (the text) and codespell (the misspellings). Not part of the test suite.
 #
 # Editors run in a pseudo-terminal of 80 x 25 (bench/driver/ptydrive) with TERM=xterm-256color,
 # LANG=C.UTF-8 and an empty home directory, so every program runs with its shipped defaults.
