@@ -17,6 +17,7 @@
 #include "platform/ui/group.h"
 #include "platform/ui/message_box.h"
 #include "shell/file_text_editor.h"
+#include "shell/text_file.h"
 
 namespace shell {
 
@@ -198,7 +199,8 @@ void fillSlot(Slot& slot, FileTextEditor& ed) {
     const std::size_t after = ed.textLength - before;
     std::memcpy(slot.data, ed.buffer, before);
     std::memcpy(slot.data + before, ed.buffer + before + ed.gapLength, after);
-    slot.length = need;
+    // A text whose file ends its lines with LF alone is rescued as its save would write it.
+    slot.length = ed.lineEnds == LineEnds::Lf ? crLfToLf(slot.data, need) : need;
     const std::string stem =
         ed.fileName.empty() ? std::string(startupDir) + "UNTITLED" : stemOf(ed.fileName);
     copyText(slot.stem, stem);

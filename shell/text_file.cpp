@@ -220,6 +220,14 @@ SaveResult saveTextFile(const std::string& path, std::string_view first, std::st
     return SaveResult::Saved;
 }
 
+std::size_t crLfToLf(char* text, std::size_t length) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        if (!(text[i] == '\r' && i + 1 < length && text[i + 1] == '\n'))
+            text[kept++] = text[i];
+    return kept;
+}
+
 SaveResult saveTextFile(const std::string& path, std::string_view first, std::string_view second,
                         bool keepBackup, LineEnds ends) {
     if (ends == LineEnds::AsStored)
@@ -228,11 +236,7 @@ SaveResult saveTextFile(const std::string& path, std::string_view first, std::st
     std::string text;
     text.reserve(first.size() + second.size());
     text.append(first).append(second);
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
-            text[kept++] = text[i];
-    text.resize(kept);
+    text.resize(crLfToLf(text.data(), text.size()));
     return saveTextFile(path, text, std::string_view(), keepBackup);
 }
 

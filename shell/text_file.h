@@ -3,6 +3,7 @@
 // beside the old one and only then moves it into place, so that a failure half way (a full disk,
 // a size limit, a lost permission) leaves the old file, or its ".BAK" copy, as it was.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,6 +49,10 @@ std::string backupNameOf(const std::string& path);
 // A file saved over keeps its permission bits.
 SaveResult saveTextFile(const std::string& path, std::string_view first, std::string_view second,
                         bool keepBackup);
+
+// Turns each CR LF of text[0, length) into LF alone, in place (a CR on its own stays); returns
+// the new length.
+std::size_t crLfToLf(char* text, std::size_t length);
 
 // As above, and with Lf each CR LF of the text is written as LF alone (a CR on its own stays).
 SaveResult saveTextFile(const std::string& path, std::string_view first, std::string_view second,
