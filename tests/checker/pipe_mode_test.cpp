@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 struct Result {
@@ -113,15 +115,9 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/pipe-mode-XXXXXX";
-        path = ::mkdtemp(pattern);
-    }
-    ~TempDir() { (void)std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string File(const std::string& name) const { return path + "/" + name; }
-    std::string path;
+// The shared temporary directory under the checker's naming.
+struct TempDir : test_support::TempDir {
+    std::string File(const std::string& name) const { return file(name); }
 };
 
 // A private copy of the empty user dictionary, so that tests never add to the built one.
