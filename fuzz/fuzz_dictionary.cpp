@@ -1,6 +1,8 @@
 // Dictionary files from outside: the input is written to a file and opened once as a main
 // dictionary and once as the supplemental dictionary beside a sound main one; each engine that
-// opens then looks up, suggests and adds words taken from the input.
+// opens then looks up, suggests and adds words taken from the input. A third and fourth run
+// keep the tables of sound files and damage only the words behind them with the input's bytes,
+// as a bad sector would, so that the word blocks are read past the layout checks.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,26 +17,58 @@
 
 namespace {
 
+std::vector<std::string> normalised(const std::vector<std::string>& raw) {
+    std::vector<std::string> words;
+    for (const std::string& r : raw)
+        if (std::string w = dictbuild::NormaliseWord(r); !w.empty())
+            words.push_back(w);
+    dictbuild::SortUnique(words);
+    return words;
+}
+
+const std::vector<std::string> wordList = {
+    "apple", "apply",   "banana", "cat",       "catalogue", "cattle", "dog",        "don't",
+    "house", "housing", "jump",   "kettle",    "lemon",     "mouse",  "quibble",    "quick",
+    "the",   "then",    "there",  "xylophone", "zebra",     "zero",   "mississippi"};
+
+std::vector<std::uint8_t> soundMainImage() {
+    dictbuild::MainInput input;
+    input.header = "LEXIKOTE fuzz dictionary, ORBEN WORDCRAFT CO";
+    input.words = normalised(wordList);
+    input.resident = normalised({"the", "cat", "then"});
+    std::vector<std::uint8_t> image;
+    std::string error;
+    if (!dictbuild::BuildMain(input, image, error))
+        fuzz::fail("the sound dictionary cannot be built");
+    return image;
+}
+
+std::vector<std::uint8_t> soundSupplementalImage() {
+    std::vector<std::uint8_t> image;
+    std::string error;
+    if (!dictbuild::BuildSupplemental("LEXIKOTE Supplemental Dictionary", 300,
+                                      normalised({"foo", "quux", "zyzzyva", "don't"}), image,
+                                      error))
+        fuzz::fail("the sound supplemental dictionary cannot be built");
+    return image;
+}
+
 const std::string& soundMain() {
     static std::string path = [] {
-        dictbuild::MainInput input;
-        input.header = "LEXIKOTE fuzz dictionary, ORBEN WORDCRAFT CO";
-        std::vector<std::string> words = {"apple", "banana", "cat",     "catalogue", "dog",
-                                          "don't", "house",  "quibble", "the",       "zebra"};
-        for (const std::string& w : words)
-            input.words.push_back(dictbuild::NormaliseWord(w));
-        input.resident = {dictbuild::NormaliseWord("the"), dictbuild::NormaliseWord("cat")};
-        dictbuild::SortUnique(input.words);
-        dictbuild::SortUnique(input.resident);
-        std::vector<std::uint8_t> image;
-        std::string error;
-        if (!dictbuild::BuildMain(input, image, error))
-            fuzz::fail("the sound dictionary cannot be built");
+        std::vector<std::uint8_t> image = soundMainImage();
         std::string p = fuzz::tempFile("SOUND.SPL");
         fuzz::writeFile(p, image.data(), image.size());
         return p;
     }();
     return path;
+}
+
+// The image with the input's bytes XORed into it from `from` on.
+std::vector<std::uint8_t> damaged(std::vector<std::uint8_t> image, std::size_t from,
+                                  const std::uint8_t* data, std::size_t size) {
+    for (std::size_t i = 0; i < size && from + i < image.size(); ++i)
+        image[from + i] ^= data[i];
+    return image;
 }
 
 void exercise(spelling::SpellEngine& engine, const std::uint8_t* data, std::size_t size) {
@@ -78,6 +112,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         exercise(*engine, data, size);
 
     fuzz::writeFile(file, data, size);
+    if (auto engine = spelling::SpellEngine::Open(sound, file, 20, 10, code, name))
+        exercise(*engine, data, size);
+
+    static const std::vector<std::uint8_t> mainImage = soundMainImage();
+    static const std::vector<std::uint8_t> supplementalImage = soundSupplementalImage();
+    std::vector<std::uint8_t> bad = damaged(mainImage, spelling::dictionaryHeaderSize, data, size);
+    fuzz::writeFile(file, bad.data(), bad.size());
+    if (auto engine = spelling::SpellEngine::Open(file, "", 20, 10, code, name))
+        exercise(*engine, data, size);
+
+    // The lock byte of the block is left alone: it only guards additions.
+    bad = damaged(supplementalImage, spelling::supplementalBlockOffset + 1, data, size);
+    fuzz::writeFile(file, bad.data(), bad.size());
     if (auto engine = spelling::SpellEngine::Open(sound, file, 20, 10, code, name))
         exercise(*engine, data, size);
     return 0;

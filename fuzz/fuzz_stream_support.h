@@ -1,8 +1,8 @@
 #pragma once
 // Loading objects from a hostile stream the way a program does: each object read is stored
 // again and read back (what loaded must store and load the same), and each view is put on the
-// desktop of a headless application and drawn, since damage that loads quietly can still
-// break drawing.
+// desktop of a headless application, drawn and given keys, since damage that loads quietly can
+// still break drawing or editing.
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include "platform/screen/headless.h"
 #include "platform/ui/application.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/event.h"
 #include "platform/ui/stream.h"
 #include "platform/ui/view.h"
 
@@ -86,10 +87,28 @@ public:
         return object;
     }
 
+    // On the desktop, drawn, its data record taken and given back, and a few keys that move,
+    // type and delete (none that would close or end a modal view).
     void show(std::unique_ptr<ui::View> view) {
         ui::View* v = app.desktop->insert(std::move(view));
         v->drawView();
         app.flushScreen();
+        std::size_t size = v->dataSize();
+        if (size <= 0x10000) {
+            std::vector<std::uint8_t> record(size + 1, 0), again(size + 1, 0);
+            v->getData(record.data());
+            v->setData(record.data());
+            v->getData(again.data());
+            if (record != again)
+                fail("a view's data record changes when given back");
+        }
+        const std::uint16_t keys[] = {0x0F09, 0x4D00, 0x4B00, 0x4F00, 0x4700, 0x5000,
+                                      0x4800, 0x5100, 0x4900, 0x1E61, 0x0E08, 0x5300};
+        for (std::uint16_t key : keys) {
+            ui::Event e = ui::Event::key(key);
+            v->handleEvent(e);
+            app.flushScreen();
+        }
         app.desktop->destroy(v);
         app.flushScreen();
     }
