@@ -497,4 +497,14 @@ TEST_F(SpellRun, StoredLikeAnEditWindowUnderItsOwnType) {
     EXPECT_EQ(w->getBounds(), window->getBounds());
 }
 
+TEST_F(SpellRun, InstalledHookBuildsSpellCheckingWindows) {
+    editor_spell::installSpellCheck();
+    ASSERT_TRUE(shell::sessionHooks().makeEditWindow);
+    std::unique_ptr<shell::TextEditWindow> made =
+        shell::sessionHooks().makeEditWindow(app->desktop->getExtent(), "");
+    EXPECT_NE(dynamic_cast<SpellEditWindow*>(made.get()), nullptr);
+    EXPECT_TRUE(shell::sessionHooks().createViews);
+    shell::sessionHooks() = shell::SessionHooks{};
+}
+
 } // namespace
