@@ -15,6 +15,7 @@
 
 #include "platform/ui/command_set.h"
 #include "platform/ui/group.h"
+#include "platform/ui/history_lists.h"
 #include "platform/ui/stream.h"
 #include "platform/ui/view_internal.h"
 
@@ -117,6 +118,8 @@ public:
 
     screen::Device& device() { return dev; }
     StreamRegistry& streamRegistry() { return registry; }
+    // The earlier entries of the input lines, kept for this run of the application.
+    HistoryLists& histories() { return historyStore; }
     int frameCount() const { return frames; }
 
     MenuBar* menuBar = nullptr;
@@ -145,6 +148,7 @@ private:
 
     screen::Device& dev;
     StreamRegistry registry;
+    HistoryLists historyStore;
     CommandSet commandSet;
     bool commandSetChanged = false;
     std::deque<Event> pending;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/application.h"
+
 namespace ui {
 
 void HistoryLists::add(std::uint16_t id, std::string_view text) {
@@ -32,8 +34,10 @@ void HistoryLists::clear() {
 }
 
 HistoryLists& historyLists() {
-    static HistoryLists lists;
-    return lists;
+    if (Application* app = Application::current())
+        return app->histories();
+    static HistoryLists withoutApplication;
+    return withoutApplication;
 }
 
 } // namespace ui

@@ -28,7 +28,8 @@ private:
     std::map<std::uint16_t, std::vector<std::string>> lists;
 };
 
-// The program's one set of history lists.
+// The running application's history lists; without an application (views tried on their
+// own) one set that lasts the whole run.
 HistoryLists& historyLists();
 
 } // namespace ui

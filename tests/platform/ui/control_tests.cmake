@@ -10,6 +10,7 @@ quibren_test(control_tests
         ${CMAKE_CURRENT_SOURCE_DIR}/help_layout_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/help_window_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/history_lists_test.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/history_owner_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/input_line_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/line_edit_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/list_viewer_test.cpp
