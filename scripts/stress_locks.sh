@@ -12,7 +12,7 @@
 # Prints the figures; exits 1 when a word was lost, a writer failed, or the time ran out.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${1:-$top/build}
+build=$(cd "${1:-$top/build}" && pwd)
 bin=$build/bin
 tarnwicks=${STRESS_TARNWICKS:-4}
 engines=${STRESS_ENGINES:-2}
@@ -106,30 +106,41 @@ done
 
 deadline=$(($(date +%s) + seconds))
 touch "$dir/go"
-for w in "${editor_ids[@]}"; do keys_to "$w" F4; done
 
-# Drive the editors word by word until each dialog has gone through its text.
-declare -A added
-for w in "${editor_ids[@]}"; do added[$w]=0; done
+# Drive the editors word by word until each dialog has gone through its text. F4 is pressed
+# until the dialog shows (a key for a command not yet enabled is dropped); the retry question
+# for a locked dictionary is answered OK, as a user would.
+declare -A next
+for w in "${editor_ids[@]}"; do next[$w]=-2; done
 editors_busy() {
     local w
-    for w in "${editor_ids[@]}"; do [ "${added[$w]}" -ge 0 ] && return 0; done
+    for w in "${editor_ids[@]}"; do [ "${next[$w]}" -ne -1 ] && return 0; done
     return 1
 }
+tick=0
 while [ ${#editor_ids[@]} -gt 0 ] && editors_busy; do
     [ "$(date +%s)" -lt "$deadline" ] || break
+    tick=$((tick + 1))
     for w in "${editor_ids[@]}"; do
-        [ "${added[$w]}" -ge 0 ] || continue
+        n=${next[$w]}
+        [ "$n" -ne -1 ] || continue
         s=$(screen_of "$w")
-        n=${added[$w]}
-        if grep -q "OK" <<<"$s" && grep -qi "lock" <<<"$s"; then
-            keys_to "$w" Enter # the retry question: try again
-        elif [ "$n" -lt "$editorWords" ] && grep -qF "Word: $(sed -n "$((n + 1))p" "$dir/w$w.words")" <<<"$s"; then
-            keys_to "$w" M-a
-            added[$w]=$((n + 1))
-        elif [ "$n" -ge "$editorWords" ] && ! grep -qF "Spell Checker" <<<"$s"; then
+        if grep -qF "Someone else is using" <<<"$s"; then
+            keys_to "$w" Enter
+        elif [ "$n" -eq -2 ]; then
+            if grep -qF "Spell Checker" <<<"$s"; then
+                next[$w]=0
+            elif [ $((tick % 10)) -eq 1 ]; then
+                keys_to "$w" F4
+            fi
+        elif [ "$n" -lt "$editorWords" ]; then
+            if grep -qF "Word: $(sed -n "$((n + 1))p" "$dir/w$w.words")" <<<"$s"; then
+                keys_to "$w" M-a
+                next[$w]=$((n + 1))
+            fi
+        elif ! grep -qF "Spell Checker" <<<"$s"; then
             keys_to "$w" M-x
-            added[$w]=-1
+            next[$w]=-1
         fi
     done
     sleep 0.05

@@ -17,3 +17,11 @@ if(TARGET editor_spell)
     target_link_libraries(rescue_add_words PRIVATE editor_spell spelling)
     set_target_properties(rescue_add_words PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endif()
+# A short lock stress run in the suite: tarnwick processes, engine writers and one editor.
+if(TARGET tarnwick AND TARGET quibren AND TARGET rescue_add_words)
+    add_test(NAME e2e.rescue_stress_locks
+        COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/stress_locks.sh ${CMAKE_BINARY_DIR})
+    set_tests_properties(e2e.rescue_stress_locks PROPERTIES
+        LABELS e2e TIMEOUT 300
+        ENVIRONMENT "STRESS_TARNWICKS=4;STRESS_ENGINES=2;STRESS_WORDS=30;QUIBREN_EDITORS=1;QUIBREN_WORDS=6;STRESS_SECONDS=120")
+endif()
