@@ -3,16 +3,29 @@
 namespace checker {
 
 Cell ScreenPort::Read(int row, int column) const {
-    const screen::Screen& s = device.screen();
-    if (row < 1 || column < 1 || row > s.rows() || column > s.cols())
+    if (row < 1 || column < 1 || row > rows || column > columns)
         return {};
-    const screen::Cell cell = s.cell(row - 1, column - 1);
-    return {cell.ch, cell.attr};
+    return cells[static_cast<std::size_t>((row - 1) * columns + column - 1)];
 }
 
 void ScreenPort::Write(int row, int column, Cell cell) {
-    const screen::Cell one{cell.character, cell.attribute};
-    device.screen().writeCells(row - 1, column - 1, {&one, 1});
+    if (row < 1 || column < 1 || row > rows || column > columns)
+        return;
+    cells[static_cast<std::size_t>((row - 1) * columns + column - 1)] = cell;
+}
+
+void ScreenPort::Present() {
+    // The device's screen clips what does not fit the terminal now.
+    screen::Screen& s = device.screen();
+    std::array<screen::Cell, columns> line;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const Cell& cell = cells[static_cast<std::size_t>(r * columns + c)];
+            line[static_cast<std::size_t>(c)] = {cell.character, cell.attribute};
+        }
+        s.writeCells(r, 0, line);
+    }
+    device.flush();
 }
 
 void ScreenPort::MoveCursor(int row, int column) {
@@ -63,8 +76,8 @@ std::optional<std::uint16_t> ScreenPort::NextKeyWord(int timeoutMs) {
         case screen::EventKind::KeyDown:
             return event.key.keyWord;
         case screen::EventKind::Resize:
-            device.invalidate(); // the cells are kept; show them all again
-            device.flush();
+            device.invalidate(); // the cells are kept here; show them all again
+            Present();
             break;
         case screen::EventKind::Nothing:
             return std::nullopt;

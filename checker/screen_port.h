@@ -1,6 +1,10 @@
 #pragma once
 // The checker's cells and keys on a device of the screen layer. The checker's layouts are
-// fixed at 80 x 25; a larger terminal shows them in its top-left corner.
+// fixed at 80 x 25; a larger terminal shows them in its top-left corner. The cells live here,
+// not in the device's screen, which follows the terminal's size: a terminal made smaller for
+// a while must not cut the words the scan reads back from the screen, nor lose what is shown.
+
+#include <array>
 
 #include "checker/video_port.h"
 #include "platform/screen/device.h"
@@ -12,8 +16,11 @@ public:
     explicit ScreenPort(screen::Device& screenDevice)
         : device(screenDevice) {}
 
-    int Rows() const override { return 25; }
-    int Columns() const override { return 80; }
+    static constexpr int rows = 25;
+    static constexpr int columns = 80;
+
+    int Rows() const override { return rows; }
+    int Columns() const override { return columns; }
     Cell Read(int row, int column) const override;
     void Write(int row, int column, Cell cell) override;
     void MoveCursor(int row, int column) override;
@@ -25,12 +32,13 @@ public:
     bool BlinkOn() const override;
     std::optional<std::uint16_t> NextKeyWord(int timeoutMs) override;
     void Bell() override { device.bell(); }
-    void Present() override { device.flush(); }
+    void Present() override;
     void Sleep(int milliseconds) override { device.delay(milliseconds); }
     bool Monochrome() const override { return device.monochrome(); }
 
 private:
     screen::Device& device;
+    std::array<Cell, rows * columns> cells{};
 };
 
 } // namespace checker
