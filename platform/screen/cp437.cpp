@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/screen/cp437_internal.h"
+#include "platform/screen/input_internal.h"
 
 namespace screen {
 namespace {
@@ -78,38 +79,13 @@ std::string utf8ToCp437(std::string_view utf8) {
     std::string out;
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const auto lead = static_cast<std::uint8_t>(utf8[i]);
-        int len = 0;
         char32_t cp = 0;
-        if (lead < 0x80) {
-            len = 1;
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            len = 2;
-            cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            len = 3;
-            cp = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            len = 4;
-            cp = lead & 0x07;
-        } else {
-            ++i; // a stray continuation byte or an invalid lead
+        const int len = detail::decodeUtf8(utf8.substr(i), cp);
+        if (len <= 0) {
+            ++i; // a stray continuation byte, an invalid lead or a cut-off last character
             continue;
         }
-        bool ok = i + len <= utf8.size();
-        for (int k = 1; ok && k < len; ++k) {
-            const auto b = static_cast<std::uint8_t>(utf8[i + k]);
-            if ((b & 0xC0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (b & 0x3F);
-        }
-        if (!ok) {
-            ++i;
-            continue;
-        }
-        i += len;
+        i += static_cast<std::size_t>(len);
         if (const int b = unicodeToCp437(cp); b >= 0)
             out += static_cast<char>(b);
     }
