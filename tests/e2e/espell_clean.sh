@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A document without unknown words (numbers, contractions and a possessive included) ends the
-# spell check with the closing box, and an empty document does too.
+# spell check with the closing box, and an empty document does too. Without a main dictionary
+# the check says which file is missing.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/espell_lib.sh"
 
@@ -23,4 +24,18 @@ spell_check
 e2e_wait "There were no misspelled words."
 e2e_keys Enter
 e2e_wait_gone "There were no misspelled words."
+
+# A dictionary directory without MASTER.SPL: error 2 with the file's full path.
+tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
+E2E_SOCK="$E2E_DIR/tmux.2.sock"
+mkdir -p "$E2E_DIR/nodict"
+e2e_start 80 25 "env ZEPSPELL=$E2E_DIR/nodict/MASTER.SPL $QUIBREN_BIN_DIR/quibren clean.txt"
+e2e_wait "clean.txt"
+spell_check
+e2e_wait "Error    2:"
+# The box wraps the long path; joined up again it names the missing file.
+e2e_screen | LC_ALL=C tr -cd '\041-\176' | grep -qF "Error2:$E2E_DIR/nodict/MASTER.SPL" ||
+    e2e_fail "the box does not name the missing file"
+e2e_keys Enter
+e2e_wait_gone "Error    2:"
 echo "espell_clean: ok"
