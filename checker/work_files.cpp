@@ -169,10 +169,19 @@ std::uint16_t CopyFileOver(const std::string& source, const std::string& destina
         return DosErrorFromErrno(errno);
     struct stat info {};
     mode_t mode = 0644;
-    if (stat(target.c_str(), &info) == 0)
+    const bool replacing = stat(target.c_str(), &info) == 0;
+    if (replacing) {
+        // The copy goes in by a rename, which a file without write permission would not stop;
+        // such a file is refused as a read-only file is, whoever runs the check.
+        if ((info.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) {
+            (void)close(in); // read-only
+            return DosErrorFromErrno(EACCES);
+        }
         mode = info.st_mode & 07777;
-    else if (fstat(in, &info) == 0)
-        mode = info.st_mode & 07777;
+    } else if (fstat(in, &info) == 0) {
+        // A backup of a read-only file must not be refused when the next backup replaces it.
+        mode = (info.st_mode & 07777) | S_IWUSR;
+    }
 
     std::string temporary;
     int out = -1;
@@ -214,6 +223,10 @@ std::uint16_t CopyFileOver(const std::string& source, const std::string& destina
         if (code != 0)
             break;
     }
+    // The new file keeps the old one's owner and group; only root can give them, and only a
+    // check run by root on someone else's file needs it, so a refusal is no error.
+    if (code == 0 && replacing)
+        (void)fchown(out, info.st_uid, info.st_gid);
     if (code == 0 && fchmod(out, mode) != 0)
         code = DosErrorFromErrno(errno);
     if (code == 0 && fsync(out) != 0)

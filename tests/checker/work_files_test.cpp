@@ -107,6 +107,35 @@ TEST(WorkFiles, FailedCopyLeavesTheDestinationAlone) {
     EXPECT_EQ(dir.Entries(), 1u);
 }
 
+TEST(WorkFiles, AFileWithoutWritePermissionIsNotReplaced) {
+    TempDirectory dir;
+    std::ofstream(dir.path / "new.txt") << "new text";
+    std::ofstream(dir.path / "old.txt") << "old text";
+    chmod((dir.path / "old.txt").c_str(), 0444);
+    EXPECT_EQ(CopyFileOver((dir.path / "new.txt").string(), (dir.path / "old.txt").string()), 5);
+    EXPECT_EQ(ReadFile(dir.path / "old.txt"), "old text");
+    EXPECT_EQ(dir.Entries(), 2u) << "no copy left beside it";
+    // A new copy of it can itself be replaced later.
+    EXPECT_EQ(CopyFileOver((dir.path / "old.txt").string(), (dir.path / "old.BAK").string()), 0);
+    EXPECT_EQ(CopyFileOver((dir.path / "new.txt").string(), (dir.path / "old.BAK").string()), 0);
+    EXPECT_EQ(ReadFile(dir.path / "old.BAK"), "new text");
+}
+
+TEST(WorkFiles, TheReplacedFileKeepsItsOwner) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another owner";
+    TempDirectory dir;
+    std::ofstream(dir.path / "new.txt") << "new text";
+    std::ofstream(dir.path / "old.txt") << "old text";
+    ASSERT_EQ(chown((dir.path / "old.txt").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(CopyFileOver((dir.path / "new.txt").string(), (dir.path / "old.txt").string()), 0);
+    struct stat info {};
+    ASSERT_EQ(stat((dir.path / "old.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(ReadFile(dir.path / "old.txt"), "new text");
+}
+
 TEST(WorkFiles, AFullDiskIsDiskFull) {
     EXPECT_EQ(DosErrorFromErrno(ENOSPC), 98);
     EXPECT_EQ(DosErrorFromErrno(ENOENT), 2);
