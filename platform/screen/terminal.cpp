@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -171,6 +172,18 @@ std::uint64_t monotonicMs() {
            static_cast<std::uint64_t>(ts.tv_nsec / 1000000);
 }
 
+// The decimal number a variable starts with, or 0 when it is unset, not a number or too big
+// for an int (atoi would be undefined there).
+int environmentNumber(const char* name) {
+    const char* text = std::getenv(name);
+    if (text == nullptr)
+        return 0;
+    int value = 0;
+    const char* end = text + std::strlen(text);
+    const auto result = std::from_chars(text, end, value);
+    return result.ec == std::errc() ? value : 0;
+}
+
 void terminalSize(int& cols, int& rows) {
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
@@ -178,10 +191,8 @@ void terminalSize(int& cols, int& rows) {
         rows = std::min<int>(ws.ws_row, Screen::maxSize);
         return;
     }
-    const char* c = std::getenv("COLUMNS");
-    const char* l = std::getenv("LINES");
-    cols = c ? std::atoi(c) : 0;
-    rows = l ? std::atoi(l) : 0;
+    cols = environmentNumber("COLUMNS");
+    rows = environmentNumber("LINES");
     if (cols <= 0 || rows <= 0 || cols > Screen::maxSize || rows > Screen::maxSize) {
         cols = 80;
         rows = 25;
