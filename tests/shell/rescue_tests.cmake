@@ -25,3 +25,8 @@ if(TARGET tarnwick AND TARGET quibren AND TARGET rescue_add_words)
         LABELS e2e TIMEOUT 300
         ENVIRONMENT "STRESS_TARNWICKS=4;STRESS_ENGINES=2;STRESS_WORDS=30;QUIBREN_EDITORS=1;QUIBREN_WORDS=6;STRESS_SECONDS=120")
 endif()
+# tarnwick waiting out a held lock on the user dictionary.
+if(TARGET tarnwick)
+    quibren_test(shell_rescue_lock_wait_tests SOURCES rescue_lock_wait_test.cpp)
+    add_dependencies(shell_rescue_lock_wait_tests tarnwick)
+endif()
