@@ -2,6 +2,8 @@
 // where the dialog goes, the list's two-click rule, and the engine's errors, with dictionaries
 // made for each test in a fresh temporary directory.
 
+#include "editor_spell/spell_edit_window.h"
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -15,7 +17,6 @@
 #include "editor/dialog_hook.h"
 #include "editor/editor_core.h"
 #include "editor_spell/spell_check_dialog.h"
-#include "editor_spell/spell_edit_window.h"
 #include "platform/screen/headless.h"
 #include "platform/screen/keys.h"
 #include "platform/ui/application.h"
@@ -46,6 +47,7 @@ struct Showing {
     ui::Rect bounds;
     std::uint16_t selStart = 0;
     std::uint16_t selEnd = 0;
+    bool cursorShown = false;
 };
 
 // A dialog that tells its window when it goes.
@@ -128,6 +130,7 @@ protected:
             }
             s.selStart = window->editor->selStart;
             s.selEnd = window->editor->selEnd;
+            s.cursorShown = window->editor->cursorVisible();
             shown.push_back(s);
             keys();
         });
@@ -348,6 +351,21 @@ TEST_F(SpellRun, DialogMovesUpWhenTheWordIsBelowItsTop) {
     const ui::Point area = app->desktop->size;
     EXPECT_EQ(shown[0].bounds, editor_spell::dialogHomeBounds(area));
     EXPECT_EQ(shown[1].bounds, ui::Rect(area.x - 56, 1, area.x - 1, 14));
+}
+
+TEST_F(SpellRun, AWordBelowTheWindowIsScrolledIntoView) {
+    std::string doc;
+    for (int i = 0; i < 60; ++i)
+        doc += "hello\r\n";
+    doc += "zorp";
+    setText(doc);
+    answerKey(screen::kbEsc);
+    run();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].cursorShown);
+    EXPECT_GT(window->editor->scrollLine, 0);
+    EXPECT_EQ(shown[0].bounds,
+              ui::Rect(app->desktop->size.x - 56, 1, app->desktop->size.x - 1, 14));
 }
 
 TEST_F(SpellRun, SuggestionsFillTheWordLineAndOriginalPutsTheWordBack) {
