@@ -220,8 +220,15 @@ private:
             std::size_t start = i;
             while (i < line.size() && IsWordChar(line[i]))
                 ++i;
-            if (i > start)
-                visit(line.substr(start, i - start), start);
+            // Apostrophes at either end are quotes, as other spellers take them: the engine
+            // would pass any word after one unchecked, and flag every plural possessive.
+            std::size_t end = i;
+            while (start < end && line[start] == '\'')
+                ++start;
+            while (end > start && line[end - 1] == '\'')
+                --end;
+            if (end > start)
+                visit(line.substr(start, end - start), start);
         }
     }
 

@@ -192,6 +192,18 @@ TEST(PipeMode, CommandLinesAddIgnoreAndSwitchTerseMode) {
     EXPECT_EQ(again.out, "qwxzy\n");
 }
 
+TEST(PipeMode, QuotesAroundAWordAreNotPartOfIt) {
+    Result r = RunTarnwick({"-a"}, "'Xqzvjkw' and the cats' don't\n");
+    ASSERT_EQ(ExitCode(r), 0) << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 7u) << r.out;
+    EXPECT_EQ(lines[1], "# Xqzvjkw 1");
+    for (std::size_t i = 2; i < 6; ++i)
+        EXPECT_EQ(lines[i], "*") << i;
+    Result list = RunTarnwick({"-l"}, "say 'Xqzvjkw'\n");
+    EXPECT_EQ(list.out, "Xqzvjkw\n");
+}
+
 // Reads from fd until the text ends with the marker or 10 seconds pass.
 std::string ReadUntil(int fd, const std::string& marker) {
     std::string got;
