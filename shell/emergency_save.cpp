@@ -40,10 +40,11 @@ enum SlotState : int {
 // The fields a signal handler reads are written before state turns ready, with a signal fence
 // between, so a handler that sees SlotReady sees the rest complete.
 struct Slot {
-    const void* owner = nullptr; // the editor copied here; ordinary code only
-    char stem[pathRoom] = {};    // the file's path without its extension
-    char fallbackStem[pathRoom] = {};
-    char* data = nullptr; // malloc'd, grown only while the slot is not ready
+    const void* owner = nullptr;      // the editor copied here; ordinary code only
+    char stem[pathRoom] = {};         // the file's path without its extension
+    char fallbackStem[pathRoom] = {}; // the start-up directory and the file's base name
+    char homeStem[pathRoom] = {};     // the home directory and the file's base name
+    char* data = nullptr;             // malloc'd, grown only while the slot is not ready
     std::size_t capacity = 0;
     std::size_t length = 0;
     volatile std::sig_atomic_t state = SlotEmpty;
@@ -52,6 +53,7 @@ struct Slot {
 Slot slots[maxSlots];
 char listFile[pathRoom] = "";
 char startupDir[pathRoom] = ""; // ends in "/" when set
+char homeDir[pathRoom] = "";    // ends in "/" when set
 char writtenNames[maxSlots][pathRoom];
 volatile std::sig_atomic_t writtenCount = 0;
 
@@ -205,6 +207,7 @@ void fillSlot(Slot& slot, FileTextEditor& ed) {
         ed.fileName.empty() ? std::string(startupDir) + "UNTITLED" : stemOf(ed.fileName);
     copyText(slot.stem, stem);
     copyText(slot.fallbackStem, std::string(startupDir) + baseOf(stem));
+    copyText(slot.homeStem, homeDir[0] != '\0' ? std::string(homeDir) + baseOf(stem) : "");
     std::atomic_signal_fence(std::memory_order_seq_cst);
     slot.state = SlotReady;
 }
@@ -237,6 +240,18 @@ void prepareRescue(const std::string& settingsPath, const std::string& startupDi
     if (!dir.empty() && dir.back() != '/')
         dir += '/';
     copyText(startupDir, dir);
+    const char* home = std::getenv("HOME");
+    std::string h = home != nullptr && home[0] == '/' ? home : "";
+    if (!h.empty() && h.back() != '/')
+        h += '/';
+    copyText(homeDir, h);
+}
+
+void forgetSnapshot() {
+    for (Slot& slot : slots) {
+        slot.state = SlotEmpty;
+        slot.owner = nullptr;
+    }
 }
 
 void takeSnapshot(ui::Group& desktop) {
@@ -277,7 +292,8 @@ int writeRescueFiles() {
     for (Slot& slot : slots) {
         if (slot.state != SlotReady)
             continue;
-        if (writeUnder(slot.stem, slot) || writeUnder(slot.fallbackStem, slot))
+        if (writeUnder(slot.stem, slot) || writeUnder(slot.fallbackStem, slot) ||
+            writeUnder(slot.homeStem, slot))
             slot.state = SlotWritten;
         else
             ++failed;
@@ -380,6 +396,8 @@ screen::Event RescueDevice::poll(int timeoutMs) {
     // Between events the editors are whole: this is the state the fatal path may write.
     if (ui::Group* d = desktop ? desktop() : nullptr)
         takeSnapshot(*d);
+    else
+        forgetSnapshot();
     screen::Event e = inner.poll(timeoutMs);
     if (e.kind == screen::EventKind::Terminate)
         rescue(e.signal);

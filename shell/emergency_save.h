@@ -27,8 +27,9 @@
 // rescue file is always created new, exclusively and with mode 0600, and never replaces
 // anything: when report.SAV exists, report-1.SAV, report-2.SAV ... up to report-99.SAV are
 // tried. When the file's directory takes no new file (read-only, full), the text goes to the
-// start-up directory under the same base name. Each file written is appended to a list beside
-// the settings file; the next start shows the names still present and removes the list.
+// start-up directory under the same base name, and failing that to the home directory. Each file
+// written is appended to a list beside the settings file; the next start shows the names still
+// present and removes the list.
 
 #include <cstddef>
 #include <cstdint>
@@ -53,12 +54,16 @@ std::string rescueNameOf(const std::string& path, int n);
 std::string rescueListPath(const std::string& settingsPath);
 
 // Settles where the writer puts its list and its fallback files (from the shell's settings
-// path and start-up directory). Called once at start-up, before the first snapshot.
+// path and start-up directory, and HOME). Called once at start-up, before the first snapshot.
 void prepareRescue(const std::string& settingsPath, const std::string& startupDirectory);
 
 // Copies every modified text of the edit windows in desktop (the clipboard excluded) into the
 // rescue slots, and forgets texts that are saved or gone. Ordinary code only.
 void takeSnapshot(ui::Group& desktop);
+
+// Forgets every copied text: after the quit questions have been answered, what the user chose
+// to drop must not come back as a rescue file.
+void forgetSnapshot();
 
 // Writes every ready slot not yet written as a rescue file and lists it. Async-signal-safe.
 // Returns the number of texts that could not be written anywhere.

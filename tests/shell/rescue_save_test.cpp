@@ -29,6 +29,10 @@ protected:
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         dir = pattern;
         ASSERT_EQ(::mkdir(at("start").c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir(at("home").c_str(), 0700), 0);
+        const char* home = std::getenv("HOME");
+        savedHome = home != nullptr ? home : "";
+        ::setenv("HOME", at("home").c_str(), 1);
         shell::ShellState& st = shell::shellState();
         st = shell::ShellState();
         st.settingsPath = at("QUIBREN.CFG");
@@ -42,6 +46,7 @@ protected:
         if (app)
             shell::takeSnapshot(*app->desktop); // forget the editors before they go
         app.reset();
+        ::setenv("HOME", savedHome.c_str(), 1);
         (void)std::system(("rm -rf '" + dir + "'").c_str());
     }
 
@@ -81,6 +86,7 @@ protected:
     }
 
     std::string dir;
+    std::string savedHome;
     screen::HeadlessDevice device{80, 25};
     std::unique_ptr<shell::EditorApplication> app;
 };
@@ -151,6 +157,25 @@ TEST_F(Rescue, UntitledAndUnwritableDirectoryGoToTheStartupDirectory) {
     EXPECT_EQ(shell::takeRescueNotice(at("QUIBREN.CFG")).size(), 2u);
 }
 
+TEST_F(Rescue, NeitherBesideTheFileNorInTheStartupDirectoryGoesHome) {
+    shell::prepareRescue(at("QUIBREN.CFG"), at("no/such/dir"));
+    start({at("gone/far.txt")});
+    type("at home");
+    shell::takeSnapshot(*app->desktop);
+    EXPECT_EQ(shell::writeRescueFiles(), 0);
+    EXPECT_EQ(get("home/far.SAV"), "at home");
+}
+
+// After the quit questions nothing is rescued: the texts left modified were dropped by choice.
+TEST_F(Rescue, ForgottenSnapshotWritesNothing) {
+    start({at("f.txt")});
+    type("dropped");
+    shell::takeSnapshot(*app->desktop);
+    shell::forgetSnapshot();
+    EXPECT_EQ(shell::writeRescueFiles(), 0);
+    EXPECT_FALSE(exists("f.SAV"));
+}
+
 // The fatal path writes what the snapshot holds, from a real signal handler: the change made
 // after the last snapshot (the event that crashed) is not in it.
 TEST_F(Rescue, FatalSignalWritesTheLastSnapshot) {
@@ -208,6 +233,7 @@ TEST_F(Rescue, TerminateThroughTheDeviceRescuesFirst) {
 // A text that can be written nowhere: SIGTERM is left to the ordinary quit, which asks; a
 // hangup, with nobody to ask, still ends the program.
 TEST_F(Rescue, TerminateWithATextWrittenNowhereIsLeftToTheQuit) {
+    ::setenv("HOME", at("no/such/home").c_str(), 1);
     shell::prepareRescue(at("QUIBREN.CFG"), at("no/such/dir"));
     start({at("gone/t.txt")});
     type("x");
