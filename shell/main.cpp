@@ -120,6 +120,9 @@ int main(int argc, char** argv) {
         } else {
             shell::showRescueNotice(rescued);
             app.run();
+            // The quit questions are answered: texts the user chose to drop stay dropped.
+            running = nullptr;
+            shell::forgetSnapshot();
             configWritten = app.finish();
         }
         running = nullptr;
