@@ -1,6 +1,7 @@
 #include "platform/ui/frame.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/ui/stream.h"
 #include "platform/ui/window.h"
@@ -21,6 +22,9 @@ constexpr Lines doubleLines{'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'};
 // Icon places on the top row, in frame columns.
 constexpr int closeIconX = 2;    // "[■]" at 2-4
 constexpr int zoomIconRight = 2; // "[↑]" ends 2 columns before the right edge
+
+// The most of a title the frame asks its window for; it fits the title to its width itself.
+constexpr int longestTitle = 255;
 
 } // namespace
 
@@ -68,7 +72,13 @@ void Frame::draw() {
         // The icons and the number keep their places clear of the title; without a zoom icon
         // the title may come two columns nearer the right corner.
         int reserved = (win->flags & wfZoom) ? 12 : 10;
-        std::string title = win->getTitle(w - reserved);
+        const int room = w - reserved;
+        // A title that does not fit keeps its end, where a path has its file name.
+        std::string title = win->getTitle(longestTitle);
+        if (room > 0 && static_cast<int>(title.size()) > room)
+            title = room > 3
+                        ? "..." + title.substr(title.size() - static_cast<std::size_t>(room - 3))
+                        : title.substr(0, static_cast<std::size_t>(room));
         if (!title.empty() && w > reserved) {
             std::string shown = " " + title + " ";
             int x = (w - static_cast<int>(shown.size())) / 2;

@@ -12,7 +12,8 @@ using screen::HeadlessDevice;
 using ui::Rect;
 
 // A frame keeps room clear of its title only for the icons it has: a 28-column dialog shows a
-// 17-letter title whole, and a window with a zoom icon still keeps its title off the icon.
+// 17-letter title whole, and a window with a zoom icon still keeps its title off the icon
+// (keeping its end, as every title too long for its frame does).
 TEST(FrameTitle, WidthFollowsTheIconsOfTheFrame) {
     HeadlessDevice dev;
     TestApp app(dev);
@@ -26,7 +27,7 @@ TEST(FrameTitle, WidthFollowsTheIconsOfTheFrame) {
     ui::Window* z = app.addWindow(Rect(10, 12, 38, 20), "Page Right Margin");
     app.pump();
     top = coretest::cut(app.row(13), 10, 28);
-    EXPECT_NE(top.find("Page Right Margi [\x18]\xCD\xBB"), std::string::npos) << top;
+    EXPECT_NE(top.find("... Right Margin [\x18]\xCD\xBB"), std::string::npos) << top;
     (void)z;
 }
 

@@ -1,0 +1,58 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/window.h"
+#include "tests/platform/ui/core_harness.h"
+
+namespace {
+
+using coretest::TestApp;
+using screen::HeadlessDevice;
+using ui::Rect;
+
+// A window that, like an edit window, cuts its title to what it is asked for.
+class PathWindow : public ui::Window {
+public:
+    using ui::Window::Window;
+    std::string getTitle(int maxSize) const override {
+        std::string t = ui::Window::getTitle(80);
+        if (static_cast<int>(t.size()) > maxSize)
+            t.resize(static_cast<std::size_t>(std::max(maxSize, 0)));
+        return t;
+    }
+};
+
+// The top row of a zoomable window of the given width, between its corners.
+std::string topRow(int width, const char* title) {
+    HeadlessDevice dev;
+    TestApp app(dev);
+    app.desktop->insert(std::make_unique<PathWindow>(Rect(0, 0, width, 6), title, 0));
+    app.pump();
+    return coretest::cut(app.row(1), 1, width - 2);
+}
+
+TEST(FrameLongTitle, ATitleThatDoesNotFitKeepsItsEnd) {
+    const char* path = "/home/ann/letters/2026/to-the-council.txt"; // 41 characters
+    struct Case {
+        int width; // the title has width - 12 columns beside a zoom icon
+        const char* title;
+        const char* shown;
+        const char* what;
+    };
+    const Case cases[] = {
+        {60, path, " /home/ann/letters/2026/to-the-council.txt ", "room to spare: whole"},
+        {53, path, " /home/ann/letters/2026/to-the-council.txt ", "exactly the room: whole"},
+        {52, path, " ...e/ann/letters/2026/to-the-council.txt ", "one short: the start goes"},
+        {30, path, " ...the-council.txt ", "narrow: the file name stays"},
+        {16, path, " ...t ", "four columns: dots and one"},
+        {15, path, " /ho ", "too few for the dots: the start"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string row = topRow(c.width, c.title);
+        EXPECT_NE(row.find(c.shown), std::string::npos) << row;
+    }
+}
+
+} // namespace
