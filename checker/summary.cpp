@@ -20,12 +20,12 @@ std::int64_t MemAvailable() {
     if (meminfo == nullptr)
         return 0;
     char line[256];
-    std::int64_t kib = 0;
+    long long kib = 0;
     while (std::fgets(line, sizeof line, meminfo) != nullptr)
-        if (std::sscanf(line, "MemAvailable: %lld kB", reinterpret_cast<long long*>(&kib)) == 1)
+        if (std::sscanf(line, "MemAvailable: %lld kB", &kib) == 1)
             break;
     (void)std::fclose(meminfo); // read-only
-    return kib * 1024;
+    return static_cast<std::int64_t>(kib) * 1024;
 }
 
 } // namespace
