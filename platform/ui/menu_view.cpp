@@ -104,6 +104,11 @@ int MenuView::itemWithHotKey(char ch) const {
     for (int i = 0; i < menu->count(); ++i)
         if (selectable(menu->at(i)) && menu->at(i)->hotKey() == ch)
             return i;
+    // A bar without the sign 240 still opens its first box on Alt+Space.
+    if (ch == '\xF0' && !parentMenu)
+        for (int i = 0; i < menu->count(); ++i)
+            if (selectable(menu->at(i)) && menu->at(i)->subMenu)
+                return i;
     return -1;
 }
 

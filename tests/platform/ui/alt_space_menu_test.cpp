@@ -7,6 +7,7 @@
 #include "platform/screen/keys.h"
 #include "platform/ui/application.h"
 #include "platform/ui/menu_view.h"
+#include "tests/platform/ui/core_harness.h"
 
 namespace {
 
@@ -78,6 +79,20 @@ TEST(AltSpaceMenu, MovesToTheSystemMenuFromAnOpenBox) {
     });
     app.pump();
     EXPECT_EQ(app.seen, std::vector<std::uint16_t>{cmAbout});
+}
+
+TEST(AltSpaceMenu, ABarWithoutTheSignOpensItsFirstBox) {
+    screen::HeadlessDevice dev;
+    coretest::TestApp app(dev); // File and Windows only
+    app.dev.pushKey(screen::kbAltSpace, screen::kbAltShift);
+    app.atInputEnd([&] {
+        EXPECT_NE(app.row(2).find(" Open "), std::string::npos) << app.row(2);
+        app.dev.pushKey(screen::kbEsc);
+        app.dev.pushKey(screen::kbEsc);
+    });
+    app.pump();
+    EXPECT_EQ(app.topModal(), nullptr);
+    EXPECT_TRUE(app.seen.empty());
 }
 
 TEST(AltSpaceMenu, APlainSpaceOpensNothing) {
