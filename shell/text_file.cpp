@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "shell/startup_paths.h"
+
 namespace shell {
 
 namespace {
@@ -23,11 +25,6 @@ bool writeAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
-}
-
-std::string directoryOfPath(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 mode_t newFileMode() {
@@ -182,7 +179,7 @@ SaveResult saveTextFile(const std::string& path, std::string_view first, std::st
     if (exists && !S_ISREG(old.st_mode))
         return SaveResult::CreateFailed;
 
-    std::string temp = directoryOfPath(path) + ".quibren-save-XXXXXX";
+    std::string temp = directoryOf(path) + ".quibren-save-XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         // No room for a second file in that directory. Without one the old file cannot be kept
