@@ -16,7 +16,7 @@ namespace {
 
 // Dispositions a child starts with, whatever this program chose for itself: a handled signal
 // is reset by exec anyway, but an ignored one would stay ignored in the child.
-const int childDefaults[] = {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD};
+const int childDefaults[] = {SIGINT, SIGQUIT, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGXFSZ};
 
 [[noreturn]] void startChild(const char* program, const char* const argv[], int reportFd,
                              const sigset_t& mask) {
