@@ -54,7 +54,7 @@ int startCommand(const std::string& command, int& pid) {
     // The editor may be ignoring or blocking signals of its own; the command starts clean.
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTOU, SIGTTIN})
+    for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGTTOU, SIGTTIN, SIGXFSZ})
         sigaddset(&defaults, s);
     sigset_t none;
     sigemptyset(&none);
