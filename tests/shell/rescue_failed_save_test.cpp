@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/dialog_hook.h"
+#include "platform/dos/dos.h"
 #include "platform/screen/headless.h"
 #include "platform/ui/desktop.h"
 #include "shell/config_block.h"
@@ -169,6 +170,22 @@ TEST_F(FailedSave, EditorKeepsTheTextAndItsModifiedMark) {
         app.reset();
         (void)std::system(("chmod -R u+w '" + dir + "'; chown -R 0:0 '" + dir + "'").c_str());
     }
+}
+
+// The editor ignores SIGXFSZ for itself; a program it runs starts with the default, so that a
+// size limit acts on it as on any program.
+TEST_F(FailedSave, ProgramsRunFromTheEditorDoNotInheritTheIgnoredSizeSignal) {
+    const int status = inChild(0, false, [](FailedSave& t) {
+        const std::string script = "grep SigIgn /proc/self/status > '" + t.at("sigign") + "'";
+        const char* const argv[] = {"sh", "-c", script.c_str(), nullptr};
+        std::uint16_t result = 0;
+        return dos::runProgram("/bin/sh", argv, result) == 0 && result == 0 ? 0 : 1;
+    });
+    ASSERT_EQ(status, 0);
+    const std::string line = get("sigign");
+    ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
+    const unsigned long long mask = std::strtoull(line.c_str() + 7, nullptr, 16);
+    EXPECT_EQ(mask & (1ull << (SIGXFSZ - 1)), 0u) << line;
 }
 
 } // namespace
