@@ -32,7 +32,7 @@ LineCut CutAtWidth(const std::string& text) {
     std::size_t restStart = p;
     while (restStart < n && text[restStart] == ' ')
         ++restStart;
-    return {text.substr(0, p), text.substr(restStart)};
+    return {text.substr(0, p), text.substr(restStart), restStart == p};
 }
 
 LineSegments SplitLine(const std::string& line) {
@@ -44,10 +44,12 @@ LineSegments SplitLine(const std::string& line) {
     }
     LineCut cut = CutAtWidth(line);
     segments.parts[0] = cut.first;
+    segments.hardCut[1] = cut.hard;
     if (cut.rest.size() > segmentWidth) {
         LineCut second = CutAtWidth(cut.rest);
         segments.parts[1] = second.first;
         segments.parts[2] = second.rest;
+        segments.hardCut[2] = second.hard;
         segments.count = 3;
     } else {
         segments.parts[1] = cut.rest;
@@ -60,7 +62,7 @@ std::string JoinSegments(const LineSegments& segments) {
     std::string line = segments.parts[0];
     for (int i = 1; i < segments.count; ++i)
         if (!segments.parts[i].empty())
-            line += ' ' + segments.parts[i];
+            line += (segments.hardCut[i] ? "" : " ") + segments.parts[i];
     return line;
 }
 

@@ -12,6 +12,7 @@ constexpr std::size_t segmentWidth = 78;
 struct LineCut {
     std::string first; // ends with a whole word where the text allows
     std::string rest;  // starts at the first non-blank after the cut
+    bool hard = false; // cut inside a run of non-blanks, with no blank dropped
 };
 
 // Cuts a text so that its first part holds at most 78 characters and ends at a word end;
@@ -22,11 +23,14 @@ LineCut CutAtWidth(const std::string& text);
 // holds everything that remains, however long.
 struct LineSegments {
     std::string parts[3];
+    bool hardCut[3] = {}; // the cut before this part was hard
     int count = 0;
 };
 LineSegments SplitLine(const std::string& line);
 
-// The line as written back: the segments joined by one blank each (empty ones left out).
+// The line as written back: the segments joined by one blank each where blanks were dropped
+// at the cut (empty ones left out); a hard cut is closed again without one, so a long word or
+// address is not split.
 std::string JoinSegments(const LineSegments& segments);
 
 // Whether the scan checks this segment. quotedSeen is the run's memory of a skipped segment:

@@ -47,9 +47,14 @@ TEST(LineRules, LongLinesSplitAndJoinWithOneBlankAtEachCut) {
     ASSERT_EQ(s.count, 2);
     EXPECT_EQ(JoinSegments(s), Repeat('a', 77) + " " + Repeat('b', 20));
 
-    // A run of non-blanks longer than 78 gains one blank at the hard cut.
-    LineSegments hard = SplitLine(Repeat('x', 100));
-    EXPECT_EQ(JoinSegments(hard), Repeat('x', 78) + " " + Repeat('x', 22));
+    // A run of non-blanks longer than 78 is cut hard and joined again as it was, so an
+    // address in a line with a correction is not split.
+    const std::string address = "https://example.org/" + Repeat('x', 100);
+    LineSegments hard = SplitLine(address + " a wrod");
+    ASSERT_EQ(hard.count, 2);
+    EXPECT_EQ(hard.parts[0].size(), 78u);
+    hard.parts[1].replace(hard.parts[1].size() - 4, 4, "word");
+    EXPECT_EQ(JoinSegments(hard), address + " a word");
 
     // The third segment keeps whatever remains, even past 255 characters.
     std::string words;
