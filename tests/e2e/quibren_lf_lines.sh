@@ -17,8 +17,9 @@ e2e_keys C-Home Down End
 e2e_text "!"
 e2e_keys Down End Enter
 e2e_text "new"
+e2e_wait "IMW"
 e2e_keys F2
-e2e_wait_gone "*"
+e2e_wait_gone "IMW"
 e2e_keys M-x
 quibren_exit 0
 expect_bytes lf.txt 'first line\nsecond line!\nthird line\nnew\n'
