@@ -60,7 +60,8 @@ fi
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$build" --target quibren tarnwick dictionaries ptydrive spelling_figures >/dev/null
+cmake --build "$build" --target quibren tarnwick dictionaries ptydrive spelling_figures \
+    editor_bench >/dev/null
 drive=$build/bench/ptydrive
 bin=$build/bin
 
@@ -355,3 +356,6 @@ rowHigh "-a: intended word in the first five (%)" top5 "${pipe_checkers[@]}"
 echo
 echo "Spelling engine in process on the same text (bench/spelling/spelling_figures):"
 sed -n '/^LookupWord\|^Suggest\|^memory/p' "$work/engine.txt"
+echo
+echo "Editor text core in process (bench/editor/editor_bench):"
+"$build/bench/editor_bench" --benchmark_min_time=0.2 2>/dev/null | grep -E '^[A-Z][A-Za-z0-9]+ +[0-9]'
