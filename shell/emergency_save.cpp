@@ -16,7 +16,9 @@
 #include "platform/ui/application.h"
 #include "platform/ui/group.h"
 #include "platform/ui/message_box.h"
+#include "shell/commands.h"
 #include "shell/file_text_editor.h"
+#include "shell/shell_state.h"
 #include "shell/text_file.h"
 
 namespace shell {
@@ -384,6 +386,10 @@ void showRescueNotice(const std::vector<std::string>& names) {
     const int top = std::max(0, (rows - height) / 2 - 1);
     (void)ui::MessageBoxRect(ui::Rect(left, top, left + width, top + height), text, "",
                              ui::mfInformation | ui::mfOKButton);
+    // The box's own loop took the About command that start-up queued when nothing was opened;
+    // it still comes, after the notice.
+    if (shellState().autoLoadCount == 0)
+        app->putEvent(ui::Event::command(cmAbout));
 }
 
 RescueDevice::RescueDevice(screen::Device& device, std::function<ui::Group*()> desktopOf,

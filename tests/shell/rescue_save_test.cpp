@@ -13,6 +13,7 @@
 #include "platform/screen/headless.h"
 #include "platform/screen/keys.h"
 #include "platform/ui/desktop.h"
+#include "shell/commands.h"
 #include "shell/config_block.h"
 #include "shell/dialogs.h"
 #include "shell/editor_application.h"
@@ -249,8 +250,8 @@ TEST_F(Rescue, TerminateWithATextWrittenNowhereIsLeftToTheQuit) {
     EXPECT_EQ(told, SIGHUP);
 }
 
-TEST_F(Rescue, NoticeNamesTheFiles) {
-    start({at("n.txt")});
+TEST_F(Rescue, NoticeNamesTheFilesAndTheAboutBoxStillComes) {
+    start({});
     bool seen = false;
     app->atInputEnd([&] {
         std::string all = device.screenUtf8();
@@ -260,6 +261,10 @@ TEST_F(Rescue, NoticeNamesTheFiles) {
     });
     shell::showRescueNotice({at("n.SAV")});
     EXPECT_TRUE(seen);
+    ui::Event next;
+    app->getEvent(next);
+    EXPECT_EQ(next.what, ui::evCommand);
+    EXPECT_EQ(next.message.command, shell::cmAbout);
 }
 
 } // namespace
