@@ -35,12 +35,8 @@ std::string ExistingFile(const std::string& path) {
 }
 
 std::string RunningProgramDirectory() {
-    char path[dos::maxPath + 1];
-    ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return {};
-    std::string exe(path, static_cast<std::size_t>(n));
-    return exe.substr(0, exe.rfind('/') + 1);
+    char directory[dos::maxPath + 1];
+    return dos::programDirectory(directory, sizeof directory) == 0 ? directory : std::string();
 }
 
 // A dictionary name is used as it stands when it names a file; else its last component is

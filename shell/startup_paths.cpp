@@ -28,11 +28,8 @@ std::string expandPath(const std::string& name) {
 }
 
 std::string programDirectory() {
-    char path[dos::maxPath + 1];
-    ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return std::string();
-    return directoryOf(std::string(path, static_cast<std::size_t>(n)));
+    char directory[dos::maxPath + 1];
+    return dos::programDirectory(directory, sizeof directory) == 0 ? directory : std::string();
 }
 
 std::string searchCurrentAndPath(const std::string& name) {

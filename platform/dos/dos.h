@@ -291,6 +291,10 @@ std::uint16_t isRemote(const char* path, bool& remote);
 // Copies the environment variable's value. errFileNotFound (value "") when it is not set;
 // errNameTooLong when it does not fit.
 std::uint16_t getEnvironment(const char* name, char* value, std::size_t size);
+// The directory of the running program's file, ending in "/", where a program looks for the data
+// files it ships with. errFileNotFound when it cannot be read, errNameTooLong when it does not
+// fit.
+std::uint16_t programDirectory(char* directory, std::size_t size);
 
 // ---- Child programs.
 

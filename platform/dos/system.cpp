@@ -1,9 +1,11 @@
-// The system: free space, country, remote file systems and the environment.
+// The system: free space, country, remote file systems, the environment and the program's own
+// directory.
 #include <cstdlib>
 #include <cstring>
 
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_internal.h"
@@ -117,6 +119,17 @@ std::uint16_t getEnvironment(const char* name, char* value, std::size_t size) {
         return fail(errNameTooLong);
     std::memcpy(value, found, length + 1);
     return 0;
+}
+
+std::uint16_t programDirectory(char* directory, std::size_t size) {
+    char path[maxPath + 1];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0)
+        return fail(errFileNotFound);
+    if (static_cast<std::size_t>(length) >= sizeof path)
+        return fail(errNameTooLong); // readlink cut the name short
+    path[length] = '\0';
+    return directoryPart(path, directory, size);
 }
 
 } // namespace dos

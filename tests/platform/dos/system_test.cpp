@@ -1,6 +1,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos.h"
@@ -95,6 +97,20 @@ TEST(System, FreeSpaceAndRemote) {
     EXPECT_EQ(dos::isRemote(dir.file("missing").c_str(), remote), dos::errFileNotFound);
     EXPECT_EQ(dos::isRemote("/proc", remote), 0);
     EXPECT_FALSE(remote);
+}
+
+TEST(System, ProgramDirectoryHoldsTheRunningProgram) {
+    char directory[dos::maxPath + 1];
+    ASSERT_EQ(dos::programDirectory(directory, sizeof directory), 0);
+    const std::string found = directory;
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front(), '/');
+    EXPECT_EQ(found.back(), '/');
+    EXPECT_EQ(access((found + "dos_tests").c_str(), X_OK), 0) << found;
+
+    char tiny[4] = "old";
+    EXPECT_EQ(dos::programDirectory(tiny, sizeof tiny), dos::errNameTooLong);
+    EXPECT_STREQ(tiny, "old");
 }
 
 } // namespace
