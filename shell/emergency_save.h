@@ -9,10 +9,13 @@
 //    application, sees that event before the framework would turn it into the quit command
 //    (whose save questions would wait on a terminal that may be gone), writes the rescue
 //    files in ordinary code, restores the terminal and ends the process by the same signal.
+//    The desktop file and the settings block are not written on this way out: their own
+//    messages could wait on a gone terminal, and both were last written at start-up.
 //    Only when some text could be written nowhere (a size limit, no room) and the terminal is
 //    still there (SIGTERM) does the event go on as the quit command, so that the user is asked;
 //    a second SIGTERM ends the program at once, through the fatal path below.
-//  - A fatal error (SIGSEGV, SIGBUS, an escaping exception, abort) cannot trust the editors:
+//  - A fatal error (SIGSEGV, SIGBUS, an escaping exception, abort; SIGINT and SIGQUIT sent
+//    from outside take the same path) cannot trust the editors:
 //    it may have struck in the middle of a change to a buffer or to the window list. So the
 //    text is never read from the editors there. Instead, each time the event loop asks for an
 //    event, takeSnapshot copies the bytes of every modified text into rescue slots owned by
