@@ -9,8 +9,9 @@
 //    application, sees that event before the framework would turn it into the quit command
 //    (whose save questions would wait on a terminal that may be gone), writes the rescue
 //    files in ordinary code, restores the terminal and ends the process by the same signal.
-//    The desktop file and the settings block are not written on this way out: their own
-//    messages could wait on a gone terminal, and both were last written at start-up.
+//    The desktop file and the settings block are not written on this way out (their own
+//    messages could wait on a gone terminal): the block stays as start-up wrote it, the
+//    desktop as the last ordinary exit left it.
 //    Only when some text could be written nowhere (a size limit, no room) and the terminal is
 //    still there (SIGTERM) does the event go on as the quit command, so that the user is asked;
 //    a second SIGTERM ends the program at once, through the fatal path below.
