@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -156,6 +157,39 @@ TEST_F(Rescue, UntitledAndUnwritableDirectoryGoToTheStartupDirectory) {
     EXPECT_EQ(get("start/notes.SAV"), "lost dir");
     EXPECT_EQ(get("start/UNTITLED.SAV"), "no name");
     EXPECT_EQ(shell::takeRescueNotice(at("QUIBREN.CFG")).size(), 2u);
+}
+
+// A read-only directory, for a user who cannot get round it (root can, so a child becomes
+// "nobody" there): the text goes to the start-up directory and the read-only one stays empty.
+TEST_F(Rescue, ReadOnlyDirectorySendsTheTextToTheStartupDirectory) {
+    ASSERT_EQ(::mkdir(at("ro").c_str(), 0755), 0);
+    put("ro/notes.txt", "old");
+    start({at("ro/notes.txt")});
+    type("new ");
+    shell::takeSnapshot(*app->desktop);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
+            const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
+            if (::chown(dir.c_str(), uid, gid) != 0 || ::chown(at("ro").c_str(), uid, gid) != 0 ||
+                ::chown(at("start").c_str(), uid, gid) != 0 || ::setgid(gid) != 0 ||
+                ::setuid(uid) != 0)
+                ::_exit(100);
+        }
+        if (::chmod(at("ro").c_str(), 0555) != 0)
+            ::_exit(101);
+        ::_exit(shell::writeRescueFiles());
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(get("start/notes.SAV"), "new old");
+    EXPECT_FALSE(exists("ro/notes.SAV"));
+    (void)::chmod(at("ro").c_str(), 0755);
 }
 
 TEST_F(Rescue, NeitherBesideTheFileNorInTheStartupDirectoryGoesHome) {
