@@ -62,7 +62,7 @@ make_words() { # writer count file
 
 : >"$dir/all.words"
 pids=()
-start=$(date +%s.%N)
+start=$(date +%s%N)
 # Every writer waits for the same go file, so they all start together.
 for ((i = 0; i < tarnwicks; i++)); do
     make_words $writers "$words" "$dir/w$writers.words"
@@ -163,14 +163,15 @@ for w in "${editor_ids[@]}"; do
         status=1
     }
 done
-end=$(date +%s.%N)
+end=$(date +%s%N)
 [ "$(date +%s)" -lt "$deadline" ] || { echo "stress_locks: the time bound of ${seconds}s ran out" >&2; status=1; }
 cat "$dir"/w*.err 2>/dev/null | head -5 >&2 || true
 
 # Every word must be known now; tarnwick -l lists those that are not.
 lost=$(tr '\n' ' ' <"$dir/all.words" | "$bin/tarnwick" -l "/D:$aux" | wc -w)
 total=$(wc -l <"$dir/all.words")
-printf 'stress_locks: %d tarnwick, %d engine and %d editor writers, %d words, %d lost, %.2f s\n' \
-    "$tarnwicks" "$engines" "$editors" "$total" "$lost" "$(echo "$end - $start" | bc -l)"
+ms=$(((end - start) / 1000000))
+printf 'stress_locks: %d tarnwick, %d engine and %d editor writers, %d words, %d lost, %d.%03d s\n' \
+    "$tarnwicks" "$engines" "$editors" "$total" "$lost" $((ms / 1000)) $((ms % 1000))
 [ "$lost" -eq 0 ] || status=1
 exit $status
