@@ -222,10 +222,14 @@ void Renderer::render(const Screen& screen, std::string& out) {
     if (out.size() - start > bareFrameLimit) {
         // The cursor was shown and stays so (no ?25h in the frame): hide it meanwhile.
         const bool hide = hideWhileDrawing && visibleBefore == 1 && shownVisible == 1;
-        out.insert(start, hide ? std::string(syncBegin) + "\x1b[?25l" : std::string(syncBegin));
+        std::string head = syncOutput ? syncBegin : "";
+        if (hide)
+            head += "\x1b[?25l";
+        out.insert(start, head);
         if (hide)
             out += "\x1b[?25h";
-        out += syncEnd;
+        if (syncOutput)
+            out += syncEnd;
     }
 }
 

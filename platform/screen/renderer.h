@@ -38,6 +38,9 @@ public:
     // For terminals without synchronized output: hide the cursor while a frame of more than
     // a few bytes is drawn, so it is not seen jumping across the screen.
     void setHideCursorWhileDrawing(bool on) { hideWhileDrawing = on; }
+    // Off for a terminal that said it has no synchronized output: its frames then go without
+    // the wrapper, which it would only ignore.
+    void setSynchronizedOutput(bool on) { syncOutput = on; }
 
 private:
     void moveTo(int row, int col, std::string& out);
@@ -50,6 +53,7 @@ private:
     bool shownBlink = true;
     int terminalRows = 0;
     bool hideWhileDrawing = false;
+    bool syncOutput = true;
     bool known = false; // false: the terminal's contents are unknown, redraw all
     // The terminal's SGR state: the colour numbers sent last, -1 unknown.
     int penFg = -1;

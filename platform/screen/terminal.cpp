@@ -377,6 +377,8 @@ std::unique_ptr<Terminal> Terminal::open(const TerminalOptions& options, std::st
         // Without synchronized output, big frames hide the cursor while they are drawn.
         const int sync = impl->decoder.syncOutputMode();
         impl->renderer.setHideCursorWhileDrawing(!(sync == 1 || sync == 2 || sync == 3));
+        // 0 (not recognised) and 4 (permanently off) are a plain no; no answer at all is not.
+        impl->renderer.setSynchronizedOutput(sync != 0 && sync != 4);
         if (impl->decoder.kittySupported()) {
             impl->kittyOn = true;
             impl->buildLeave();

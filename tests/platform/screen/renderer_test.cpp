@@ -311,6 +311,21 @@ TEST(Renderer, CursorHiddenWhileDrawingWithoutSynchronizedOutput) {
     EXPECT_EQ(frame(r, s).find("?25"), std::string::npos); // a small frame leaves it be
 }
 
+TEST(Renderer, NoSynchronizedOutputWrapperForATerminalWithout) {
+    Screen s(40, 10);
+    Renderer r;
+    r.setHideCursorWhileDrawing(true);
+    r.setSynchronizedOutput(false);
+    frame(r, s);
+    s.clear(0x1F);
+    const std::string big = frame(r, s);
+    EXPECT_EQ(big.find("\x1b[?2026"), std::string::npos);
+    EXPECT_EQ(big.rfind("\x1b[?25l", 0), 0u);
+    MiniTerminal t(40, 10);
+    t.feed(big);
+    EXPECT_TRUE(t.cursorVisible);
+}
+
 TEST(Renderer, RowsBelowALimitedScreenAreCleared) {
     Screen s(80, 25);
     Renderer r;

@@ -172,13 +172,15 @@ TEST(Terminal, PlainTerminalKeepsTheLegacyKeysAndLoneEsc) {
     ASSERT_TRUE(pty.waitFor("\x1b[?u\x1b[?2026$p\x1b[c"));
     pty.send("\x1b[?2026;0$y\x1b[?1;2c"); // tmux 3.3: no kitty reply, no mode 2026
     ASSERT_TRUE(pty.waitFor("╔═╗"));
-    // The second, full frame hides the cursor while it is drawn.
-    ASSERT_TRUE(pty.waitFor("\x1b[?2026h\x1b[?25l"));
-    ASSERT_TRUE(pty.waitFor("\x1b[?25h\x1b[?2026l"));
+    // The second, full frame hides the cursor while it is drawn, without the synchronized
+    // output wrapper the terminal said it lacks.
+    ASSERT_TRUE(pty.waitFor("\x1b[?25h\x1b[?25l\x1b[4G"));
+    ASSERT_TRUE(pty.waitFor("\x1b[?25h"));
     pty.send("\x1b[1;5D");
     pty.send("\x1b");
     EXPECT_EQ(pty.report(), "legacy | key 7300 04 | key 011B 00");
     EXPECT_EQ(pty.output.find("\x1b[>31u"), std::string::npos);
+    EXPECT_EQ(pty.output.find("\x1b[?2026h"), std::string::npos);
     EXPECT_NE(pty.output.find("\x1b[?1049l"), std::string::npos);
 }
 
