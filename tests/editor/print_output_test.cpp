@@ -14,6 +14,7 @@
 #include "editor/editor_settings.h"
 #include "editor/printer_device.h"
 #include "editor/printing.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -59,9 +60,7 @@ void setText(EditorCore& e, const std::string& text) {
 class PrintTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quibren-print.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         out = dir + "/printer.out";
         savedType = editor::printerType;
         savedLeft = editor::printLeftMargin;
@@ -74,8 +73,6 @@ protected:
         editor::printerType = savedType;
         editor::printLeftMargin = savedLeft;
         editor::printTopMargin = savedTop;
-        std::string cmd = "rm -rf '" + dir + "'";
-        (void)std::system(cmd.c_str());
     }
     // Prints text to a fresh file and returns what arrived there.
     std::string print(const std::string& text, ScriptedHost& host) {
@@ -86,7 +83,8 @@ protected:
         EXPECT_TRUE(editor::printText(e, printer, host));
         return readFile(out);
     }
-    std::string dir;
+    test_support::TempDir temp;
+    std::string dir = temp.path;
     std::string out;
     std::uint16_t savedType = 270;
     std::int16_t savedLeft = 5;

@@ -19,6 +19,7 @@
 #include "shell/desktop_file.h"
 #include "shell/file_text_editor.h"
 #include "shell/shell_state.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -55,9 +56,7 @@ std::ostream& operator<<(std::ostream& os, const EditorState& s) {
 class DesktopEditorsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quibren-desktop-editors.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         messages.clear();
         shell::setDesktopMessageBox(recordMessage);
         shell::shellState().desktopEnabled = true;
@@ -71,8 +70,6 @@ protected:
         shell::setDesktopMessageBox(nullptr);
         shell::shellState().desktopEnabled = false;
         editor::printLeftMargin = savedLeft;
-        std::string cmd = "rm -rf '" + dir + "'";
-        (void)std::system(cmd.c_str());
     }
     void start() {
         app.reset();
@@ -94,7 +91,8 @@ protected:
                 s.push_back(EditorState::of(*w));
         return s;
     }
-    std::string dir;
+    test_support::TempDir temp;
+    std::string dir = temp.path;
     std::unique_ptr<screen::HeadlessDevice> dev;
     std::unique_ptr<ui::Application> app;
     std::int16_t savedLeft = 5;

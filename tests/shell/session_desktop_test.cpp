@@ -28,6 +28,7 @@
 #include "platform/ui/window.h"
 #include "shell/desktop_file.h"
 #include "shell/shell_state.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -64,9 +65,7 @@ public:
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quibren-desktop.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         messages.clear();
         shell::setDesktopMessageBox(recordMessage);
         shell::ShellState& s = shell::shellState();
@@ -83,8 +82,6 @@ protected:
         dev.reset();
         shell::setDesktopMessageBox(nullptr);
         shell::shellState().desktopEnabled = false;
-        std::string cmd = "rm -rf '" + dir + "'";
-        (void)std::system(cmd.c_str());
     }
     void start(int cols, int rows) {
         shell::disposeClipboard();
@@ -124,7 +121,8 @@ protected:
         app->flushScreen(); // whatever came in must also draw
         return in.status();
     }
-    std::string dir;
+    test_support::TempDir temp;
+    std::string dir = temp.path;
     std::unique_ptr<screen::HeadlessDevice> dev;
     std::unique_ptr<ui::Application> app;
 };

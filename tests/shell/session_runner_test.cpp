@@ -13,14 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "shell/program_runner.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
-
-std::string makeTempDir() {
-    char pattern[] = "/tmp/quibren-runner.XXXXXX";
-    char* made = mkdtemp(pattern);
-    return made != nullptr ? std::string(made) : std::string();
-}
 
 void writeFile(const std::string& path, const std::string& text, mode_t mode = 0644) {
     std::ofstream(path, std::ios::binary) << text;
@@ -46,7 +41,6 @@ std::vector<std::string> entries(const std::string& dir) {
 class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = makeTempDir();
         ASSERT_FALSE(dir.empty());
         for (const char* v : {"TMP", "TEMP", "COMSPEC", "PATH", "SHELL"}) {
             const char* old = std::getenv(v);
@@ -64,8 +58,6 @@ protected:
                 unsetenv(s.name);
         }
         (void)chdir(oldCwd.c_str());
-        std::string cmd = "rm -rf '" + dir + "'";
-        (void)std::system(cmd.c_str());
     }
     struct Saved {
         const char* name;
@@ -73,7 +65,8 @@ protected:
         std::string value;
     };
     std::vector<Saved> saved;
-    std::string dir;
+    test_support::TempDir temp;
+    std::string dir = temp.path;
     std::string oldCwd;
 };
 

@@ -19,6 +19,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/window.h"
 #include "shell/system_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -39,9 +40,7 @@ public:
 class SystemFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quibren-home.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home = pattern;
+        ASSERT_FALSE(home.empty());
         const char* old = std::getenv("HOME");
         hadHome = old != nullptr;
         oldHome = hadHome ? old : "";
@@ -53,8 +52,6 @@ protected:
         app.reset();
         if (hadHome)
             setenv("HOME", oldHome.c_str(), 1);
-        std::string cmd = "rm -rf '" + home + "'";
-        (void)std::system(cmd.c_str());
     }
     std::vector<std::string> titles() {
         std::vector<std::string> t;
@@ -71,7 +68,8 @@ protected:
     }
     screen::HeadlessDevice dev{80, 25};
     std::unique_ptr<ui::Application> app;
-    std::string home;
+    test_support::TempDir temp;
+    std::string home = temp.path;
     std::string oldHome;
     bool hadHome = false;
     std::vector<std::string> opened;
