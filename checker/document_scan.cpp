@@ -153,11 +153,16 @@ bool CheckDocument(ScanContext& cx, const std::string& fileName, int startRow, i
 
     const bool abandoned = quit && AskAbandon(cx);
     if (!abandoned && stats.Corrections > 0) {
+        // When a copy fails the corrections survive in the work file.
         if (settings.MakeBackup)
-            if (std::uint16_t code = CopyFileOver(fileName, BackupName(fileName)); code != 0)
+            if (std::uint16_t code = CopyFileOver(fileName, BackupName(fileName)); code != 0) {
+                work.Keep();
                 FileError(kit, code);
-        if (std::uint16_t code = CopyFileOver(work.Name(), fileName); code != 0)
+            }
+        if (std::uint16_t code = CopyFileOver(work.Name(), fileName); code != 0) {
+            work.Keep();
             FileError(kit, code);
+        }
     }
     work.Remove();
     return !abandoned;

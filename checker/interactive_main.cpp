@@ -38,8 +38,10 @@ int RunInteractive(int argc, char** argv) {
                      rows);
         return 1;
     }
-    // A check cut short by a signal leaves no work file behind.
+    // A check cut short by a signal, or by the terminal going away (which ends the program
+    // through exit), leaves no work file behind.
     screen::Terminal::setLastWords([](int) { RemoveWorkFileAfterSignal(); });
+    std::atexit(RemoveWorkFileAfterSignal);
     ScreenPort port(*terminal);
     CheckerServices services;
     services.openDictionaries = OpenSpellEngine;

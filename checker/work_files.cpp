@@ -140,6 +140,10 @@ std::uint16_t WorkFile::Close() {
     return error;
 }
 
+void WorkFile::Keep() {
+    RememberWorkFile("");
+}
+
 void WorkFile::Remove() {
     (void)Close(); // its contents are given up
     if (!name.empty())

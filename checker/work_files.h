@@ -46,6 +46,9 @@ public:
     void Write(const std::string& text);
     std::uint16_t Close(); // the first error of writing or closing
     void Remove();         // deletes the (closed) work file
+    // From now on the work file holds the only whole copy of the corrected text: no way out
+    // of the program removes it.
+    void Keep();
     const std::string& Name() const { return name; }
 
 private:
@@ -54,7 +57,8 @@ private:
     std::uint16_t error = 0;
 };
 
-// Removes the work file of a check that a fatal signal cut short. Safe in a signal handler.
+// Removes the work file of a check that a fatal signal or an exit cut short (one that is kept
+// stays). Safe in a signal handler.
 void RemoveWorkFileAfterSignal();
 
 // The work file name for a number.
@@ -65,8 +69,9 @@ std::string BackupName(const std::string& path);
 
 // Copies source over destination. The copy is written beside the destination and moved onto
 // it only when complete, so a failure leaves the destination as it was; the destination keeps
-// its permission bits (a new one takes the source's). Returns 0 or a DOS error number, 98 when
-// the disk is full.
+// its permission bits, owner and group (a new one takes the source's bits, writable by its
+// owner); a destination without write permission is refused. Returns 0 or a DOS error number,
+// 98 when the disk is full.
 std::uint16_t CopyFileOver(const std::string& source, const std::string& destination);
 
 // A DOS error number for an errno value.
