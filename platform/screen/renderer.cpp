@@ -13,6 +13,9 @@ constexpr const char* syncEnd = "\x1b[?2026l";
 // Frames up to this many bytes are sent without synchronized output: they are at most a
 // run or two of cells, which a terminal draws from one read.
 constexpr std::size_t bareFrameLimit = 24;
+// Without synchronized output, frames up to this many bytes leave the cursor alone too: a
+// terminal takes them in one read, and hiding and showing it would cost 12 bytes a key.
+constexpr std::size_t hiddenCursorFrameLimit = 160;
 // A gap of unchanged cells up to this long inside a run is re-sent rather than skipped with
 // a cursor motion (which costs 3 to 8 bytes).
 constexpr int maxResentGap = 4;
@@ -221,7 +224,8 @@ void Renderer::render(const Screen& screen, std::string& out) {
 
     if (out.size() - start > bareFrameLimit) {
         // The cursor was shown and stays so (no ?25h in the frame): hide it meanwhile.
-        const bool hide = hideWhileDrawing && visibleBefore == 1 && shownVisible == 1;
+        const bool hide = hideWhileDrawing && visibleBefore == 1 && shownVisible == 1 &&
+                          out.size() - start > hiddenCursorFrameLimit;
         std::string head = syncOutput ? syncBegin : "";
         if (hide)
             head += "\x1b[?25l";

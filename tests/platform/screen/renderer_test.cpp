@@ -300,7 +300,8 @@ TEST(Renderer, CursorHiddenWhileDrawingWithoutSynchronizedOutput) {
     Renderer r;
     r.setHideCursorWhileDrawing(true);
     frame(r, s); // the cursor is shown from here on
-    s.clear(0x1F);
+    for (int row = 0; row < 10; ++row)
+        s.writeText(row, 0, "a full row of text that the terminal has to draw", 0x1F);
     const std::string big = frame(r, s);
     EXPECT_EQ(big.rfind("\x1b[?2026h\x1b[?25l", 0), 0u);
     EXPECT_NE(big.find("\x1b[?25h\x1b[?2026l"), std::string::npos);
@@ -317,7 +318,8 @@ TEST(Renderer, NoSynchronizedOutputWrapperForATerminalWithout) {
     r.setHideCursorWhileDrawing(true);
     r.setSynchronizedOutput(false);
     frame(r, s);
-    s.clear(0x1F);
+    for (int row = 0; row < 10; ++row)
+        s.writeText(row, 0, "a full row of text that the terminal has to draw", 0x1F);
     const std::string big = frame(r, s);
     EXPECT_EQ(big.find("\x1b[?2026"), std::string::npos);
     EXPECT_EQ(big.rfind("\x1b[?25l", 0), 0u);
