@@ -58,8 +58,11 @@ void InputDecoder::parse(std::uint64_t nowMs, bool atEnd) {
     while (pos < pending.size()) {
         if (discarding) {
             // The tail of an over-long sequence: drop it up to its final byte.
+            // Parameter bytes after an intermediate one end it, as they do a whole sequence.
             const auto b = static_cast<std::uint8_t>(pending[pos]);
-            if (b >= 0x20 && b <= 0x3F) {
+            if (b >= 0x20 && b <= 0x2F)
+                discardingInter = true;
+            if ((b >= 0x20 && b <= 0x2F) || (b >= 0x30 && b <= 0x3F && !discardingInter)) {
                 ++pos;
                 continue;
             }
@@ -170,8 +173,8 @@ std::size_t InputDecoder::parseSequence(std::string_view in, std::size_t at, std
            static_cast<std::uint8_t>(in[i]) <= 0x3F)
         ++i;
     const std::size_t interStart = i;
-    if (!ss3 && i < in.size() && in[i] == '$' && i > paramStart && in[paramStart] >= '0' &&
-        in[paramStart] <= '9') {
+    if (!ss3 && i < in.size() && in[i] == '$' && i > paramStart && i - at <= maxSequence &&
+        in[paramStart] >= '0' && in[paramStart] <= '9') {
         // rxvt's Shift form of a VT220 key (CSI 2 $): '$' ends it, although it is no final.
         Mods m;
         m.shift = true;
@@ -187,6 +190,7 @@ std::size_t InputDecoder::parseSequence(std::string_view in, std::size_t at, std
     if (i >= in.size()) {
         if (i - at > maxSequence) {
             discarding = true; // far too long: drop it, and what follows up to its end
+            discardingInter = i > interStart;
             return i;
         }
         return atEnd ? in.size() : 0;

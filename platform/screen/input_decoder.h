@@ -104,8 +104,9 @@ private:
     bool daSeen = false;
     int syncMode = -1;
     bool inPaste = false;
-    bool discarding = false;   // inside an over-long sequence, dropping up to its final byte
-    bool pasteAfterCr = false; // a CR LF pair in a paste is one line end
+    bool discarding = false;      // inside an over-long sequence, dropping up to its final byte
+    bool discardingInter = false; // and past its parameters, in its intermediate bytes
+    bool pasteAfterCr = false;    // a CR LF pair in a paste is one line end
 
     // Shift state in BIOS bits. With exact reports the held sides are kept; without, the
     // bits of the last event hold until heldUntil.
