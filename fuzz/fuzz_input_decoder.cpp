@@ -1,11 +1,15 @@
 // Terminal input from outside: the bytes come in chunks with time passing between them, as a
 // terminal, a tmux pane or a pasted text delivers them, and the events are taken out between
 // chunks. Each control byte of the input says how long the next chunk is, how much time
-// passes before it, and whether the events are read before it arrives.
+// passes before it, and whether the events are read before it arrives. Then the same bytes go
+// to two more decoders at one instant, all at once and one byte at a time: a terminal read can
+// end anywhere, so both must give the same events.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/fuzz_common.h"
 #include "platform/screen/input_decoder.h"
@@ -20,6 +24,68 @@ void drain(screen::InputDecoder& decoder, std::uint64_t now) {
             return;
     }
     fuzz::fail("the decoder keeps giving events for bounded input");
+}
+
+std::vector<screen::Event> events(screen::InputDecoder& decoder, std::uint64_t now) {
+    std::vector<screen::Event> out;
+    for (int i = 0; i < 100000; ++i) {
+        screen::Event e = decoder.next(now);
+        if (e.kind == screen::EventKind::Nothing)
+            return out;
+        out.push_back(e);
+    }
+    fuzz::fail("the decoder keeps giving events for bounded input");
+}
+
+bool same(const screen::Event& a, const screen::Event& b) {
+    if (a.kind != b.kind)
+        return false;
+    if (a.kind == screen::EventKind::KeyDown)
+        return a.key.keyWord == b.key.keyWord && a.key.shiftState == b.key.shiftState &&
+               a.key.ch == b.key.ch && a.key.pasted == b.key.pasted;
+    if (a.kind == screen::EventKind::Mouse)
+        return a.mouse.action == b.mouse.action && a.mouse.row == b.mouse.row &&
+               a.mouse.col == b.mouse.col && a.mouse.buttons == b.mouse.buttons &&
+               a.mouse.button == b.mouse.button && a.mouse.doubleClick == b.mouse.doubleClick &&
+               a.mouse.shiftState == b.mouse.shiftState;
+    return true;
+}
+
+void describe(const char* what, const std::vector<screen::Event>& list) {
+    std::fprintf(stderr, "%s:", what);
+    for (const screen::Event& e : list) {
+        if (e.kind == screen::EventKind::KeyDown)
+            std::fprintf(stderr, " key %04x/%02x%s", e.key.keyWord, e.key.shiftState,
+                         e.key.pasted ? "p" : "");
+        else if (e.kind == screen::EventKind::Mouse)
+            std::fprintf(stderr, " mouse %d@%d,%d b%x", static_cast<int>(e.mouse.action),
+                         e.mouse.row, e.mouse.col, e.mouse.buttons);
+        else
+            std::fprintf(stderr, " kind %d", static_cast<int>(e.kind));
+    }
+    std::fprintf(stderr, "\n");
+}
+
+void compareSplit(std::string_view bytes, const screen::DecoderOptions& options) {
+    screen::InputDecoder whole(options), split(options);
+    const std::uint64_t now = 1000;
+    whole.feed(bytes, now);
+    for (char c : bytes)
+        split.feed(std::string_view(&c, 1), now);
+    std::vector<screen::Event> a = events(whole, now), b = events(split, now);
+    // The timers settle both the same way too: a lone Esc at the end, say.
+    for (const screen::Event& e : events(whole, now + 100))
+        a.push_back(e);
+    for (const screen::Event& e : events(split, now + 100))
+        b.push_back(e);
+    bool equal = a.size() == b.size();
+    for (std::size_t i = 0; equal && i < a.size(); ++i)
+        equal = same(a[i], b[i]);
+    if (!equal) {
+        describe("all at once", a);
+        describe("byte by byte", b);
+        fuzz::fail("the events depend on where the terminal's reads end");
+    }
 }
 
 } // namespace
@@ -57,5 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int wait = decoder.msUntilDeadline(now);
     if (wait > 60 * 1000)
         fuzz::fail("a timer waits longer than a minute with no input");
+
+    compareSplit(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1), options);
     return 0;
 }
