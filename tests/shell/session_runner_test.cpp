@@ -1,6 +1,7 @@
 // Finding programs, the swap directory, the swap file and whole runs of a real child program.
 
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/program_runner.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -42,29 +44,14 @@ class RunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(dir.empty());
-        for (const char* v : {"TMP", "TEMP", "COMSPEC", "PATH", "SHELL"}) {
-            const char* old = std::getenv(v);
-            saved.push_back({v, old != nullptr, old != nullptr ? old : ""});
-        }
+        for (const char* v : {"TMP", "TEMP", "COMSPEC", "PATH", "SHELL"})
+            saved.emplace_back(v);
         char cwd[4096];
         ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
         oldCwd = cwd;
     }
-    void TearDown() override {
-        for (const Saved& s : saved) {
-            if (s.set)
-                setenv(s.name, s.value.c_str(), 1);
-            else
-                unsetenv(s.name);
-        }
-        (void)chdir(oldCwd.c_str());
-    }
-    struct Saved {
-        const char* name;
-        bool set;
-        std::string value;
-    };
-    std::vector<Saved> saved;
+    void TearDown() override { (void)chdir(oldCwd.c_str()); }
+    std::deque<test_support::ScopedVariable> saved;
     test_support::TempDir temp;
     std::string dir = temp.path;
     std::string oldCwd;

@@ -19,6 +19,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/window.h"
 #include "shell/system_files.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -41,18 +42,11 @@ class SystemFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(home.empty());
-        const char* old = std::getenv("HOME");
-        hadHome = old != nullptr;
-        oldHome = hadHome ? old : "";
         setenv("HOME", home.c_str(), 1);
         app = std::make_unique<ui::Application>(dev);
         app->initViews();
     }
-    void TearDown() override {
-        app.reset();
-        if (hadHome)
-            setenv("HOME", oldHome.c_str(), 1);
-    }
+    void TearDown() override { app.reset(); }
     std::vector<std::string> titles() {
         std::vector<std::string> t;
         for (ui::View* v : app->desktop->views())
@@ -70,8 +64,7 @@ protected:
     std::unique_ptr<ui::Application> app;
     test_support::TempDir temp;
     std::string home = temp.path;
-    std::string oldHome;
-    bool hadHome = false;
+    test_support::ScopedVariable savedHome{"HOME"};
     std::vector<std::string> opened;
 };
 

@@ -5,6 +5,7 @@
 #include "shell/session_wiring.h"
 
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "shell/screen_modes.h"
 #include "shell/session_views.h"
 #include "shell/shell_state.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -47,20 +49,12 @@ protected:
         shell::applyConfig(shell::ConfigBlock());
         shell::installEditorDialogs();
         shell::installSessionHooks();
-        for (const char* v : {"TMP", "COMSPEC"}) {
-            const char* old = std::getenv(v);
-            saved.push_back({v, old != nullptr, old != nullptr ? old : ""});
-        }
+        for (const char* v : {"TMP", "COMSPEC"})
+            saved.emplace_back(v);
     }
     void TearDown() override {
         app.reset();
         shell::sessionHooks() = shell::SessionHooks();
-        for (const auto& s : saved) {
-            if (s.set)
-                setenv(s.name, s.value.c_str(), 1);
-            else
-                unsetenv(s.name);
-        }
     }
     void start(std::vector<std::string> args) {
         app = std::make_unique<shell::EditorApplication>(*device, args);
@@ -78,12 +72,7 @@ protected:
                 w.push_back(t);
         return w;
     }
-    struct Saved {
-        const char* name;
-        bool set;
-        std::string value;
-    };
-    std::vector<Saved> saved;
+    std::deque<test_support::ScopedVariable> saved;
     test_support::TempDir temp;
     std::string dir = temp.path;
     std::unique_ptr<screen::HeadlessDevice> device =

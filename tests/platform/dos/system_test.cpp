@@ -6,38 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
+using test_support::ScopedVariable;
 using test_support::TempDir;
-
-// Sets or unsets a variable for one test and puts the old value back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* variable, const char* value)
-        : name(variable) {
-        const char* old = std::getenv(name);
-        hadValue = old != nullptr;
-        if (hadValue)
-            saved = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedVariable() {
-        if (hadValue)
-            setenv(name, saved.c_str(), 1);
-        else
-            unsetenv(name);
-    }
-
-private:
-    const char* name;
-    bool hadValue = false;
-    std::string saved;
-};
 
 TEST(System, CountryFromLocale) {
     struct Case {
