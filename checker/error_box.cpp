@@ -41,9 +41,6 @@ std::string FitText(const std::string& text, std::size_t width, bool keepTail) {
 ErrorReport& CurrentErrorReport() {
     return errorReport;
 }
-void SetPendingError(std::uint16_t number) {
-    pendingError = number;
-}
 
 void SetErrorContext(const std::string& source, const std::string& action) {
     errorReport.Source = source.substr(0, 79);

@@ -19,9 +19,8 @@ struct ErrorReport {
     std::uint16_t Code = 0; // 0: take the pending error number
 };
 
-// The program-wide report and the pending error number (0 when nothing is pending).
+// The program-wide report.
 ErrorReport& CurrentErrorReport();
-void SetPendingError(std::uint16_t number);
 
 void SetErrorContext(const std::string& source, const std::string& action);
 void SetDescriptionHook(DescriptionHook hook);
