@@ -16,11 +16,6 @@ std::string upper(std::string s) {
     return s;
 }
 
-std::string namePart(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool hasWildcards(const std::string& s) {
     return s.find_first_of("*?") != std::string::npos;
 }

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "shell/startup_paths.h"
+
 namespace shell {
 
 namespace {
@@ -237,10 +239,7 @@ bool prepareSettingsFile(const std::string& path) {
 }
 
 std::string defaultDesktopFileName(const std::string& settingsPath) {
-    std::size_t slash = settingsPath.find_last_of('/');
-    std::string dir =
-        slash == std::string::npos ? std::string() : settingsPath.substr(0, slash + 1);
-    std::string name = dir + "QUIBREN.DSK";
+    std::string name = directoryOf(settingsPath) + "QUIBREN.DSK";
     return name.size() <= configTextCapacity ? name : std::string();
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/dos/dos.h"
+#include "shell/startup_paths.h"
 
 namespace shell {
 
@@ -26,12 +27,6 @@ bool isRegularFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The last part of a path: everything after its last "/".
-std::string lastPart(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A leading dot names a hidden file and is not an extension; a trailing one was removed.
 bool hasExtension(const std::string& part) {
     std::size_t dot = part.rfind('.');
@@ -39,7 +34,7 @@ bool hasExtension(const std::string& part) {
 }
 
 bool isProgramFile(const std::string& path) {
-    if (hasExtension(lastPart(path)))
+    if (hasExtension(namePart(path)))
         return isRegularFile(path);
     return isRegularFile(path) && access(path.c_str(), X_OK) == 0;
 }
@@ -103,7 +98,7 @@ std::string commandInterpreter() {
 
 bool locateProgram(std::string& name) {
     std::string candidate = name.empty() ? commandInterpreter() : name;
-    std::string part = lastPart(candidate);
+    std::string part = namePart(candidate);
     if (part.size() > 1 && part != ".." && part.back() == '.')
         candidate.pop_back(); // "PROG." asks for PROG itself
     if (candidate.empty() || candidate.size() > maxProgramName)
@@ -150,7 +145,7 @@ std::string swapDirectory() {
     bool wasRoot = d == "/" || d.empty();
     if (!d.empty() && d.back() == '/')
         d.pop_back();
-    if (lastPart(d).empty()) {
+    if (namePart(d).empty()) {
         // Only the root itself is a directory without a name; "/tmp//" is not taken.
         return wasRoot ? std::string("/") : std::string();
     }

@@ -13,6 +13,11 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+std::string namePart(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool fileExists(const std::string& name) {
     if (name.empty() || name.find_first_of("?*") != std::string::npos)
         return false;

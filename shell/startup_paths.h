@@ -1,6 +1,6 @@
 #pragma once
 // Where the editor finds its own files at start-up: the program directory, the help file and the
-// dictionaries, and the two path helpers the rest of the shell uses.
+// dictionaries, and the path helpers the rest of the shell uses.
 
 #include <string>
 
@@ -8,6 +8,8 @@ namespace shell {
 
 // The directory part of path ("" when it has none), ending in "/" unless empty.
 std::string directoryOf(const std::string& path);
+// The name part of path: everything after its last "/".
+std::string namePart(const std::string& path);
 
 // True when name holds neither "?" nor "*" and a directory search for it with every attribute
 // allowed finds an entry (so an existing directory counts too).
