@@ -1,8 +1,9 @@
 // Dictionary files from outside: the input is written to a file and opened once as a main
 // dictionary and once as the supplemental dictionary beside a sound main one; each engine that
-// opens then looks up, suggests and adds words taken from the input. A third and fourth run
-// keep the tables of sound files and damage only the words behind them with the input's bytes,
-// as a bad sector would, so that the word blocks are read past the layout checks.
+// opens then looks up, suggests and adds words taken from the input. Three more runs keep the
+// tables of sound files and damage only the words behind them with the input's bytes, as a bad
+// sector would, so that the word blocks are read past the layout checks; beside a sound
+// supplemental dictionary, every word added must then be known.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,8 @@ std::vector<std::string> normalised(const std::vector<std::string>& raw) {
     dictbuild::SortUnique(words);
     return words;
 }
+
+constexpr std::uint16_t suggestionCapacity = 10;
 
 const std::vector<std::string> wordList = {
     "apple", "apply",   "banana", "cat",       "catalogue", "cattle", "dog",        "don't",
@@ -71,7 +74,10 @@ std::vector<std::uint8_t> damaged(std::vector<std::uint8_t> image, std::size_t f
     return image;
 }
 
-void exercise(spelling::SpellEngine& engine, const std::uint8_t* data, std::size_t size) {
+// strict: the supplemental dictionary is sound, so a word added without an error must be
+// known at once. (A damaged block out of order may hide an addition; that only costs a word.)
+void exercise(spelling::SpellEngine& engine, const std::uint8_t* data, std::size_t size,
+              bool strict) {
     engine.SetRetryPolicy(0, 0);
     const char* fixed[] = {"the", "hte", "Catalogue", "dogs", "don't", "x", "1st"};
     for (const char* w : fixed)
@@ -82,21 +88,28 @@ void exercise(spelling::SpellEngine& engine, const std::uint8_t* data, std::size
         if (suggestions++ < 3) {
             std::uint16_t count = 0;
             const spelling::Suggestion* list = engine.Suggest(word, count);
+            if (list != nullptr && count > suggestionCapacity)
+                fuzz::fail("more suggestions than the list holds");
             for (std::uint16_t i = 0; list != nullptr && i < count; ++i)
-                (void)list[i].View().size();
+                if (list[i].View().size() > 64)
+                    fuzz::fail("a suggestion longer than any word");
         }
     });
     std::uint16_t count = 0;
     (void)engine.Suggest("hte", count);
+    auto add = [&](std::string_view word) {
+        engine.AddWord(word);
+        bool known = engine.LookupWord(word);
+        if (strict && engine.ErrorCode() == 0 && !known)
+            fuzz::fail("a word added without an error is not known");
+    };
     int added = 0;
     fuzz::eachWord(data, size, 2, [&](std::string_view word) {
-        engine.AddWord(word);
-        (void)engine.LookupWord(word);
+        add(word);
         ++added;
     });
     if (added == 0)
-        engine.AddWord("quibrenword");
-    (void)engine.LookupWord("quibrenword");
+        add("quibrenword");
 }
 
 } // namespace
@@ -108,24 +121,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string name;
 
     fuzz::writeFile(file, data, size);
-    if (auto engine = spelling::SpellEngine::Open(file, "", 20, 10, code, name))
-        exercise(*engine, data, size);
+    if (auto engine = spelling::SpellEngine::Open(file, "", 20, suggestionCapacity, code, name))
+        exercise(*engine, data, size, false);
 
     fuzz::writeFile(file, data, size);
-    if (auto engine = spelling::SpellEngine::Open(sound, file, 20, 10, code, name))
-        exercise(*engine, data, size);
+    if (auto engine = spelling::SpellEngine::Open(sound, file, 20, suggestionCapacity, code, name))
+        exercise(*engine, data, size, false);
 
     static const std::vector<std::uint8_t> mainImage = soundMainImage();
     static const std::vector<std::uint8_t> supplementalImage = soundSupplementalImage();
     std::vector<std::uint8_t> bad = damaged(mainImage, spelling::dictionaryHeaderSize, data, size);
     fuzz::writeFile(file, bad.data(), bad.size());
-    if (auto engine = spelling::SpellEngine::Open(file, "", 20, 10, code, name))
-        exercise(*engine, data, size);
+    if (auto engine = spelling::SpellEngine::Open(file, "", 20, suggestionCapacity, code, name))
+        exercise(*engine, data, size, false);
 
     // The lock byte of the block is left alone: it only guards additions.
     bad = damaged(supplementalImage, spelling::supplementalBlockOffset + 1, data, size);
     fuzz::writeFile(file, bad.data(), bad.size());
-    if (auto engine = spelling::SpellEngine::Open(sound, file, 20, 10, code, name))
-        exercise(*engine, data, size);
+    if (auto engine = spelling::SpellEngine::Open(sound, file, 20, suggestionCapacity, code, name))
+        exercise(*engine, data, size, false);
+
+    // Damaged words of a main dictionary beside a sound supplemental one.
+    bad = damaged(mainImage, spelling::dictionaryHeaderSize, data, size);
+    fuzz::writeFile(file, bad.data(), bad.size());
+    std::string user = fuzz::tempFile("USER.SPL");
+    fuzz::writeFile(user, supplementalImage.data(), supplementalImage.size());
+    if (auto engine = spelling::SpellEngine::Open(file, user, 20, suggestionCapacity, code, name))
+        exercise(*engine, data, size, true);
     return 0;
 }
