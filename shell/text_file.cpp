@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dos/dos.h"
 #include "shell/startup_paths.h"
 
 namespace shell {
@@ -161,13 +162,8 @@ LoadResult loadTextFile(const std::string& path, std::string& bytes, LineEnds& e
 }
 
 std::string backupNameOf(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    std::size_t dot = path.find_last_of('.');
-    // A name's leading dot (".profile") does not start an extension.
-    std::string base = dot != std::string::npos && dot > nameStart ? path.substr(0, dot) : path;
-    std::string backup = base + ".BAK";
-    if (backup == path || backup.size() > 255)
+    char backup[dos::maxPath + 1];
+    if (dos::replaceExtension(path.c_str(), "BAK", backup, sizeof backup) != 0 || path == backup)
         return std::string();
     return backup;
 }
