@@ -1,12 +1,15 @@
 // Lines from an editor through tarnwick's pipe protocol (-a) and list mode (-l): the input
 // becomes standard input of one run of the mode, with small real dictionaries found along PATH
-// and a fresh user dictionary that the run's additions go to. The answers go to
-// /dev/null; what matters is that every line gets through.
+// and a fresh user dictionary that the run's additions go to. An editor waits for the answer
+// to each text line, so a run that ends well must have given one (ending in an empty line) for
+// every text line and none for a command.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -57,10 +60,11 @@ struct Setup {
     std::vector<std::uint8_t> user;
 };
 
-int run(const char* mode, const std::string& inputPath, const std::string& userPath) {
+int run(const char* mode, const std::string& inputPath, const std::string& outputPath,
+        const std::string& userPath) {
     int savedIn = ::dup(STDIN_FILENO), savedOut = ::dup(STDOUT_FILENO);
     int in = ::open(inputPath.c_str(), O_RDONLY);
-    int out = ::open("/dev/null", O_WRONLY);
+    int out = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (savedIn < 0 || savedOut < 0 || in < 0 || out < 0)
         fuzz::fail("standard input and output cannot be redirected");
     ::dup2(in, STDIN_FILENO);
@@ -78,6 +82,45 @@ int run(const char* mode, const std::string& inputPath, const std::string& userP
     return code;
 }
 
+// The answers the protocol owes for the input: one for each empty or text line. A last line
+// without its LF counts when something is left of it.
+std::size_t answersOwed(std::string_view input) {
+    std::size_t owed = 0;
+    while (!input.empty()) {
+        std::size_t end = input.find('\n');
+        std::string_view line = input.substr(0, end);
+        input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (end == std::string_view::npos && line.empty())
+            break; // a lone CR after the last LF is no line
+        if (line.empty() || std::string_view("*&@#+-~$!%").find(line[0]) == std::string_view::npos)
+            ++owed;
+    }
+    return owed;
+}
+
+// Answers given: each ends with an empty line; the version line comes first.
+std::size_t answersGiven(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        fuzz::fail("the output cannot be read back");
+    std::size_t given = 0;
+    int previous = '\n', c;
+    bool first = true;
+    while ((c = std::fgetc(f)) != EOF) {
+        if (c == '\n') {
+            if (first)
+                first = false; // the version line
+            else if (previous == '\n')
+                ++given;
+        }
+        previous = c;
+    }
+    std::fclose(f);
+    return given;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -85,9 +128,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     std::string input = fuzz::tempFile("input.txt");
+    std::string output = fuzz::tempFile("output.txt");
     std::string user = fuzz::tempFile("USER.SPL");
     fuzz::writeFile(input, data + 1, size - 1);
     fuzz::writeFile(user, setup.user.data(), setup.user.size());
-    (void)run((data[0] & 1) != 0 ? "-l" : "-a", input, user);
+    bool pipe = (data[0] & 1) == 0;
+    int code = run(pipe ? "-a" : "-l", input, output, user);
+    if (pipe && code == 0) {
+        std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+        std::size_t owed = answersOwed(text), given = answersGiven(output);
+        if (owed != given) {
+            std::fprintf(stderr, "answers owed %zu, given %zu\n", owed, given);
+            fuzz::fail("a text line of the pipe protocol got no answer, or a command got one");
+        }
+    }
     return 0;
 }
