@@ -12,8 +12,23 @@ export HOME="$E2E_DIR/home" XDG_CONFIG_HOME="$E2E_DIR/home/.config"
 mkdir -p "$HOME"
 
 e2e_cleanup() {
+    # Each pane is a session of its own; its programs get SIGHUP with the server and may
+    # still be writing (an editor saves its rescue files then), so wait for them to end
+    # before the directory goes.
+    local sessions
+    sessions=$(tmux -S "$E2E_SOCK" list-panes -a -F '#{pane_pid}' 2>/dev/null || true)
     tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
-    rm -rf "$E2E_DIR"
+    local sid i
+    for sid in $sessions; do
+        for ((i = 0; i < 100; i++)); do
+            [ -z "$(ps -o pid= -s "$sid" 2>/dev/null)" ] && break
+            sleep 0.05
+        done
+    done
+    for ((i = 0; i < 20; i++)); do
+        rm -rf "$E2E_DIR" 2>/dev/null && break
+        sleep 0.1
+    done
 }
 trap e2e_cleanup EXIT
 
