@@ -12,18 +12,14 @@
 #include "checker/checker_app.h"
 #include "checker/interactive_main.h"
 #include "tests/checker/headless_port.h"
+#include "tests/support/temp_dir.h"
 
 namespace checker {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::readFile;
 
 TEST(CheckerWithEngine, ReplaceEditAndAdd) {
     char pattern[] = "/tmp/checker-engine.XXXXXX";
@@ -58,9 +54,9 @@ TEST(CheckerWithEngine, ReplaceEditAndAdd) {
     };
     EXPECT_EQ(RunChecker({"letter.txt", "/D:" + (directory / "AUX.SPL").string()}, port, services),
               0);
-    EXPECT_EQ(ReadFile(directory / "letter.txt"), "This spelling is world zorbix.\n");
-    EXPECT_EQ(ReadFile(directory / "letter.BAK"), original);
-    EXPECT_NE(ReadFile(directory / "AUX.SPL").find("ZORBIX"), std::string::npos);
+    EXPECT_EQ(readFile(directory / "letter.txt"), "This spelling is world zorbix.\n");
+    EXPECT_EQ(readFile(directory / "letter.BAK"), original);
+    EXPECT_NE(readFile(directory / "AUX.SPL").find("ZORBIX"), std::string::npos);
     EXPECT_TRUE(port.NoKeysLeft());
     fs::current_path("/");
     fs::remove_all(directory);

@@ -14,18 +14,14 @@
 #include "checker/toolkit.h"
 #include "tests/checker/fake_dictionary.h"
 #include "tests/checker/headless_port.h"
+#include "tests/support/temp_dir.h"
 
 namespace checker {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::readFile;
 
 void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -77,9 +73,9 @@ TEST_F(ScanFixture, CorrectionsRewriteTheFileAndKeepABackup) {
     port.Press(kwEnter);
     port.Type("a"); // kat: added
     EXPECT_TRUE(Check());
-    EXPECT_EQ(ReadFile(file), "the house sat\r\non a mat\nthe dog and the kat\n")
+    EXPECT_EQ(readFile(file), "the house sat\r\non a mat\nthe dog and the kat\n")
         << "each line keeps its own ending";
-    EXPECT_EQ(ReadFile(directory / "letter.BAK"), original);
+    EXPECT_EQ(readFile(directory / "letter.BAK"), original);
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(dictionary.added, std::vector<std::string>{"kat"});
@@ -109,7 +105,7 @@ TEST_F(ScanFixture, MarkingCountsAndTheLoopGoesOnAfterTheMark) {
     port.Type("m");
     port.Type("m");
     EXPECT_TRUE(Check());
-    EXPECT_EQ(ReadFile(file), "~zzq cat ~qqz") << "a missing last line end stays missing";
+    EXPECT_EQ(readFile(file), "~zzq cat ~qqz") << "a missing last line end stays missing";
     EXPECT_EQ(scan.statistics.Corrections, 2);
 }
 
@@ -120,7 +116,7 @@ TEST_F(ScanFixture, QuitThenNoKeepsCorrectionsAndCopiesTheRest) {
     port.Type("q");
     port.Type("n");
     EXPECT_TRUE(Check());
-    EXPECT_EQ(ReadFile(file), "~zzq cat\nqqz cat\nxxv\n");
+    EXPECT_EQ(readFile(file), "~zzq cat\nqqz cat\nxxv\n");
     EXPECT_FALSE(fs::exists(directory / "letter.BAK")) << "/NB";
     EXPECT_EQ(scan.statistics.TotalLines, 3);
 }
@@ -137,7 +133,7 @@ TEST_F(ScanFixture, QuitThenYesAbandons) {
     };
     port.Type("y");
     EXPECT_FALSE(Check());
-    EXPECT_EQ(ReadFile(file), original);
+    EXPECT_EQ(readFile(file), original);
     EXPECT_FALSE(fs::exists(directory / "letter.BAK"));
     EXPECT_TRUE(OnlyTextFilesLeft());
 }
@@ -159,7 +155,7 @@ TEST_F(ScanFixture, QuotedLinesAndLongLines) {
     port.Type("s"); // bbbb
     EXPECT_TRUE(Check());
     EXPECT_EQ(scan.statistics.BadWords, 3);
-    EXPECT_EQ(ReadFile(file), "NK> zzq quoted\n  \xB3 zzq boxed\n" + std::string(70, 'a') +
+    EXPECT_EQ(readFile(file), "NK> zzq quoted\n  \xB3 zzq boxed\n" + std::string(70, 'a') +
                                   " cat ~zzq " + std::string(20, 'b') + "\n");
     EXPECT_EQ(port.Read(4, 80).character, '>') << "the long line's marker";
     EXPECT_EQ(port.Read(2, 80).character, 179);
@@ -233,7 +229,7 @@ TEST_F(ScanFixture, AWorkFileThatCannotBeMadeIsAFileError) {
               std::string::npos);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2) << "the error number is the exit code";
-    EXPECT_EQ(ReadFile(file), "the cat\n");
+    EXPECT_EQ(readFile(file), "the cat\n");
 }
 
 TEST_F(ScanFixture, EmptyFileCompletes) {

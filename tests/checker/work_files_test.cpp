@@ -9,17 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_dir.h"
+
 namespace checker {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test_support::readFile;
 
 struct TempDirectory {
     fs::path path;
@@ -60,8 +57,8 @@ TEST(WorkFiles, WorkFileIsPrivateAndNew) {
     struct stat info {};
     ASSERT_EQ(stat(work.Name().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(ReadFile(dir.path / work.Name()), "line\r\n");
-    EXPECT_EQ(ReadFile(dir.path / taken), "someone's");
+    EXPECT_EQ(readFile(dir.path / work.Name()), "line\r\n");
+    EXPECT_EQ(readFile(dir.path / taken), "someone's");
     work.Remove();
     EXPECT_FALSE(fs::exists(dir.path / work.Name()));
     fs::current_path("/");
@@ -90,7 +87,7 @@ TEST(WorkFiles, CopyOverKeepsTheDestinationsModeAndFollowsLinks) {
     fs::create_symlink("old.txt", dir.path / "link.txt");
     EXPECT_EQ(CopyFileOver((dir.path / "new.txt").string(), (dir.path / "link.txt").string()), 0);
     EXPECT_TRUE(fs::is_symlink(dir.path / "link.txt"));
-    EXPECT_EQ(ReadFile(dir.path / "old.txt"), "new text");
+    EXPECT_EQ(readFile(dir.path / "old.txt"), "new text");
     struct stat info {};
     ASSERT_EQ(stat((dir.path / "old.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -103,7 +100,7 @@ TEST(WorkFiles, FailedCopyLeavesTheDestinationAlone) {
     EXPECT_EQ(CopyFileOver((dir.path / "missing.txt").string(), (dir.path / "old.txt").string()),
               2);
     EXPECT_NE(CopyFileOver((dir.path / "old.txt").string(), (dir.path / "no/dir.txt").string()), 0);
-    EXPECT_EQ(ReadFile(dir.path / "old.txt"), "old text");
+    EXPECT_EQ(readFile(dir.path / "old.txt"), "old text");
     EXPECT_EQ(dir.Entries(), 1u);
 }
 
@@ -113,12 +110,12 @@ TEST(WorkFiles, AFileWithoutWritePermissionIsNotReplaced) {
     std::ofstream(dir.path / "old.txt") << "old text";
     chmod((dir.path / "old.txt").c_str(), 0444);
     EXPECT_EQ(CopyFileOver((dir.path / "new.txt").string(), (dir.path / "old.txt").string()), 5);
-    EXPECT_EQ(ReadFile(dir.path / "old.txt"), "old text");
+    EXPECT_EQ(readFile(dir.path / "old.txt"), "old text");
     EXPECT_EQ(dir.Entries(), 2u) << "no copy left beside it";
     // A new copy of it can itself be replaced later.
     EXPECT_EQ(CopyFileOver((dir.path / "old.txt").string(), (dir.path / "old.BAK").string()), 0);
     EXPECT_EQ(CopyFileOver((dir.path / "new.txt").string(), (dir.path / "old.BAK").string()), 0);
-    EXPECT_EQ(ReadFile(dir.path / "old.BAK"), "new text");
+    EXPECT_EQ(readFile(dir.path / "old.BAK"), "new text");
 }
 
 TEST(WorkFiles, TheReplacedFileKeepsItsOwner) {
@@ -133,7 +130,7 @@ TEST(WorkFiles, TheReplacedFileKeepsItsOwner) {
     ASSERT_EQ(stat((dir.path / "old.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 65534u);
     EXPECT_EQ(info.st_gid, 65534u);
-    EXPECT_EQ(ReadFile(dir.path / "old.txt"), "new text");
+    EXPECT_EQ(readFile(dir.path / "old.txt"), "new text");
 }
 
 TEST(WorkFiles, AFullDiskIsDiskFull) {

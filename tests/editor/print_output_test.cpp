@@ -45,10 +45,7 @@ public:
     }
 };
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::readFile;
 
 void setText(EditorCore& e, const std::string& text) {
     e.setSelection(0, e.textLength, false);

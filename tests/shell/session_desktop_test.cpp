@@ -37,10 +37,7 @@ void recordMessage(const std::string& text) {
     messages.push_back(text);
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::readFile;
 
 // The clipboard's window only hides when asked to close, as the real one does.
 class ClipboardWindow : public ui::Window {

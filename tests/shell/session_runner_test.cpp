@@ -24,10 +24,7 @@ void writeFile(const std::string& path, const std::string& text, mode_t mode = 0
     chmod(path.c_str(), mode);
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test_support::readFile;
 
 std::vector<std::string> entries(const std::string& dir) {
     std::vector<std::string> names;

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh directory for one test, removed with everything in it when the object goes, and the
-// few file helpers the tests use on it. Removal makes every directory writable first, so a test
-// that took write permission away leaves nothing behind.
+// few file helpers the tests use on it and elsewhere. Removal makes every directory writable first,
+// so a test that took write permission away leaves nothing behind.
 
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +13,12 @@
 #include <sys/stat.h>
 
 namespace test_support {
+
+// The whole of the file at path, or "" when it cannot be read.
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class TempDir {
 public:
@@ -40,10 +46,7 @@ public:
     }
 
     // The whole of name, or "" when it cannot be read.
-    std::string read(const std::string& name) const {
-        std::ifstream in(file(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string read(const std::string& name) const { return readFile(file(name)); }
 
     // Empty when no directory could be made; the test's own checks then fail.
     std::string path;
