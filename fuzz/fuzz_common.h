@@ -23,8 +23,13 @@ namespace fuzz {
 // A fresh directory of this process, made on first use and removed when the process exits.
 inline const std::string& tempDir() {
     static std::string dir = [] {
-        char pattern[] = "/tmp/quibren-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
+        // In memory where there is such a place: additions to a dictionary are synced to disk,
+        // which on a real disk would take most of each run.
+        char shm[] = "/dev/shm/quibren-fuzz-XXXXXX";
+        char tmp[] = "/tmp/quibren-fuzz-XXXXXX";
+        const char* made = ::mkdtemp(shm);
+        if (made == nullptr)
+            made = ::mkdtemp(tmp);
         if (made == nullptr) {
             std::perror("mkdtemp");
             std::abort();

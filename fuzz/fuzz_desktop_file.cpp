@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "fuzz/fuzz_common.h"
+#include "fuzz/stored_editor.h"
 #include "platform/screen/headless.h"
 #include "platform/ui/application.h"
 #include "platform/ui/control_types.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/stream.h"
 #include "shell/desktop_file.h"
-#include "shell/file_text_editor.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ struct Desktop {
         , app(device) {
         app.initViews();
         ui::registerControlTypes(app.streamRegistry());
-        shell::registerEditorStreamTypes(app.streamRegistry());
+        fuzz::stored::registerEditorStreamTypes(app.streamRegistry());
         shell::setDesktopMessageBox(quiet);
     }
     screen::HeadlessDevice device;

@@ -9,17 +9,16 @@
 #include "editor/editor_core.h"
 #include "fuzz/fuzz_common.h"
 #include "fuzz/fuzz_stream_support.h"
+#include "fuzz/stored_editor.h"
 #include "platform/ui/control_types.h"
 #include "platform/ui/stream.h"
-#include "shell/editor_streams.h"
-#include "shell/file_text_editor.h"
 
 namespace {
 
 void registerTypes(ui::StreamRegistry& r) {
     ui::registerCoreTypes(r);
     ui::registerControlTypes(r);
-    shell::registerEditorStreamTypes(r);
+    fuzz::stored::registerEditorStreamTypes(r);
 }
 
 } // namespace
@@ -28,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         ui::MemoryStream in(std::vector<std::uint8_t>(data, data + size));
         editor::EditorCore core(64);
-        (void)shell::loadEditorFields(in, core);
+        (void)fuzz::stored::loadEditorFields(in, core);
         if (in.ok()) {
             ui::MemoryStream out;
-            shell::storeEditorFields(out, core);
-            if (!out.ok() || out.bytes().size() != shell::storedEditorFieldsSize)
+            fuzz::stored::storeEditorFields(out, core);
+            if (!out.ok() || out.bytes().size() != fuzz::stored::storedEditorFieldsSize)
                 fuzz::fail("loaded editor fields do not store as 112 bytes");
         }
     }

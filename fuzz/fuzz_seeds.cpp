@@ -35,10 +35,9 @@
 #endif
 #ifdef SEEDS_HAVE_SHELL
 #include "editor/editor_core.h"
+#include "fuzz/stored_editor.h"
 #include "shell/config_block.h"
 #include "shell/desktop_file.h"
-#include "shell/editor_streams.h"
-#include "shell/file_text_editor.h"
 #endif
 
 namespace {
@@ -175,13 +174,13 @@ void shellSeeds(ui::Application& app) {
     core.jumpLineText.assign("12");
     core.markers[0] = 3;
     ui::MemoryStream fields;
-    shell::storeEditorFields(fields, core);
+    fuzz::stored::storeEditorFields(fields, core);
     seed("fuzz_editor_streams", "fields", fields.bytes());
 
     ui::StreamRegistry& types = app.streamRegistry();
     ui::registerControlTypes(types);
-    shell::registerEditorStreamTypes(types);
-    auto window = std::make_unique<shell::TextEditWindow>(ui::Rect(0, 0, 60, 15), "", 1);
+    fuzz::stored::registerEditorStreamTypes(types);
+    auto window = std::make_unique<fuzz::stored::TextEditWindow>(ui::Rect(0, 0, 60, 15), "", 1);
     seed("fuzz_editor_streams", "edit_window", stored(types, *window));
 
     app.desktop->insert(std::move(window));
