@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, ASan, UBSan) into build-fuzz/ and runs each of them
 # for a fixed time, as many at once as there are cores. Prints a table of target, executions and
-# result, and exits non-zero when any target found a crash or a hang. Not part of the test suite.
+# result, and exits non-zero when any target found a crash or a hang, or could not be built.
+# Not part of the test suite.
 #
 #   scripts/fuzz.sh [TARGET...]        all targets when none is named
 #   FUZZ_SECONDS=300 scripts/fuzz.sh   run time per target (default 60)
@@ -32,18 +33,29 @@ fi
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUIBREN_FUZZ=ON -DQUIBREN_TESTS=OFF -DQUIBREN_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_all
-
 if [ $# -gt 0 ]; then
     targets=("$@")
 else
     mapfile -t targets <"$build/fuzz/targets.txt"
 fi
 
+# Each target is built on its own: while a library is half-written, the targets that do not
+# need it still run, and the table says which could not be built.
+declare -A unbuilt=()
+jobs_build=$(nproc 2>/dev/null || echo 2)
+for t in "${targets[@]}" fuzz_seeds; do
+    if ! cmake --build "$build" --target "$t" -j "$jobs_build" >"$build/build-$t.log" 2>&1; then
+        echo "fuzz: $t does not build, see $build/build-$t.log" >&2
+        unbuilt[$t]=1
+    fi
+done
+
 # Seeds: what the real encoders write, the checked-in inputs, and the editor's help source.
 seeds=$build/seeds
 rm -rf "$seeds"
-"$build/fuzz/fuzz_seeds" "$seeds"
+if [ -z "${unbuilt[fuzz_seeds]:-}" ]; then
+    "$build/fuzz/fuzz_seeds" "$seeds"
+fi
 for t in "${targets[@]}"; do
     mkdir -p "$build/corpus/$t" "$build/artifacts/$t" "$build/logs"
     [ -d "$seeds/$t" ] && cp "$seeds/$t"/* "$build/corpus/$t/"
@@ -77,11 +89,8 @@ run_one() {
 
 echo "fuzz: ${#targets[@]} targets, ${seconds} s each, ${jobs} at once"
 for t in "${targets[@]}"; do
-    if [ ! -x "$build/fuzz/$t" ]; then
-        echo "fuzz: no target $t" >&2
-        exit 2
-    fi
     rm -f "$build/logs/$t.status"
+    [ -n "${unbuilt[$t]:-}" ] && continue
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
         wait -n || true
     done
@@ -92,6 +101,11 @@ wait
 failed=0
 printf '%-22s %12s  %s\n' target executions result
 for t in "${targets[@]}"; do
+    if [ -n "${unbuilt[$t]:-}" ]; then
+        failed=1
+        printf '%-22s %12s  %s\n' "$t" - "does not build: $build/build-$t.log"
+        continue
+    fi
     log=$build/logs/$t.log
     read -r code started <"$build/logs/$t.status"
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
