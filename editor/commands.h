@@ -10,6 +10,7 @@ constexpr std::uint16_t cmCopy = 21;
 constexpr std::uint16_t cmPaste = 22;
 constexpr std::uint16_t cmUndo = 23;
 constexpr std::uint16_t cmClear = 24;
+constexpr std::uint16_t cmSpellCheck = 60; // answered by the spell-checking edit window
 constexpr std::uint16_t cmScrollBarChanged = 53;
 constexpr std::uint16_t cmSave = 80;
 constexpr std::uint16_t cmSaveAs = 81;
@@ -65,6 +66,8 @@ constexpr std::uint16_t cmDeleteLine = 518;
 constexpr std::uint16_t cmToggleOverwrite = 519;
 constexpr std::uint16_t cmBeginSelection = 520;
 constexpr std::uint16_t cmDropSelection = 521;
+// Broadcasts an edit window answers.
 constexpr std::uint16_t cmUpdateTitle = 523;
+constexpr std::uint16_t cmRefreshEditor = 524;
 
 } // namespace editor

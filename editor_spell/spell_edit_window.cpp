@@ -48,13 +48,13 @@ std::string spellErrorText(std::uint16_t code, const std::string& text) {
 
 SpellEditWindow::SpellEditWindow(const ui::Rect& bounds, const std::string& name,
                                  std::int16_t windowNumber)
-    : shell::TextEditWindow(bounds, name, windowNumber) {}
+    : editor::TextEditWindow(bounds, name, windowNumber) {}
 
 SpellEditWindow::SpellEditWindow(ui::Stream& in)
-    : shell::TextEditWindow(in) {}
+    : editor::TextEditWindow(in) {}
 
 void SpellEditWindow::handleEvent(ui::Event& event) {
-    shell::TextEditWindow::handleEvent(event);
+    editor::TextEditWindow::handleEvent(event);
     if (event.what == ui::evCommand && event.message.command == shell::cmSpellCheck) {
         clearEvent(event);
         runSpellCheck();
@@ -150,7 +150,7 @@ void registerSpellStreamTypes(ui::StreamRegistry& registry) {
 void installSpellCheck() {
     shell::SessionHooks& hooks = shell::sessionHooks();
     hooks.makeEditWindow = [](const ui::Rect& bounds, const std::string& name) {
-        return std::unique_ptr<shell::TextEditWindow>(
+        return std::unique_ptr<editor::TextEditWindow>(
             std::make_unique<SpellEditWindow>(bounds, name, ui::wnNoNumber));
     };
     // The views are built right after the shell registers its own stored forms and before a

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/file_text_editor.h"
+#include "editor/file_text_editor.h"
 
 namespace editor {
 class EditorCore;
@@ -33,7 +33,7 @@ inline bool isSpellWordChar(std::uint8_t c) {
 bool nextWord(const editor::EditorCore& text, std::uint16_t& scanPosition, std::uint16_t& wordStart,
               std::string& word);
 
-class SpellEditWindow : public shell::TextEditWindow {
+class SpellEditWindow : public editor::TextEditWindow {
 public:
     SpellEditWindow(const ui::Rect& bounds, const std::string& name, std::int16_t windowNumber);
     // Loaded and stored exactly as a TextEditWindow; the scan fields are not kept.

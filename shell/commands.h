@@ -38,8 +38,8 @@ using editor::cmSaveAs;
 using editor::cmSaveClose;
 using editor::cmSaveExit;
 using editor::cmSearchAgain;
+using editor::cmSpellCheck;
 using editor::cmUndo;
-constexpr std::uint16_t cmSpellCheck = 60;
 
 // Application commands.
 constexpr std::uint16_t cmAbout = 100;
@@ -66,8 +66,8 @@ constexpr std::uint16_t cmPrinterToshiba = 273;
 constexpr std::uint16_t cmPrinterLaserJet = 274;
 
 // Broadcasts an edit window answers.
-constexpr std::uint16_t cmUpdateTitle = 523;
-constexpr std::uint16_t cmRefreshEditor = 524;
+using editor::cmRefreshEditor;
+using editor::cmUpdateTitle;
 
 // Help contexts outside the menus.
 constexpr std::uint16_t hcResizing = 1;

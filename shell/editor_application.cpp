@@ -5,6 +5,7 @@
 #include "editor/dialog_hook.h"
 #include "editor/editor_core.h"
 #include "editor/editor_settings.h"
+#include "editor/file_text_editor.h"
 #include "platform/dos/dos.h"
 #include "platform/screen/device.h"
 #include "platform/ui/buffer_pool.h"
@@ -19,7 +20,6 @@
 #include "shell/command_line.h"
 #include "shell/commands.h"
 #include "shell/dialogs.h"
-#include "shell/file_text_editor.h"
 #include "shell/menu_tables.h"
 #include "shell/settings_rules.h"
 #include "shell/shell_state.h"
@@ -127,7 +127,7 @@ EditorApplication::EditorApplication(screen::Device& device, const std::vector<s
     initViews();
     setDialogHost(desktop, applicationScreenMode);
 
-    registerEditorStreamTypes(streamRegistry());
+    editor::registerEditorStreamTypes(streamRegistry());
 
     if (sessionHooks().createViews)
         sessionHooks().createViews(*this);
@@ -371,14 +371,14 @@ void EditorApplication::handleEvent(ui::Event& event) {
     }
 }
 
-TextEditWindow* EditorApplication::openEditWindow(const std::string& name, bool visible) {
+editor::TextEditWindow* EditorApplication::openEditWindow(const std::string& name, bool visible) {
     if (!desktop)
         return nullptr;
     ui::Rect r = desktop->getExtent();
-    std::unique_ptr<TextEditWindow> made = sessionHooks().makeEditWindow
-                                               ? sessionHooks().makeEditWindow(r, name)
-                                               : std::make_unique<TextEditWindow>(r, name, 0);
-    std::unique_ptr<TextEditWindow> window = validView(std::move(made));
+    std::unique_ptr<editor::TextEditWindow> made =
+        sessionHooks().makeEditWindow ? sessionHooks().makeEditWindow(r, name)
+                                      : std::make_unique<editor::TextEditWindow>(r, name, 0);
+    std::unique_ptr<editor::TextEditWindow> window = validView(std::move(made));
     if (!window)
         return nullptr;
     if (visible) {
@@ -387,11 +387,11 @@ TextEditWindow* EditorApplication::openEditWindow(const std::string& name, bool 
         window->hide();
         window->options &= static_cast<std::uint16_t>(~ui::ofTileable);
     }
-    FileTextEditor* e = window->editor;
+    editor::FileTextEditor* e = window->editor;
     e->autoIndent = true;
     e->wordWrap = true;
     e->rightMargin = editor::defaultRightMargin;
-    TextEditWindow* w = desktop->insert(std::move(window));
+    editor::TextEditWindow* w = desktop->insert(std::move(window));
     ui::message(w, ui::evBroadcast, cmRefreshEditor, nullptr);
     return w;
 }
@@ -407,7 +407,7 @@ void EditorApplication::tileWindows() {
 }
 
 void EditorApplication::createClipboard() {
-    TextEditWindow* w = openEditWindow(std::string(), false);
+    editor::TextEditWindow* w = openEditWindow(std::string(), false);
     if (!w)
         return;
     clipboardWindow = w;

@@ -10,6 +10,9 @@
 
 #include "platform/ui/application.h"
 
+namespace editor {
+class TextEditWindow;
+}
 namespace ui {
 struct Menu;
 struct MenuItem;
@@ -17,8 +20,6 @@ class Window;
 } // namespace ui
 
 namespace shell {
-
-class TextEditWindow;
 
 class EditorApplication : public ui::Application {
 public:
@@ -44,11 +45,11 @@ public:
 
     // A new edit window on the whole desktop for name (empty: untitled). None when its file
     // could not be loaded or memory is low.
-    TextEditWindow* openEditWindow(const std::string& name, bool visible);
+    editor::TextEditWindow* openEditWindow(const std::string& name, bool visible);
     void cascadeWindows();
     void tileWindows();
 
-    TextEditWindow* clipboardWindow = nullptr;
+    editor::TextEditWindow* clipboardWindow = nullptr;
     void createClipboard();
     void disposeClipboard();
 

@@ -12,14 +12,14 @@
 #include <unistd.h>
 
 #include "editor/editor_core.h"
+#include "editor/file_text_editor.h"
+#include "editor/text_file.h"
 #include "platform/screen/terminal.h"
 #include "platform/ui/application.h"
 #include "platform/ui/group.h"
 #include "platform/ui/message_box.h"
 #include "shell/commands.h"
-#include "shell/file_text_editor.h"
 #include "shell/shell_state.h"
-#include "shell/text_file.h"
 
 namespace shell {
 
@@ -187,7 +187,7 @@ void copyText(char* dst, const std::string& s) {
         std::memcpy(dst, s.c_str(), s.size() + 1);
 }
 
-void fillSlot(Slot& slot, FileTextEditor& ed) {
+void fillSlot(Slot& slot, editor::FileTextEditor& ed) {
     slot.state = SlotEmpty;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     slot.owner = &ed;
@@ -204,7 +204,7 @@ void fillSlot(Slot& slot, FileTextEditor& ed) {
     std::memcpy(slot.data, ed.buffer, before);
     std::memcpy(slot.data + before, ed.buffer + before + ed.gapLength, after);
     // A text whose file ends its lines with LF alone is rescued as its save would write it.
-    slot.length = ed.lineEnds == LineEnds::Lf ? crLfToLf(slot.data, need) : need;
+    slot.length = ed.lineEnds == editor::LineEnds::Lf ? editor::crLfToLf(slot.data, need) : need;
     const std::string stem =
         ed.fileName.empty() ? std::string(startupDir) + "UNTITLED" : stemOf(ed.fileName);
     copyText(slot.stem, stem);
@@ -214,7 +214,7 @@ void fillSlot(Slot& slot, FileTextEditor& ed) {
     slot.state = SlotReady;
 }
 
-bool editorWhole(const FileTextEditor& ed) {
+bool editorWhole(const editor::FileTextEditor& ed) {
     return ed.buffer != nullptr && ed.textLength <= ed.bufferSize &&
            ed.gapLength == ed.bufferSize - ed.textLength && ed.cursor <= ed.textLength;
 }
@@ -259,10 +259,10 @@ void forgetSnapshot() {
 void takeSnapshot(ui::Group& desktop) {
     bool seen[maxSlots] = {};
     desktop.forEach([&](ui::View* view) {
-        auto* window = dynamic_cast<TextEditWindow*>(view);
+        auto* window = dynamic_cast<editor::TextEditWindow*>(view);
         if (window == nullptr || window->editor == nullptr)
             return;
-        FileTextEditor& ed = *window->editor;
+        editor::FileTextEditor& ed = *window->editor;
         if (!ed.modified || &ed == editor::EditorCore::clipboard || !editorWhole(ed))
             return;
         int found = -1;

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "editor/file_text_editor.h"
 #include "editor_spell/spell_edit_window.h"
 #include "platform/dos/dos.h"
 #include "platform/screen/terminal.h"
@@ -16,6 +17,7 @@
 #include "shell/dialogs.h"
 #include "shell/editor_application.h"
 #include "shell/emergency_save.h"
+#include "shell/print_job.h"
 #include "shell/session_wiring.h"
 #include "shell/shell_state.h"
 #include "shell/startup_paths.h"
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
     }
 
     shell::installEditorDialogs();
+    editor::installPrintFunction(shell::printEditorText);
     shell::installSessionHooks();
     editor_spell::installSpellCheck();
     shell::ShellState& st = shell::shellState();

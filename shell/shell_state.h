@@ -10,6 +10,9 @@
 
 #include "shell/config_block.h"
 
+namespace editor {
+class TextEditWindow;
+}
 namespace ui {
 struct Rect;
 }
@@ -17,7 +20,6 @@ struct Rect;
 namespace shell {
 
 class EditorApplication;
-class TextEditWindow;
 
 struct ShellState {
     std::string settingsPath;     // the file holding the settings block
@@ -49,7 +51,7 @@ void applyConfig(const ConfigBlock& block);
 struct SessionHooks {
     // Builds the edit windows (a spell-checking window, once there is one); a plain edit window
     // when empty.
-    std::function<std::unique_ptr<TextEditWindow>(const ui::Rect&, const std::string&)>
+    std::function<std::unique_ptr<editor::TextEditWindow>(const ui::Rect&, const std::string&)>
         makeEditWindow;
     std::function<void(EditorApplication&)> loadDesktop;
     std::function<void(EditorApplication&)> saveDesktop;

@@ -4,19 +4,18 @@
 
 #include <string>
 
+#include "editor/file_names.h"
+
 namespace shell {
 
-// The directory part of path ("" when it has none), ending in "/" unless empty.
-std::string directoryOf(const std::string& path);
-// The name part of path: everything after its last "/".
-std::string namePart(const std::string& path);
+// The path pieces, shared with the file editor.
+using editor::directoryOf;
+using editor::expandPath;
+using editor::namePart;
 
 // True when name holds neither "?" nor "*" and a directory search for it with every attribute
 // allowed finds an entry (so an existing directory counts too).
 bool fileExists(const std::string& name);
-
-// The full path of name expanded from the current directory; name itself when that fails.
-std::string expandPath(const std::string& name);
 
 // The directory of the running program, with a trailing "/"; empty when it cannot be read.
 std::string programDirectory();

@@ -16,6 +16,7 @@
 
 #include "editor/dialog_hook.h"
 #include "editor/editor_core.h"
+#include "editor/file_text_editor.h"
 #include "editor_spell/spell_check_dialog.h"
 #include "platform/screen/headless.h"
 #include "platform/screen/keys.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/input_line.h"
 #include "platform/ui/stream.h"
 #include "shell/commands.h"
-#include "shell/file_text_editor.h"
 #include "shell/shell_state.h"
 #include "spelling/spell_engine.h"
 #include "tests/spelling/lock_holder.h"
@@ -498,7 +498,7 @@ TEST_F(SpellRun, SpellCheckCommandReachesTheWindow) {
 }
 
 TEST_F(SpellRun, StoredLikeAnEditWindowUnderItsOwnType) {
-    shell::registerEditorStreamTypes(app->streamRegistry());
+    editor::registerEditorStreamTypes(app->streamRegistry());
     editor_spell::registerSpellStreamTypes(app->streamRegistry());
     ui::MemoryStream out;
     out.setRegistry(&app->streamRegistry());
@@ -518,7 +518,7 @@ TEST_F(SpellRun, StoredLikeAnEditWindowUnderItsOwnType) {
 TEST_F(SpellRun, InstalledHookBuildsSpellCheckingWindows) {
     editor_spell::installSpellCheck();
     ASSERT_TRUE(shell::sessionHooks().makeEditWindow);
-    std::unique_ptr<shell::TextEditWindow> made =
+    std::unique_ptr<editor::TextEditWindow> made =
         shell::sessionHooks().makeEditWindow(app->desktop->getExtent(), "");
     EXPECT_NE(dynamic_cast<SpellEditWindow*>(made.get()), nullptr);
     EXPECT_TRUE(shell::sessionHooks().createViews);

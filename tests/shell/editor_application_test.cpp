@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/editor_settings.h"
+#include "editor/file_text_editor.h"
 #include "platform/screen/headless.h"
 #include "platform/screen/keys.h"
 #include "platform/ui/desktop.h"
@@ -18,7 +19,6 @@
 #include "shell/commands.h"
 #include "shell/config_block.h"
 #include "shell/dialogs.h"
-#include "shell/file_text_editor.h"
 #include "shell/shell_state.h"
 #include "tests/support/temp_dir.h"
 
@@ -75,7 +75,7 @@ TEST_F(Application, PlusCountsFourFilesSoTheAboutBoxStaysAway) {
     app->getEvent(first);
     EXPECT_FALSE(first.what == ui::evCommand && first.message.command == shell::cmAbout);
     EXPECT_EQ(app->desktop->firstThat([](ui::View* v) {
-        auto* w = dynamic_cast<shell::TextEditWindow*>(v);
+        auto* w = dynamic_cast<editor::TextEditWindow*>(v);
         return w && w->getState(ui::sfVisible);
     }),
               nullptr);
@@ -85,7 +85,7 @@ TEST_F(Application, FilesFromTheCommandLineOpenWithTheirModes) {
     editor::defaultRightMargin = 60;
     start({dir + "/a.txt"});
     run();
-    auto* w = dynamic_cast<shell::TextEditWindow*>(app->desktop->first());
+    auto* w = dynamic_cast<editor::TextEditWindow*>(app->desktop->first());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->editor->fileName, dir + "/a.txt");
     EXPECT_TRUE(w->editor->autoIndent);

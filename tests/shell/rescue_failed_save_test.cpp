@@ -16,14 +16,14 @@
 #include <gtest/gtest.h>
 
 #include "editor/dialog_hook.h"
+#include "editor/file_text_editor.h"
+#include "editor/text_file.h"
 #include "platform/dos/dos.h"
 #include "platform/screen/headless.h"
 #include "platform/ui/desktop.h"
 #include "shell/config_block.h"
 #include "shell/editor_application.h"
-#include "shell/file_text_editor.h"
 #include "shell/shell_state.h"
-#include "shell/text_file.h"
 
 namespace {
 
@@ -109,9 +109,9 @@ TEST_F(FailedSave, InPlaceWriteFailingHalfWayKeepsTheOldFile) {
     put("notes.txt", old);
     const int status = inChild(100, true, [](FailedSave& t) {
         return static_cast<int>(
-            shell::saveTextFile(t.at("notes.txt"), std::string(4000, 'n'), "", true));
+            editor::saveTextFile(t.at("notes.txt"), std::string(4000, 'n'), "", true));
     });
-    EXPECT_EQ(status, static_cast<int>(shell::SaveResult::WriteFailed));
+    EXPECT_EQ(status, static_cast<int>(editor::SaveResult::WriteFailed));
     EXPECT_EQ(get("notes.txt"), old);
     EXPECT_FALSE(exists("notes.BAK"));
 }
@@ -122,9 +122,9 @@ TEST_F(FailedSave, InPlaceWriteSucceedsShorterAndLonger) {
     put("b.txt", "short\r\n");
     const int status = inChild(0, true, [](FailedSave& t) {
         const bool ok =
-            shell::saveTextFile(t.at("a.txt"), "new", "\r\n", true) == shell::SaveResult::Saved &&
-            shell::saveTextFile(t.at("b.txt"), "much longer ", "text\r\n", true) ==
-                shell::SaveResult::Saved;
+            editor::saveTextFile(t.at("a.txt"), "new", "\r\n", true) == editor::SaveResult::Saved &&
+            editor::saveTextFile(t.at("b.txt"), "much longer ", "text\r\n", true) ==
+                editor::SaveResult::Saved;
         return ok ? 0 : 1;
     });
     EXPECT_EQ(status, 0);
@@ -148,9 +148,9 @@ TEST_F(FailedSave, EditorKeepsTheTextAndItsModifiedMark) {
         device.pushText(words);
         app->pump();
         const int status = inChild(1000, readOnly, [](FailedSave& t) {
-            shell::TextEditWindow* w = nullptr;
+            editor::TextEditWindow* w = nullptr;
             t.app->desktop->forEach([&](ui::View* v) {
-                auto* e = dynamic_cast<shell::TextEditWindow*>(v);
+                auto* e = dynamic_cast<editor::TextEditWindow*>(v);
                 if (e != nullptr && e != t.app->clipboardWindow)
                     w = e;
             });

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/file_text_editor.h"
 #include "platform/screen/headless.h"
 #include "platform/ui/application.h"
 #include "platform/ui/desktop.h"
 #include "shell/emergency_save.h"
-#include "shell/file_text_editor.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(RescueLineEnds, RescueFileKeepsTheLineEndsOfItsFile) {
         ui::Application app(device);
         app.initViews();
         for (const char* name : {"unix.txt", "dos.txt"}) {
-            auto* w = app.desktop->insert(std::make_unique<shell::TextEditWindow>(
+            auto* w = app.desktop->insert(std::make_unique<editor::TextEditWindow>(
                 ui::Rect(0, 0, 80, 23), dir + "/" + name, 0));
             w->editor->setSelection(5, 5, false); // the start of line two
             w->editor->insertText("new\r\n");
@@ -48,7 +48,7 @@ TEST(RescueLineEnds, RescueFileKeepsTheLineEndsOfItsFile) {
         EXPECT_EQ(get("unix.SAV"), "one\nnew\ntwo\n");
         EXPECT_EQ(get("dos.SAV"), "one\r\nnew\r\ntwo\r\n");
         app.desktop->forEach([](ui::View* v) {
-            if (auto* w = dynamic_cast<shell::TextEditWindow*>(v))
+            if (auto* w = dynamic_cast<editor::TextEditWindow*>(v))
                 w->editor->modified = false;
         });
         shell::takeSnapshot(*app.desktop); // the slots let go of the editors before they go

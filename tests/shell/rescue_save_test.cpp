@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/file_text_editor.h"
 #include "platform/screen/headless.h"
 #include "platform/screen/keys.h"
 #include "platform/ui/desktop.h"
@@ -19,7 +20,6 @@
 #include "shell/dialogs.h"
 #include "shell/editor_application.h"
 #include "shell/emergency_save.h"
-#include "shell/file_text_editor.h"
 #include "shell/shell_state.h"
 
 namespace {
@@ -76,11 +76,11 @@ protected:
         device.pushText(text);
         app->pump();
     }
-    shell::TextEditWindow* window(int i) {
+    editor::TextEditWindow* window(int i) {
         int n = 0;
-        shell::TextEditWindow* found = nullptr;
+        editor::TextEditWindow* found = nullptr;
         app->desktop->forEach([&](ui::View* v) {
-            auto* w = dynamic_cast<shell::TextEditWindow*>(v);
+            auto* w = dynamic_cast<editor::TextEditWindow*>(v);
             if (w != nullptr && w != app->clipboardWindow && n++ == i)
                 found = w;
         });
@@ -116,7 +116,7 @@ TEST_F(Rescue, ModifiedTextsWrittenBesideTheirFiles) {
     put("same.txt", "kept\r\n");
     put("report.SAV", "someone else's");
     start({at("report.txt"), at("same.txt")});
-    shell::TextEditWindow* report = window(1); // the first opened is behind the second
+    editor::TextEditWindow* report = window(1); // the first opened is behind the second
     ASSERT_NE(report, nullptr);
     ASSERT_EQ(report->editor->fileName, at("report.txt"));
     report->select();

@@ -12,12 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "editor/editor_settings.h"
+#include "editor/file_text_editor.h"
 #include "platform/screen/headless.h"
 #include "platform/ui/application.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/stream.h"
 #include "shell/desktop_file.h"
-#include "shell/file_text_editor.h"
 #include "shell/shell_state.h"
 #include "tests/support/temp_dir.h"
 
@@ -38,8 +38,8 @@ struct EditorState {
     std::uint16_t marker3;
     ui::Rect bounds;
 
-    static EditorState of(const shell::TextEditWindow& w) {
-        const shell::FileTextEditor& e = *w.editor;
+    static EditorState of(const editor::TextEditWindow& w) {
+        const editor::FileTextEditor& e = *w.editor;
         return {e.fileName,   e.text(),      e.selStart,
                 e.selEnd,     e.cursor,      e.autoIndent,
                 e.wordWrap,   e.rightMargin, std::string(e.tabRuler.view()),
@@ -76,18 +76,18 @@ protected:
         dev = std::make_unique<screen::HeadlessDevice>(80, 25);
         app = std::make_unique<ui::Application>(*dev);
         app->initViews();
-        shell::registerEditorStreamTypes(app->streamRegistry());
+        editor::registerEditorStreamTypes(app->streamRegistry());
     }
-    shell::TextEditWindow* open(const std::string& name, const std::string& text, ui::Rect r,
-                                std::int16_t number) {
+    editor::TextEditWindow* open(const std::string& name, const std::string& text, ui::Rect r,
+                                 std::int16_t number) {
         std::ofstream(dir + "/" + name, std::ios::binary) << text;
-        auto w = std::make_unique<shell::TextEditWindow>(r, dir + "/" + name, number);
+        auto w = std::make_unique<editor::TextEditWindow>(r, dir + "/" + name, number);
         return app->desktop->insert(std::move(w));
     }
     std::vector<EditorState> states() {
         std::vector<EditorState> s;
         for (ui::View* v : app->desktop->views())
-            if (auto* w = dynamic_cast<shell::TextEditWindow*>(v))
+            if (auto* w = dynamic_cast<editor::TextEditWindow*>(v))
                 s.push_back(EditorState::of(*w));
         return s;
     }
@@ -99,9 +99,9 @@ protected:
 };
 
 TEST_F(DesktopEditorsTest, ThreeEditorsComeBackAsTheyWere) {
-    shell::TextEditWindow* a = open("a.txt", "alpha one\r\nalpha two\r\n", {0, 0, 50, 12}, 1);
-    shell::TextEditWindow* b = open("b.txt", "bravo text here", {10, 2, 70, 18}, 2);
-    shell::TextEditWindow* c = open("c.txt", "charlie\r\n\r\nlast line", {20, 4, 80, 22}, 3);
+    editor::TextEditWindow* a = open("a.txt", "alpha one\r\nalpha two\r\n", {0, 0, 50, 12}, 1);
+    editor::TextEditWindow* b = open("b.txt", "bravo text here", {10, 2, 70, 18}, 2);
+    editor::TextEditWindow* c = open("c.txt", "charlie\r\n\r\nlast line", {20, 4, 80, 22}, 3);
     ASSERT_EQ(a->editor->text(), "alpha one\r\nalpha two\r\n");
     a->editor->setSelection(2, 9, false); // cursor at the selection's end
     a->editor->autoIndent = true;

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/file_text_editor.h"
 #include "platform/screen/headless.h"
 #include "platform/screen/keys.h"
 #include "platform/ui/desktop.h"
@@ -24,7 +25,6 @@
 #include "shell/config_block.h"
 #include "shell/dialogs.h"
 #include "shell/editor_application.h"
-#include "shell/file_text_editor.h"
 #include "shell/screen_modes.h"
 #include "shell/session_views.h"
 #include "shell/shell_state.h"
@@ -62,10 +62,10 @@ protected:
         app->putEvent(ui::Event::command(c));
         app->pump();
     }
-    std::vector<shell::TextEditWindow*> editWindows() {
-        std::vector<shell::TextEditWindow*> w;
+    std::vector<editor::TextEditWindow*> editWindows() {
+        std::vector<editor::TextEditWindow*> w;
         for (ui::View* v : app->desktop->views())
-            if (auto* t = dynamic_cast<shell::TextEditWindow*>(v); t && t != app->clipboardWindow)
+            if (auto* t = dynamic_cast<editor::TextEditWindow*>(v); t && t != app->clipboardWindow)
                 w.push_back(t);
         return w;
     }
@@ -98,7 +98,7 @@ TEST_F(SessionWiring, TheDosShellSwapsOutEveryEditorsText) {
     EXPECT_NE(copy.find("BBBB"), std::string::npos);
     EXPECT_NE(copy.find("UNSAVED"), std::string::npos);
     EXPECT_EQ(std::system(("test -z \"$(ls -A '" + dir + "/swap')\"").c_str()), 0);
-    std::vector<shell::TextEditWindow*> w = editWindows();
+    std::vector<editor::TextEditWindow*> w = editWindows();
     ASSERT_EQ(w.size(), 2u);
     EXPECT_NE(w[0]->editor->text().find("UNSAVED"), std::string::npos);
 }

@@ -1,4 +1,4 @@
-#include "shell/text_file.h"
+#include "editor/text_file.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -43,16 +43,16 @@ TEST_F(TextFile, LoadSizesAndKinds) {
     put("over", std::string(65521, 'a'));
     put("empty", "");
     std::string bytes;
-    EXPECT_EQ(shell::loadTextFile(at("full"), bytes), shell::LoadResult::Loaded);
+    EXPECT_EQ(editor::loadTextFile(at("full"), bytes), editor::LoadResult::Loaded);
     EXPECT_EQ(bytes.size(), 65520u);
-    EXPECT_EQ(shell::loadTextFile(at("over"), bytes), shell::LoadResult::TooLarge);
+    EXPECT_EQ(editor::loadTextFile(at("over"), bytes), editor::LoadResult::TooLarge);
     EXPECT_TRUE(bytes.empty());
-    EXPECT_EQ(shell::loadTextFile(at("empty"), bytes), shell::LoadResult::Loaded);
-    EXPECT_EQ(shell::loadTextFile(at("missing"), bytes), shell::LoadResult::NewFile);
-    EXPECT_EQ(shell::loadTextFile(at("nodir/missing"), bytes), shell::LoadResult::NewFile);
-    EXPECT_EQ(shell::loadTextFile(dir, bytes), shell::LoadResult::ReadFailed);
+    EXPECT_EQ(editor::loadTextFile(at("empty"), bytes), editor::LoadResult::Loaded);
+    EXPECT_EQ(editor::loadTextFile(at("missing"), bytes), editor::LoadResult::NewFile);
+    EXPECT_EQ(editor::loadTextFile(at("nodir/missing"), bytes), editor::LoadResult::NewFile);
+    EXPECT_EQ(editor::loadTextFile(dir, bytes), editor::LoadResult::ReadFailed);
     ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0); // no writer: an open must not wait
-    EXPECT_EQ(shell::loadTextFile(at("pipe"), bytes), shell::LoadResult::ReadFailed);
+    EXPECT_EQ(editor::loadTextFile(at("pipe"), bytes), editor::LoadResult::ReadFailed);
 }
 
 TEST_F(TextFile, BackupNames) {
@@ -69,18 +69,18 @@ TEST_F(TextFile, BackupNames) {
         {"/d/old.BAK", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(shell::backupNameOf(c.path), c.backup) << c.path;
+        EXPECT_EQ(editor::backupNameOf(c.path), c.backup) << c.path;
 }
 
 TEST_F(TextFile, SaveKeepsThePreviousVersionAsBak) {
     for (const char* name : {"report.txt", "README"}) {
         SCOPED_TRACE(name);
         put(name, "one\r\n");
-        ASSERT_EQ(shell::saveTextFile(at(name), "tw", "o\r\n", true), shell::SaveResult::Saved);
+        ASSERT_EQ(editor::saveTextFile(at(name), "tw", "o\r\n", true), editor::SaveResult::Saved);
         EXPECT_EQ(get(name), "two\r\n");
         std::string backup = std::string(name) == "README" ? "README.BAK" : "report.BAK";
         EXPECT_EQ(get(backup), "one\r\n");
-        ASSERT_EQ(shell::saveTextFile(at(name), "three", "", true), shell::SaveResult::Saved);
+        ASSERT_EQ(editor::saveTextFile(at(name), "three", "", true), editor::SaveResult::Saved);
         EXPECT_EQ(get(backup), "two\r\n");
     }
     EXPECT_EQ(entries(), 4); // no work file left behind
@@ -88,22 +88,22 @@ TEST_F(TextFile, SaveKeepsThePreviousVersionAsBak) {
 
 TEST_F(TextFile, SaveWithoutBackupAndNewFile) {
     put("a.txt", "old");
-    ASSERT_EQ(shell::saveTextFile(at("a.txt"), "new", "", false), shell::SaveResult::Saved);
+    ASSERT_EQ(editor::saveTextFile(at("a.txt"), "new", "", false), editor::SaveResult::Saved);
     EXPECT_EQ(get("a.txt"), "new");
     EXPECT_FALSE(exists("a.BAK"));
-    ASSERT_EQ(shell::saveTextFile(at("b.txt"), "", "fresh", true), shell::SaveResult::Saved);
+    ASSERT_EQ(editor::saveTextFile(at("b.txt"), "", "fresh", true), editor::SaveResult::Saved);
     EXPECT_EQ(get("b.txt"), "fresh");
     EXPECT_FALSE(exists("b.BAK"));
-    EXPECT_EQ(shell::saveTextFile(at("nodir/c.txt"), "x", "", true),
-              shell::SaveResult::CreateFailed);
-    EXPECT_EQ(shell::saveTextFile(dir, "x", "", true), shell::SaveResult::CreateFailed);
+    EXPECT_EQ(editor::saveTextFile(at("nodir/c.txt"), "x", "", true),
+              editor::SaveResult::CreateFailed);
+    EXPECT_EQ(editor::saveTextFile(dir, "x", "", true), editor::SaveResult::CreateFailed);
 }
 
 TEST_F(TextFile, SavedOverFileKeepsItsPermissionBits) {
     put("script.sh", "echo one\n");
     ASSERT_EQ(::chmod(at("script.sh").c_str(), 0751), 0);
-    ASSERT_EQ(shell::saveTextFile(at("script.sh"), "echo two\n", "", true),
-              shell::SaveResult::Saved);
+    ASSERT_EQ(editor::saveTextFile(at("script.sh"), "echo two\n", "", true),
+              editor::SaveResult::Saved);
     struct stat st;
     ASSERT_EQ(::stat(at("script.sh").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0751u);
@@ -121,14 +121,14 @@ TEST_F(TextFile, FailedWriteLeavesTheOldFile) {
             std::signal(SIGXFSZ, SIG_IGN);
             struct rlimit limit = {100, 100};
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            shell::SaveResult r =
-                shell::saveTextFile(at("big.txt"), std::string(4000, 'x'), "", backup);
+            editor::SaveResult r =
+                editor::saveTextFile(at("big.txt"), std::string(4000, 'x'), "", backup);
             ::_exit(static_cast<int>(r));
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(shell::SaveResult::WriteFailed));
+        EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(editor::SaveResult::WriteFailed));
         EXPECT_EQ(get("big.txt"), "the old text\r\n");
         EXPECT_FALSE(exists("big.BAK"));
         EXPECT_EQ(entries(), 1);

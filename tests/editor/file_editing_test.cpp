@@ -1,4 +1,4 @@
-#include "shell/file_editing.h"
+#include "editor/file_editing.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -39,19 +39,19 @@ protected:
     std::string get(const std::string& name) { return temp.read(name); }
     test_support::TempDir temp;
     std::string dir = temp.path;
-    shell::LineEnds ends = shell::LineEnds::Lf;
+    editor::LineEnds ends = editor::LineEnds::Lf;
 };
 
 TEST_F(FileEditing, LargestFileLoadsAndOneByteMoreIsRefused) {
     put("full", std::string(65520, 'a'));
     put("over", std::string(65521, 'a'));
     editor::EditorCore e(65520);
-    EXPECT_TRUE(shell::loadFileInto(e, at("full"), ends));
+    EXPECT_TRUE(editor::loadFileInto(e, at("full"), ends));
     EXPECT_EQ(e.textLength, 65520);
     EXPECT_EQ(e.cursor, 0);
     EXPECT_FALSE(e.modified);
     EXPECT_TRUE(asked.empty());
-    EXPECT_FALSE(shell::loadFileInto(e, at("over"), ends));
+    EXPECT_FALSE(editor::loadFileInto(e, at("over"), ends));
     EXPECT_EQ(e.textLength, 0);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].first, editor::dlgNoMemory);
@@ -59,9 +59,9 @@ TEST_F(FileEditing, LargestFileLoadsAndOneByteMoreIsRefused) {
 
 TEST_F(FileEditing, MissingFileIsAnEmptyTextAndADirectoryIsAReadError) {
     editor::EditorCore e(4096);
-    EXPECT_TRUE(shell::loadFileInto(e, at("new.txt"), ends));
+    EXPECT_TRUE(editor::loadFileInto(e, at("new.txt"), ends));
     EXPECT_EQ(e.textLength, 0);
-    EXPECT_FALSE(shell::loadFileInto(e, dir, ends));
+    EXPECT_FALSE(editor::loadFileInto(e, dir, ends));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], std::make_pair(editor::dlgReadFailed, dir));
 }
@@ -69,11 +69,11 @@ TEST_F(FileEditing, MissingFileIsAnEmptyTextAndADirectoryIsAReadError) {
 TEST_F(FileEditing, SaveWritesBothSidesOfTheGapAndKeepsABackup) {
     put("report.txt", "old\r\n");
     editor::EditorCore e(4096);
-    ASSERT_TRUE(shell::loadFileInto(e, at("report.txt"), ends));
+    ASSERT_TRUE(editor::loadFileInto(e, at("report.txt"), ends));
     e.setSelection(3, 3, false); // the gap in the middle of the text
     e.insertText("er");
     ASSERT_TRUE(e.modified);
-    EXPECT_TRUE(shell::saveFileFrom(e, at("report.txt"), ends));
+    EXPECT_TRUE(editor::saveFileFrom(e, at("report.txt"), ends));
     EXPECT_FALSE(e.modified);
     EXPECT_EQ(get("report.txt"), "older\r\n");
     EXPECT_EQ(get("report.BAK"), "old\r\n");
@@ -84,7 +84,7 @@ TEST_F(FileEditing, FailedSaveKeepsTheTextModified) {
     e.insertText("keep me");
     ASSERT_TRUE(e.modified);
     std::string name = at("missing-dir/x.txt");
-    EXPECT_FALSE(shell::saveFileFrom(e, name, shell::LineEnds::Lf));
+    EXPECT_FALSE(editor::saveFileFrom(e, name, editor::LineEnds::Lf));
     EXPECT_TRUE(e.modified);
     EXPECT_EQ(e.text(), "keep me");
     ASSERT_EQ(asked.size(), 1u);

@@ -1,4 +1,4 @@
-#include "shell/editor_streams.h"
+#include "editor/editor_streams.h"
 
 #include <cstring>
 #include <vector>
@@ -54,9 +54,9 @@ TEST(EditorStreams, FieldsByteForByte) {
     editor::printTopMargin = 9;
     editor::printerType = 273;
     ui::MemoryStream out;
-    shell::storeEditorFields(out, e);
+    editor::storeEditorFields(out, e);
     ASSERT_TRUE(out.ok());
-    EXPECT_EQ(out.bytes().size(), shell::storedEditorFieldsSize);
+    EXPECT_EQ(out.bytes().size(), editor::storedEditorFieldsSize);
     EXPECT_EQ(out.bytes(), expectedFields());
 }
 
@@ -65,7 +65,7 @@ TEST(EditorStreams, LoadingSetsThePrintingValuesOfTheProgram) {
     editor::printerType = 270;
     ui::MemoryStream in(expectedFields());
     editor::EditorCore e(16);
-    EXPECT_EQ(shell::loadEditorFields(in, e), 4096u);
+    EXPECT_EQ(editor::loadEditorFields(in, e), 4096u);
     EXPECT_TRUE(in.ok());
     EXPECT_EQ(in.remaining(), 0u);
     EXPECT_TRUE(e.autoIndent);
@@ -91,7 +91,7 @@ TEST(EditorStreams, DamagedValuesAreNotTaken) {
     ui::MemoryStream in(b);
     editor::EditorCore e(16);
     e.rightMargin = 76;
-    shell::loadEditorFields(in, e);
+    editor::loadEditorFields(in, e);
     EXPECT_TRUE(in.ok());
     EXPECT_EQ(e.rightMargin, 76);
     EXPECT_EQ(editor::printTopMargin, 5);
@@ -99,7 +99,7 @@ TEST(EditorStreams, DamagedValuesAreNotTaken) {
 
     std::vector<std::uint8_t> cut(b.begin(), b.begin() + 40);
     ui::MemoryStream shortIn(cut);
-    EXPECT_EQ(shell::loadEditorFields(shortIn, e), 0u);
+    EXPECT_EQ(editor::loadEditorFields(shortIn, e), 0u);
     EXPECT_FALSE(shortIn.ok());
 }
 

@@ -14,10 +14,8 @@ namespace ui {
 class Stream;
 }
 namespace editor {
-class EditorCore;
-}
 
-namespace shell {
+class EditorCore;
 
 constexpr std::size_t storedEditorFieldsSize = 112;
 
@@ -28,4 +26,4 @@ void storeEditorFields(ui::Stream& out, const editor::EditorCore& editor);
 // Returns the stored buffer size.
 std::size_t loadEditorFields(ui::Stream& in, editor::EditorCore& editor);
 
-} // namespace shell
+} // namespace editor

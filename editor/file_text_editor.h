@@ -14,15 +14,15 @@
 #include <string>
 
 #include "editor/text_editor.h"
+#include "editor/text_file.h"
 #include "platform/ui/buffer_pool.h"
 #include "platform/ui/window.h"
-#include "shell/text_file.h"
 
 namespace ui {
 class StreamRegistry;
 }
 
-namespace shell {
+namespace editor {
 
 // The framework view fields of a stored editor, read before the editor is built.
 struct StoredView {
@@ -42,6 +42,11 @@ constexpr std::uint16_t streamMemoEditor = 71;
 constexpr std::uint16_t streamFileEditor = 72;
 constexpr std::uint16_t streamIndicator = 73;
 constexpr std::uint16_t streamEditWindow = 74;
+
+// How a file editor prints its text. The program installs its print job at start-up; until then
+// the print command does nothing.
+using PrintFunction = void (*)(EditorCore& text);
+void installPrintFunction(PrintFunction print);
 
 class FileTextEditor : public editor::TextEditor {
 public:
@@ -133,4 +138,4 @@ private:
 // Registers the editor classes under their type numbers.
 void registerEditorStreamTypes(ui::StreamRegistry& registry);
 
-} // namespace shell
+} // namespace editor

@@ -1,10 +1,10 @@
-#include "shell/editor_streams.h"
+#include "editor/editor_streams.h"
 
 #include "editor/editor_core.h"
 #include "editor/editor_settings.h"
 #include "platform/ui/stream.h"
 
-namespace shell {
+namespace editor {
 
 void storeEditorFields(ui::Stream& out, const editor::EditorCore& e) {
     out.write16(e.bufferSize);
@@ -47,4 +47,4 @@ std::size_t loadEditorFields(ui::Stream& in, editor::EditorCore& e) {
     return bufferSize;
 }
 
-} // namespace shell
+} // namespace editor

@@ -1,4 +1,4 @@
-#include "shell/file_text_editor.h"
+#include "editor/file_text_editor.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,9 +16,9 @@
 #include "editor/editor_settings.h"
 #include "platform/screen/headless.h"
 #include "platform/ui/application.h"
+#include "platform/ui/commands.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/stream.h"
-#include "shell/commands.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -33,7 +33,7 @@ std::uint16_t scriptedHook(std::uint16_t code, void* argument) {
     if (code == editor::dlgSaveAs && !saveAsName.empty())
         static_cast<editor::ShortString<255>*>(argument)->assign(saveAsName);
     if (answers.empty())
-        return shell::cmCancel;
+        return editor::cmCancel;
     std::uint16_t a = answers.front();
     answers.erase(answers.begin());
     return a;
@@ -50,7 +50,7 @@ protected:
         editor::saveAllOnExit = false;
         app = std::make_unique<ui::Application>(device);
         app->initViews();
-        shell::registerEditorStreamTypes(app->streamRegistry());
+        editor::registerEditorStreamTypes(app->streamRegistry());
     }
     void TearDown() override {
         app.reset();
@@ -60,8 +60,8 @@ protected:
     std::string at(const std::string& name) { return temp.file(name); }
     void put(const std::string& name, const std::string& bytes) { temp.write(name, bytes); }
     std::string get(const std::string& name) { return temp.read(name); }
-    shell::TextEditWindow* open(const std::string& name) {
-        auto w = std::make_unique<shell::TextEditWindow>(ui::Rect(0, 0, 80, 23), name, 0);
+    editor::TextEditWindow* open(const std::string& name) {
+        auto w = std::make_unique<editor::TextEditWindow>(ui::Rect(0, 0, 80, 23), name, 0);
         return app->desktop->insert(std::move(w));
     }
 
@@ -74,21 +74,21 @@ protected:
 TEST_F(FileEditorTest, LoadsFilesUpTo65520BytesAndGrowsItsBlock) {
     put("full", std::string(65520, 'a'));
     put("over", std::string(65521, 'a'));
-    shell::TextEditWindow* full = open(at("full"));
+    editor::TextEditWindow* full = open(at("full"));
     EXPECT_TRUE(full->valid(ui::cmValid));
     EXPECT_EQ(full->editor->textLength, 65520);
     EXPECT_TRUE(asked.empty());
-    shell::TextEditWindow* over = open(at("over"));
+    editor::TextEditWindow* over = open(at("over"));
     EXPECT_FALSE(over->valid(ui::cmValid));
     EXPECT_EQ(asked, std::vector<std::uint16_t>{editor::dlgNoMemory});
 
     put("empty", "");
-    shell::TextEditWindow* empty = open(at("empty"));
+    editor::TextEditWindow* empty = open(at("empty"));
     EXPECT_TRUE(empty->valid(ui::cmValid));
     EXPECT_EQ(asked.size(), 1u); // nothing more than the refusal above
     EXPECT_TRUE(empty->editor->insertText("now"));
 
-    shell::TextEditWindow* fresh = open(at("new.txt"));
+    editor::TextEditWindow* fresh = open(at("new.txt"));
     EXPECT_TRUE(fresh->valid(ui::cmValid));
     std::string text(10000, 'x');
     EXPECT_TRUE(fresh->editor->insertText(text));
@@ -97,10 +97,10 @@ TEST_F(FileEditorTest, LoadsFilesUpTo65520BytesAndGrowsItsBlock) {
 }
 
 TEST_F(FileEditorTest, TitlesOfFilesUntitledTextsAndTheClipboard) {
-    shell::TextEditWindow* named = open("notes.txt");
+    editor::TextEditWindow* named = open("notes.txt");
     EXPECT_EQ(named->editor->fileName[0], '/'); // expanded to a full path
     EXPECT_EQ(named->getTitle(255), named->editor->fileName);
-    shell::TextEditWindow* untitled = open("");
+    editor::TextEditWindow* untitled = open("");
     EXPECT_EQ(untitled->getTitle(255), "Untitled");
     editor::EditorCore::clipboard = untitled->editor;
     EXPECT_EQ(untitled->getTitle(255), "Clipboard");
@@ -111,40 +111,40 @@ TEST_F(FileEditorTest, TitlesOfFilesUntitledTextsAndTheClipboard) {
 
 TEST_F(FileEditorTest, ClosingAModifiedTextAsks) {
     put("a.txt", "keep");
-    shell::TextEditWindow* w = open(at("a.txt"));
+    editor::TextEditWindow* w = open(at("a.txt"));
     w->editor->insertText("x");
-    answers = {shell::cmCancel};
+    answers = {editor::cmCancel};
     EXPECT_FALSE(w->editor->valid(ui::cmClose));
     EXPECT_EQ(asked.back(), editor::dlgSaveModified);
-    answers = {shell::cmNo};
+    answers = {editor::cmNo};
     EXPECT_TRUE(w->editor->valid(ui::cmClose));
     EXPECT_FALSE(w->editor->modified);
     EXPECT_EQ(get("a.txt"), "keep");
     w->editor->insertText("y");
-    answers = {shell::cmYes};
+    answers = {editor::cmYes};
     EXPECT_TRUE(w->editor->valid(ui::cmClose));
     EXPECT_EQ(get("a.txt"), "xykeep");
     EXPECT_EQ(get("a.BAK"), "keep");
 }
 
 TEST_F(FileEditorTest, UntitledTextAsksForANameAndCancelKeepsIt) {
-    shell::TextEditWindow* w = open("");
+    editor::TextEditWindow* w = open("");
     w->editor->insertText("draft");
-    answers = {shell::cmYes, shell::cmCancel};
+    answers = {editor::cmYes, editor::cmCancel};
     EXPECT_FALSE(w->editor->valid(ui::cmClose));
     EXPECT_EQ(asked, (std::vector<std::uint16_t>{editor::dlgSaveUntitled, editor::dlgSaveAs}));
     EXPECT_TRUE(w->editor->modified);
 
     asked.clear();
     saveAsName = at("draft.txt");
-    answers = {shell::cmYes, shell::cmOK};
+    answers = {editor::cmYes, editor::cmOK};
     EXPECT_TRUE(w->editor->valid(ui::cmClose));
     EXPECT_EQ(get("draft.txt"), "draft");
     EXPECT_EQ(w->getTitle(255), at("draft.txt"));
 }
 
 TEST_F(FileEditorTest, SaveAllOnExitSavesWithoutAsking) {
-    shell::TextEditWindow* w = open(at("b.txt"));
+    editor::TextEditWindow* w = open(at("b.txt"));
     w->editor->insertText("bee");
     editor::saveAllOnExit = true;
     EXPECT_TRUE(w->editor->valid(ui::cmQuit));
@@ -154,11 +154,11 @@ TEST_F(FileEditorTest, SaveAllOnExitSavesWithoutAsking) {
 }
 
 TEST_F(FileEditorTest, ClipboardSavedToAFileStaysTheClipboard) {
-    shell::TextEditWindow* w = open("");
+    editor::TextEditWindow* w = open("");
     editor::EditorCore::clipboard = w->editor;
     w->editor->insertText("clip");
     saveAsName = at("clip.txt");
-    answers = {shell::cmOK};
+    answers = {editor::cmOK};
     EXPECT_TRUE(w->editor->saveAs());
     EXPECT_EQ(get("clip.txt"), "clip");
     EXPECT_TRUE(w->editor->fileName.empty());
@@ -170,7 +170,7 @@ TEST_F(FileEditorTest, ClipboardSavedToAFileStaysTheClipboard) {
 TEST_F(FileEditorTest, StoredWindowComesBackWithItsSelectionAndPrinterType) {
     put("s.txt", "0123456789\r\nabcdef\r\n");
     std::uint16_t keptPrinter = editor::printerType;
-    shell::TextEditWindow* w = open(at("s.txt"));
+    editor::TextEditWindow* w = open(at("s.txt"));
     w->editor->setSelection(3, 7, false);
     w->editor->markers[2] = 5;
     w->editor->rightMargin = 60;
@@ -180,7 +180,7 @@ TEST_F(FileEditorTest, StoredWindowComesBackWithItsSelectionAndPrinterType) {
     out.putObject(w);
     ASSERT_TRUE(out.ok()) << out.status() << " " << out.errorInfo();
     const std::vector<std::uint8_t>& b = out.bytes();
-    EXPECT_EQ(b[0] | b[1] << 8, shell::streamEditWindow);
+    EXPECT_EQ(b[0] | b[1] << 8, editor::streamEditWindow);
     // The file editor's own tail: name, then 3, 7, 7.
     std::string name = at("s.txt");
     std::vector<std::uint8_t> tail;
@@ -200,7 +200,7 @@ TEST_F(FileEditorTest, StoredWindowComesBackWithItsSelectionAndPrinterType) {
     editor::printerType = 270;
     ui::MemoryStream in(b);
     in.setRegistry(&app->streamRegistry());
-    auto back = in.getObjectAs<shell::TextEditWindow>();
+    auto back = in.getObjectAs<editor::TextEditWindow>();
     ASSERT_TRUE(back);
     ASSERT_TRUE(in.ok());
     EXPECT_EQ(editor::printerType, 273);
@@ -215,7 +215,7 @@ TEST_F(FileEditorTest, StoredWindowComesBackWithItsSelectionAndPrinterType) {
     put("s.txt", "01234");
     ui::MemoryStream again(b);
     again.setRegistry(&app->streamRegistry());
-    auto shorter = again.getObjectAs<shell::TextEditWindow>();
+    auto shorter = again.getObjectAs<editor::TextEditWindow>();
     ASSERT_TRUE(shorter);
     EXPECT_EQ(shorter->editor->selStart, 0);
     EXPECT_EQ(shorter->editor->selEnd, 0);
@@ -224,7 +224,7 @@ TEST_F(FileEditorTest, StoredWindowComesBackWithItsSelectionAndPrinterType) {
 }
 
 TEST_F(FileEditorTest, DamagedStoredWindowIsRefused) {
-    shell::TextEditWindow* w = open(at("d.txt"));
+    editor::TextEditWindow* w = open(at("d.txt"));
     ui::MemoryStream out;
     out.setRegistry(&app->streamRegistry());
     out.putObject(w);
@@ -233,7 +233,7 @@ TEST_F(FileEditorTest, DamagedStoredWindowIsRefused) {
         std::vector<std::uint8_t> part(b.begin(), b.begin() + static_cast<long>(cut));
         ui::MemoryStream in(part);
         in.setRegistry(&app->streamRegistry());
-        auto back = in.getObjectAs<shell::TextEditWindow>();
+        auto back = in.getObjectAs<editor::TextEditWindow>();
         EXPECT_FALSE(in.ok()) << cut;
     }
 }
@@ -242,7 +242,7 @@ TEST_F(FileEditorTest, DamagedStoredWindowIsRefused) {
 // crashes, and what loads stays within its block.
 TEST_F(FileEditorTest, HostileStoredWindowNeverCrashes) {
     put("h.txt", "some text\r\nmore\r\n");
-    shell::TextEditWindow* w = open(at("h.txt"));
+    editor::TextEditWindow* w = open(at("h.txt"));
     w->editor->setSelection(2, 6, true);
     ui::MemoryStream out;
     out.setRegistry(&app->streamRegistry());
@@ -254,9 +254,9 @@ TEST_F(FileEditorTest, HostileStoredWindowNeverCrashes) {
             bad[i] = value;
             ui::MemoryStream in(bad);
             in.setRegistry(&app->streamRegistry());
-            auto back = in.getObjectAs<shell::TextEditWindow>();
+            auto back = in.getObjectAs<editor::TextEditWindow>();
             if (back && back->editor) {
-                const shell::FileTextEditor& e = *back->editor;
+                const editor::FileTextEditor& e = *back->editor;
                 EXPECT_LE(e.selEnd, e.textLength) << i;
                 EXPECT_LE(e.textLength, e.bufferSize) << i;
                 for (std::uint16_t m : e.markers)
@@ -270,7 +270,7 @@ TEST_F(FileEditorTest, HostileStoredWindowNeverCrashes) {
 TEST_F(FileEditorTest, StoredMemoEditorCarriesItsText) {
     ui::Window box(ui::Rect(0, 0, 30, 8), "Memo", 0);
     auto* memo = box.insert(
-        std::make_unique<shell::MemoEditor>(ui::Rect(1, 1, 29, 7), nullptr, nullptr, nullptr, 64));
+        std::make_unique<editor::MemoEditor>(ui::Rect(1, 1, 29, 7), nullptr, nullptr, nullptr, 64));
     memo->insertText("ab\r\ncd");
     memo->setSelection(2, 2, false); // the gap inside the text
     ui::MemoryStream out;
@@ -285,9 +285,9 @@ TEST_F(FileEditorTest, StoredMemoEditorCarriesItsText) {
     auto back = in.getObjectAs<ui::Window>();
     ASSERT_TRUE(back);
     ASSERT_TRUE(in.ok());
-    shell::MemoEditor* loaded = nullptr;
+    editor::MemoEditor* loaded = nullptr;
     for (ui::View* v : back->views())
-        if (auto* m = dynamic_cast<shell::MemoEditor*>(v))
+        if (auto* m = dynamic_cast<editor::MemoEditor*>(v))
             loaded = m;
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->text(), "ab\r\ncd");
@@ -296,7 +296,7 @@ TEST_F(FileEditorTest, StoredMemoEditorCarriesItsText) {
 
 TEST_F(FileEditorTest, StoredPlainEditorKeepsItsFieldsButNoText) {
     ui::Window box(ui::Rect(0, 0, 30, 8), "Plain", 0);
-    auto* plain = box.insert(std::make_unique<shell::StoredTextEditor>(
+    auto* plain = box.insert(std::make_unique<editor::StoredTextEditor>(
         ui::Rect(1, 1, 29, 7), nullptr, nullptr, nullptr, 128));
     plain->insertText("gone");
     plain->rightMargin = 40;
@@ -308,9 +308,9 @@ TEST_F(FileEditorTest, StoredPlainEditorKeepsItsFieldsButNoText) {
     in.setRegistry(&app->streamRegistry());
     auto back = in.getObjectAs<ui::Window>();
     ASSERT_TRUE(back && in.ok());
-    shell::StoredTextEditor* loaded = nullptr;
+    editor::StoredTextEditor* loaded = nullptr;
     for (ui::View* v : back->views())
-        if (auto* e = dynamic_cast<shell::StoredTextEditor*>(v))
+        if (auto* e = dynamic_cast<editor::StoredTextEditor*>(v))
             loaded = e;
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->text(), "");
@@ -319,7 +319,7 @@ TEST_F(FileEditorTest, StoredPlainEditorKeepsItsFieldsButNoText) {
 }
 
 TEST_F(FileEditorTest, MemoEditorExchangesItsRecord) {
-    shell::MemoEditor memo(ui::Rect(0, 0, 20, 4), nullptr, nullptr, nullptr, 16);
+    editor::MemoEditor memo(ui::Rect(0, 0, 20, 4), nullptr, nullptr, nullptr, 16);
     EXPECT_EQ(memo.dataSize(), 18u);
     std::uint8_t record[18] = {5, 0, 'h', 'e', 'l', 'l', 'o'};
     memo.setData(record);

@@ -4,13 +4,11 @@
 
 #include <string>
 
-#include "shell/text_file.h"
+#include "editor/text_file.h"
 
 namespace editor {
-class EditorCore;
-}
 
-namespace shell {
+class EditorCore;
 
 // Reads fileName into the editor's block (a missing file gives an empty text), with ends set to
 // the file's line ends. False, with an empty text and the reason shown, when the file is too
@@ -21,4 +19,4 @@ bool loadFileInto(editor::EditorCore& editor, const std::string& fileName, LineE
 // the text is no longer modified; on failure it stays modified and the reason is shown.
 bool saveFileFrom(editor::EditorCore& editor, const std::string& fileName, LineEnds ends);
 
-} // namespace shell
+} // namespace editor

@@ -1,28 +1,30 @@
-#include "shell/file_text_editor.h"
+#include "editor/file_text_editor.h"
 
 #include <algorithm>
 #include <cstring>
 #include <typeinfo>
 #include <vector>
 
+#include "editor/commands.h"
 #include "editor/dialog_hook.h"
 #include "editor/editor_settings.h"
+#include "editor/editor_streams.h"
+#include "editor/file_editing.h"
+#include "editor/file_names.h"
 #include "editor/position_indicator.h"
 #include "platform/screen/keys.h"
+#include "platform/ui/commands.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/stream.h"
-#include "shell/commands.h"
-#include "shell/editor_streams.h"
-#include "shell/file_editing.h"
-#include "shell/print_job.h"
-#include "shell/startup_paths.h"
 
-namespace shell {
+namespace editor {
 
 namespace {
 
 constexpr std::uint32_t firstBlock = 4096;
+
+PrintFunction printFunction = nullptr;
 
 void storeEditorView(ui::Stream& out, const editor::TextEditor& e) {
     e.ui::View::store(out);
@@ -84,6 +86,10 @@ std::size_t loadEditorView(ui::Stream& in, editor::TextEditor& e) {
 }
 
 } // namespace
+
+void installPrintFunction(PrintFunction print) {
+    printFunction = print;
+}
 
 // ---- FileTextEditor.
 
@@ -225,20 +231,21 @@ void FileTextEditor::handleEvent(ui::Event& event) {
         saveAs();
         break;
     case cmPrint:
-        printEditorText(*this);
+        if (printFunction)
+            printFunction(*this);
         break;
     case cmSaveExit:
         if (save()) {
             editor::saveAllOnExit = true;
             if (ui::View* top = topView())
-                top->endModal(cmQuit);
+                top->endModal(ui::cmQuit);
         }
         break;
     case cmSaveClose:
         // The close is queued: the window must not be destroyed while it is still handling
         // this event. The focused editor's window is the one that gets it.
         if (save())
-            putEvent(ui::Event::command(cmClose));
+            putEvent(ui::Event::command(ui::cmClose));
         break;
     default:
         return;
@@ -441,4 +448,4 @@ void registerEditorStreamTypes(ui::StreamRegistry& registry) {
     registry.add<TextEditWindow>(streamEditWindow);
 }
 
-} // namespace shell
+} // namespace editor

@@ -1,4 +1,4 @@
-#include "shell/text_file.h"
+#include "editor/text_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,10 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "editor/file_names.h"
 #include "platform/dos/dos.h"
-#include "shell/startup_paths.h"
 
-namespace shell {
+namespace editor {
 
 namespace {
 
@@ -233,4 +233,4 @@ SaveResult saveTextFile(const std::string& path, std::string_view first, std::st
     return saveTextFile(path, text, std::string_view(), keepBackup);
 }
 
-} // namespace shell
+} // namespace editor

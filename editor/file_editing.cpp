@@ -1,4 +1,4 @@
-#include "shell/file_editing.h"
+#include "editor/file_editing.h"
 
 #include <cstring>
 #include <string_view>
@@ -6,9 +6,9 @@
 #include "editor/dialog_hook.h"
 #include "editor/editor_core.h"
 #include "editor/editor_settings.h"
-#include "shell/text_file.h"
+#include "editor/text_file.h"
 
-namespace shell {
+namespace editor {
 
 namespace {
 
@@ -70,4 +70,4 @@ bool saveFileFrom(editor::EditorCore& e, const std::string& fileName, LineEnds e
     return false;
 }
 
-} // namespace shell
+} // namespace editor

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace editor {
 
 constexpr std::uint32_t maxTextFileSize = 65520;
 
@@ -58,4 +58,4 @@ std::size_t crLfToLf(char* text, std::size_t length);
 SaveResult saveTextFile(const std::string& path, std::string_view first, std::string_view second,
                         bool keepBackup, LineEnds ends);
 
-} // namespace shell
+} // namespace editor

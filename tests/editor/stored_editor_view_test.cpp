@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "editor/dialog_hook.h"
+#include "editor/file_text_editor.h"
 #include "editor/position_indicator.h"
 #include "platform/screen/headless.h"
 #include "platform/ui/application.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/stream.h"
-#include "shell/file_text_editor.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -29,9 +29,9 @@ TEST(StoredEditorView, RestoredWindowShowsItsCursorAndModes) {
     screen::HeadlessDevice device{80, 25};
     ui::Application app(device);
     app.initViews();
-    shell::registerEditorStreamTypes(app.streamRegistry());
+    editor::registerEditorStreamTypes(app.streamRegistry());
     auto* w = app.desktop->insert(
-        std::make_unique<shell::TextEditWindow>(ui::Rect(0, 0, 80, 23), name, 0));
+        std::make_unique<editor::TextEditWindow>(ui::Rect(0, 0, 80, 23), name, 0));
     w->editor->setSelection(15, 15, false); // line 2, column 5
     w->editor->wordWrap = true;
     w->editor->autoIndent = true;
@@ -43,9 +43,9 @@ TEST(StoredEditorView, RestoredWindowShowsItsCursorAndModes) {
 
     ui::MemoryStream in(out.bytes());
     in.setRegistry(&app.streamRegistry());
-    auto back = in.getObjectAs<shell::TextEditWindow>();
+    auto back = in.getObjectAs<editor::TextEditWindow>();
     ASSERT_TRUE(back);
-    shell::FileTextEditor* e = back->editor;
+    editor::FileTextEditor* e = back->editor;
     app.desktop->insert(std::move(back));
     ASSERT_NE(e->indicator, nullptr);
     EXPECT_EQ(e->indicator->location.x, 5);
