@@ -4,6 +4,7 @@
 #include <chrono>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/label.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/scroll_bar.h"
-#include "shell/shell_state.h"
 
 namespace editor_spell {
 
@@ -20,7 +20,20 @@ namespace {
 
 constexpr const char* retryText = "\x03Someone else is using %S.\r\r\x03Try again?\r";
 
+SpellDictionaries& dictionaryNames() {
+    static SpellDictionaries names;
+    return names;
+}
+
 } // namespace
+
+void setSpellDictionaries(SpellDictionaries dictionaries) {
+    dictionaryNames() = std::move(dictionaries);
+}
+
+const SpellDictionaries& spellDictionaries() {
+    return dictionaryNames();
+}
 
 bool RetryPrompt(std::uint16_t handle, const char* path) {
     (void)handle;
@@ -167,9 +180,9 @@ bool SpellCheckDialog::start(std::uint16_t& errorCode, std::string& errorName) {
 
 bool SpellCheckDialog::OpenEngine(std::uint16_t& errorCode, std::string& errorName) {
     originalWord.clear();
-    const shell::ShellState& st = shell::shellState();
-    engine = spelling::SpellEngine::Open(st.mainDictionaries, st.supplementalDictionary,
-                                         ignoreCapacity, suggestionCapacity, errorCode, errorName);
+    const SpellDictionaries& names = spellDictionaries();
+    engine = spelling::SpellEngine::Open(names.main, names.supplemental, ignoreCapacity,
+                                         suggestionCapacity, errorCode, errorName);
     if (!engine)
         return false;
     engine->ClearOptions(0xFFFF);

@@ -37,6 +37,15 @@ constexpr std::uint16_t retryDelayMs = 500;
 constexpr std::size_t wordLineLength = 32;
 constexpr std::size_t maxOriginalLength = 255;
 
+// The dictionaries each run opens: the main ones as one ";"-separated list, and the
+// supplemental one (empty when there is none). The program sets them once it has found them.
+struct SpellDictionaries {
+    std::string main;
+    std::string supplemental;
+};
+void setSpellDictionaries(SpellDictionaries dictionaries);
+const SpellDictionaries& spellDictionaries();
+
 // The engine's retry hook: asks whether to try a locked file again; true for OK.
 bool RetryPrompt(std::uint16_t handle, const char* path);
 // The engine's delay hook: waits the given number of milliseconds.
@@ -90,7 +99,7 @@ public:
     bool start(std::uint16_t& errorCode, std::string& errorName);
 
     void handleEvent(ui::Event& event) override;
-    // Opens the engine with the dictionaries the shell settled at start-up.
+    // Opens the engine with the dictionaries last given to setSpellDictionaries.
     virtual bool OpenEngine(std::uint16_t& errorCode, std::string& errorName);
 
     // Looks the word up (its first 32 characters). An unknown word goes into the word line

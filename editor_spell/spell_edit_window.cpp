@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "editor/commands.h"
 #include "editor/editor_core.h"
 #include "editor_spell/spell_check_dialog.h"
 #include "platform/ui/application.h"
@@ -11,9 +12,6 @@
 #include "platform/ui/input_line.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/stream.h"
-#include "shell/commands.h"
-#include "shell/editor_application.h"
-#include "shell/shell_state.h"
 
 namespace editor_spell {
 
@@ -55,7 +53,7 @@ SpellEditWindow::SpellEditWindow(ui::Stream& in)
 
 void SpellEditWindow::handleEvent(ui::Event& event) {
     editor::TextEditWindow::handleEvent(event);
-    if (event.what == ui::evCommand && event.message.command == shell::cmSpellCheck) {
+    if (event.what == ui::evCommand && event.message.command == editor::cmSpellCheck) {
         clearEvent(event);
         runSpellCheck();
     }
@@ -145,22 +143,6 @@ void SpellEditWindow::runSpellCheck() {
 
 void registerSpellStreamTypes(ui::StreamRegistry& registry) {
     registry.add<SpellEditWindow>(streamSpellEditWindow);
-}
-
-void installSpellCheck() {
-    shell::SessionHooks& hooks = shell::sessionHooks();
-    hooks.makeEditWindow = [](const ui::Rect& bounds, const std::string& name) {
-        return std::unique_ptr<editor::TextEditWindow>(
-            std::make_unique<SpellEditWindow>(bounds, name, ui::wnNoNumber));
-    };
-    // The views are built right after the shell registers its own stored forms and before a
-    // desktop file is read, which is where this window's form must be known.
-    auto previous = hooks.createViews;
-    hooks.createViews = [previous](shell::EditorApplication& app) {
-        registerSpellStreamTypes(app.streamRegistry());
-        if (previous)
-            previous(app);
-    };
 }
 
 } // namespace editor_spell

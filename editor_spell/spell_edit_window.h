@@ -60,8 +60,4 @@ std::string spellErrorText(std::uint16_t code, const std::string& text);
 // Registers the window's stored form under its type number.
 void registerSpellStreamTypes(ui::StreamRegistry& registry);
 
-// Makes the editor program build every edit window as a SpellEditWindow and know its stored
-// form. Called once at start-up, after the shell's own session hooks are in place.
-void installSpellCheck();
-
 } // namespace editor_spell

@@ -4,13 +4,14 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "editor/file_text_editor.h"
-#include "editor_spell/spell_edit_window.h"
+#include "editor_spell/spell_check_dialog.h"
 #include "platform/dos/dos.h"
 #include "platform/screen/terminal.h"
 #include "platform/ui/desktop.h"
@@ -20,6 +21,7 @@
 #include "shell/print_job.h"
 #include "shell/session_wiring.h"
 #include "shell/shell_state.h"
+#include "shell/spell_check_wiring.h"
 #include "shell/startup_paths.h"
 
 namespace {
@@ -71,7 +73,7 @@ int main(int argc, char** argv) {
     shell::installEditorDialogs();
     editor::installPrintFunction(shell::printEditorText);
     shell::installSessionHooks();
-    editor_spell::installSpellCheck();
+    shell::installSpellCheck();
     shell::ShellState& st = shell::shellState();
     st.desktopEnabled = false;
 
@@ -91,10 +93,12 @@ int main(int argc, char** argv) {
     if (dos::getCurrentDirectory(cwd, sizeof cwd) == 0)
         st.startupDirectory = cwd;
     st.dictionaryDirectory = shell::dictionaryDirectory(st.programDirectory);
-    st.mainDictionaries =
+    editor_spell::SpellDictionaries dictionaries;
+    dictionaries.main =
         st.dictionaryDirectory + "MASTER.SPL;" + st.dictionaryDirectory + "NAMES.SPL";
     if (shell::fileExists(st.dictionaryDirectory + "AUXILARY.SPL"))
-        st.supplementalDictionary = st.dictionaryDirectory + "AUXILARY.SPL";
+        dictionaries.supplemental = st.dictionaryDirectory + "AUXILARY.SPL";
+    editor_spell::setSpellDictionaries(std::move(dictionaries));
 
     std::string error;
     screen::TerminalOptions options;

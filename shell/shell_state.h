@@ -28,10 +28,6 @@ struct ShellState {
     std::string startupDirectory; // made current again at exit
     std::string helpFileName;
     std::string dictionaryDirectory; // prefix of the dictionary names; empty: current directory
-    // What the built-in spell check opens: the main dictionaries as one ";"-separated list,
-    // and the supplemental dictionary when it exists (else empty).
-    std::string mainDictionaries;
-    std::string supplementalDictionary;
     static constexpr int ignoreListCapacity = 100;
     static constexpr int suggestionCapacity = 25;
     bool desktopEnabled = false;

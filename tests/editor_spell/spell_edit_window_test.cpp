@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/commands.h"
 #include "editor/dialog_hook.h"
 #include "editor/editor_core.h"
 #include "editor/file_text_editor.h"
@@ -24,8 +25,8 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/input_line.h"
 #include "platform/ui/stream.h"
-#include "shell/commands.h"
 #include "shell/shell_state.h"
+#include "shell/spell_check_wiring.h"
 #include "spelling/spell_engine.h"
 #include "tests/spelling/lock_holder.h"
 #include "tests/spelling/spelling_fixture.h"
@@ -95,9 +96,7 @@ protected:
     void SetUp() override {
         master = spelling_test::MakeMain(dir, "MASTER.SPL", knownWords);
         supplemental = spelling_test::MakeSupplemental(dir, "AUXILARY.SPL", 4000);
-        shell::ShellState& st = shell::shellState();
-        st.mainDictionaries = master;
-        st.supplementalDictionary = supplemental;
+        editor_spell::setSpellDictionaries({master, supplemental});
         app = std::make_unique<ui::Application>(device);
         app->initViews();
         window = app->desktop->insert(
@@ -437,7 +436,7 @@ TEST_F(SpellRun, SecondClickOnASuggestionReplaces) {
 }
 
 TEST_F(SpellRun, MissingMainDictionaryIsReportedWithItsPath) {
-    shell::shellState().mainDictionaries = dir.File("NONE.SPL");
+    editor_spell::setSpellDictionaries({dir.File("NONE.SPL"), supplemental});
     setText("zorp");
     run();
     ASSERT_EQ(window->errors.size(), 1u);
@@ -445,7 +444,7 @@ TEST_F(SpellRun, MissingMainDictionaryIsReportedWithItsPath) {
 }
 
 TEST_F(SpellRun, AddWithoutSupplementalEndsEachLaterShowingWithError) {
-    shell::shellState().supplementalDictionary.clear();
+    editor_spell::setSpellDictionaries({master, ""});
     setText("zorp blick quux");
     answerKey(screen::kbAltA); // 804: no user dictionary
     run();
@@ -491,7 +490,7 @@ TEST_F(SpellRun, RefusedReplacementGoesOnAfterTheWord) {
 TEST_F(SpellRun, SpellCheckCommandReachesTheWindow) {
     setText("zorp");
     answerKey(screen::kbEsc);
-    ui::Event e = ui::Event::command(shell::cmSpellCheck);
+    ui::Event e = ui::Event::command(editor::cmSpellCheck);
     window->handleEvent(e);
     EXPECT_EQ(e.what, ui::evNothing);
     EXPECT_EQ(shown.size(), 1u);
@@ -516,7 +515,7 @@ TEST_F(SpellRun, StoredLikeAnEditWindowUnderItsOwnType) {
 }
 
 TEST_F(SpellRun, InstalledHookBuildsSpellCheckingWindows) {
-    editor_spell::installSpellCheck();
+    shell::installSpellCheck();
     ASSERT_TRUE(shell::sessionHooks().makeEditWindow);
     std::unique_ptr<editor::TextEditWindow> made =
         shell::sessionHooks().makeEditWindow(app->desktop->getExtent(), "");
