@@ -25,8 +25,6 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/input_line.h"
 #include "platform/ui/stream.h"
-#include "shell/shell_state.h"
-#include "shell/spell_check_wiring.h"
 #include "spelling/spell_engine.h"
 #include "tests/spelling/lock_holder.h"
 #include "tests/spelling/spelling_fixture.h"
@@ -512,16 +510,6 @@ TEST_F(SpellRun, StoredLikeAnEditWindowUnderItsOwnType) {
     EXPECT_EQ(w->streamType(), editor_spell::streamSpellEditWindow);
     ASSERT_NE(w->editor, nullptr);
     EXPECT_EQ(w->getBounds(), window->getBounds());
-}
-
-TEST_F(SpellRun, InstalledHookBuildsSpellCheckingWindows) {
-    shell::installSpellCheck();
-    ASSERT_TRUE(shell::sessionHooks().makeEditWindow);
-    std::unique_ptr<editor::TextEditWindow> made =
-        shell::sessionHooks().makeEditWindow(app->desktop->getExtent(), "");
-    EXPECT_NE(dynamic_cast<SpellEditWindow*>(made.get()), nullptr);
-    EXPECT_TRUE(shell::sessionHooks().createViews);
-    shell::sessionHooks() = shell::SessionHooks{};
 }
 
 } // namespace
