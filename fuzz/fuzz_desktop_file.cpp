@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_streams.h"
+#include "editor/file_text_editor.h"
 #include "fuzz/fuzz_common.h"
-#include "fuzz/stored_editor.h"
 #include "platform/screen/headless.h"
 #include "platform/ui/application.h"
 #include "platform/ui/control_types.h"
@@ -35,7 +36,7 @@ struct Desktop {
         , app(device) {
         app.initViews();
         ui::registerControlTypes(app.streamRegistry());
-        fuzz::stored::registerEditorStreamTypes(app.streamRegistry());
+        editor::registerEditorStreamTypes(app.streamRegistry());
         shell::setDesktopMessageBox(quiet);
     }
     screen::HeadlessDevice device;

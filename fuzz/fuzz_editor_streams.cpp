@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "editor/editor_core.h"
+#include "editor/editor_streams.h"
+#include "editor/file_text_editor.h"
 #include "fuzz/fuzz_common.h"
 #include "fuzz/fuzz_stream_support.h"
-#include "fuzz/stored_editor.h"
 #include "platform/ui/control_types.h"
 #include "platform/ui/stream.h"
 
@@ -18,7 +19,7 @@ namespace {
 void registerTypes(ui::StreamRegistry& r) {
     ui::registerCoreTypes(r);
     ui::registerControlTypes(r);
-    fuzz::stored::registerEditorStreamTypes(r);
+    editor::registerEditorStreamTypes(r);
 }
 
 } // namespace
@@ -27,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         ui::MemoryStream in(std::vector<std::uint8_t>(data, data + size));
         editor::EditorCore core(64);
-        (void)fuzz::stored::loadEditorFields(in, core);
+        (void)editor::loadEditorFields(in, core);
         if (in.ok()) {
             ui::MemoryStream out;
-            fuzz::stored::storeEditorFields(out, core);
-            if (!out.ok() || out.bytes().size() != fuzz::stored::storedEditorFieldsSize)
+            editor::storeEditorFields(out, core);
+            if (!out.ok() || out.bytes().size() != editor::storedEditorFieldsSize)
                 fuzz::fail("loaded editor fields do not store as 112 bytes");
         }
     }

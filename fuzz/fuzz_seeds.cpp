@@ -35,7 +35,8 @@
 #endif
 #ifdef SEEDS_HAVE_SHELL
 #include "editor/editor_core.h"
-#include "fuzz/stored_editor.h"
+#include "editor/editor_streams.h"
+#include "editor/file_text_editor.h"
 #include "shell/config_block.h"
 #include "shell/desktop_file.h"
 #endif
@@ -174,13 +175,13 @@ void shellSeeds(ui::Application& app) {
     core.jumpLineText.assign("12");
     core.markers[0] = 3;
     ui::MemoryStream fields;
-    fuzz::stored::storeEditorFields(fields, core);
+    editor::storeEditorFields(fields, core);
     seed("fuzz_editor_streams", "fields", fields.bytes());
 
     ui::StreamRegistry& types = app.streamRegistry();
     ui::registerControlTypes(types);
-    fuzz::stored::registerEditorStreamTypes(types);
-    auto window = std::make_unique<fuzz::stored::TextEditWindow>(ui::Rect(0, 0, 60, 15), "", 1);
+    editor::registerEditorStreamTypes(types);
+    auto window = std::make_unique<editor::TextEditWindow>(ui::Rect(0, 0, 60, 15), "", 1);
     seed("fuzz_editor_streams", "edit_window", stored(types, *window));
 
     app.desktop->insert(std::move(window));
