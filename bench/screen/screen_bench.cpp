@@ -1,8 +1,11 @@
 // Bytes the renderer sends to the terminal, and the time it takes, for typical frames:
-// one changed cell, one changed line, and full redraws of an editor-like screen.
+// one changed cell, a character typed into or deleted from a line, one changed line, and
+// full redraws of an editor-like screen.
 
 #include <cstdio>
+#include <span>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -87,6 +90,49 @@ void BM_TypedCharacter(benchmark::State& state) {
     report(state, bytes);
 }
 BENCHMARK(BM_TypedCharacter);
+
+// Moves the cells of a row between from and to (one past the end) by shift columns, right
+// when positive, filling the cells left open with ch: typing into or deleting from a line
+// of text in the window.
+void shiftCells(Screen& s, int row, int from, int to, int shift, char ch, std::uint8_t attr) {
+    const std::span<const screen::Cell> line = s.row(row);
+    std::vector<screen::Cell> moved(line.begin() + from, line.begin() + to);
+    for (int c = from; c < to; ++c) {
+        const int src = c - shift;
+        moved[c - from] =
+            src >= from && src < to ? line[src] : screen::Cell{static_cast<std::uint8_t>(ch), attr};
+    }
+    s.writeCells(row, from, moved);
+}
+
+// A character typed in the middle of a line of text, which moves the rest of the line one
+// cell right, and then deleted again; the bytes of each frame are counted apart.
+void BM_CharacterInsertedAndDeleted(benchmark::State& state) {
+    Screen s(80, 25);
+    paintEditor(s, 0);
+    Renderer r;
+    std::string out;
+    r.render(s, out);
+    std::size_t inserted = 0;
+    std::size_t deleted = 0;
+    for (auto _ : state) {
+        shiftCells(s, 5, 10, 79, 1, 'x', 0x1E);
+        s.setCursor(5, 11);
+        out.clear();
+        r.render(s, out);
+        inserted += out.size();
+        shiftCells(s, 5, 10, 79, -1, ' ', 0x1E);
+        s.setCursor(5, 10);
+        out.clear();
+        r.render(s, out);
+        deleted += out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    const double n = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
+    state.counters["insert_bytes"] = static_cast<double>(inserted) / n;
+    state.counters["delete_bytes"] = static_cast<double>(deleted) / n;
+}
+BENCHMARK(BM_CharacterInsertedAndDeleted);
 
 void BM_OneChangedLine(benchmark::State& state) {
     Screen s(80, 25);

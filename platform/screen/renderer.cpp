@@ -21,6 +21,8 @@ constexpr std::size_t hiddenCursorFrameLimit = 160;
 constexpr int maxResentGap = 4;
 // A trailing blank run at least this long is cleared with CSI K (3 bytes) instead.
 constexpr int minEraseRun = 4;
+// The widest sideways move of a row's cells looked for: a typed or deleted character, a word.
+constexpr int maxShift = 8;
 
 bool isBlank(Cell c) {
     return c.ch == ' ' || c.ch == 0;
@@ -56,7 +58,7 @@ void Renderer::invalidate() {
 void Renderer::moveTo(int row, int col, std::string& out) {
     if (row == curRow && col == curCol)
         return;
-    if (row == curRow && curCol >= 0) {
+    if (row == curRow && curRow >= 0) {
         if (col == 0) {
             out += '\r';
         } else {
@@ -117,6 +119,189 @@ void Renderer::putCell(Cell cell, bool blinkBit, std::string& out) {
     out += cp437Utf8(cell.ch);
 }
 
+void Renderer::drawRow(int r, std::span<const Cell> want, Cell* have, bool blinkBit,
+                       std::string& out) {
+    const int cols = static_cast<int>(want.size());
+    // Start of the blank run of one attribute that ends the row.
+    int tail = cols;
+    while (tail > 0 && isBlank(want[tail - 1]) && want[tail - 1].attr == want[cols - 1].attr)
+        --tail;
+
+    // The last cell that differs; nothing after it is sent.
+    int last = cols - 1;
+    if (known)
+        while (last >= 0 && want[last] == have[last])
+            --last;
+
+    int c = 0;
+    while (c <= last) {
+        if (known && want[c] == have[c]) {
+            ++c;
+            continue;
+        }
+        moveTo(r, c, out);
+        while (c <= last) {
+            if (c >= tail && last - c + 1 >= minEraseRun) {
+                setPen(want[c].attr, blinkBit, out);
+                out += "\x1b[K";
+                for (int k = c; k < cols; ++k)
+                    have[k] = want[k];
+                c = cols;
+                break;
+            }
+            if (!known || want[c] != have[c]) {
+                putCell(want[c], blinkBit, out);
+                have[c] = want[c];
+                ++c;
+                continue;
+            }
+            // An unchanged gap: re-send it if it is short, of the pen's attribute, and
+            // followed by another change on this row; otherwise end the run.
+            int gap = 0;
+            while (c + gap < cols && want[c + gap] == have[c + gap])
+                ++gap;
+            if (c + gap > last || gap > maxResentGap)
+                break;
+            bool samePen = true;
+            for (int k = c; k < c + gap; ++k)
+                samePen = samePen && want[k].attr == want[c - 1].attr &&
+                          std::strlen(cp437Utf8(want[k].ch)) == 1;
+            if (!samePen)
+                break;
+            for (int k = c; k < c + gap; ++k)
+                putCell(want[k], blinkBit, out);
+            c += gap;
+        }
+        // With autowrap off the cursor sticks at the last column; its column is not
+        // certain there, so the next motion names one, but it stays on the row.
+        curCol = c >= cols ? -1 : c;
+    }
+}
+
+void Renderer::insertOrDelete(int r, int col, int count, std::uint8_t attr, Cell* have,
+                              std::string& out) {
+    const int cols = shownCols;
+    const int n = count > 0 ? count : -count;
+    setPen(attr, shownBlink, out);
+    moveTo(r, col, out);
+    out += "\x1b[";
+    if (n > 1)
+        appendNumber(out, n);
+    out += count > 0 ? '@' : 'P';
+    const Cell blank{' ', attr};
+    if (count > 0) {
+        for (int k = cols - 1; k >= col + n; --k)
+            have[k] = have[k - n];
+        for (int k = col; k < col + n; ++k)
+            have[k] = blank;
+    } else {
+        for (int k = col; k < cols - n; ++k)
+            have[k] = have[k + n];
+        for (int k = cols - n; k < cols; ++k)
+            have[k] = blank;
+    }
+    // Neither moves the cursor, which moveTo has left at col.
+}
+
+void Renderer::shiftRow(int r, int col, int end, int shift, std::uint8_t attr, Cell* have,
+                        std::string& out) {
+    const int n = shift > 0 ? shift : -shift;
+    if (end >= shownCols) {
+        insertOrDelete(r, col, shift, attr, have, out);
+    } else if (shift > 0) {
+        // The edge is first moved left over the cells that are to fall off; the insertion
+        // then pushes it back into place.
+        insertOrDelete(r, end - n, -n, attr, have, out);
+        insertOrDelete(r, col, n, attr, have, out);
+    } else {
+        insertOrDelete(r, col, -n, attr, have, out);
+        insertOrDelete(r, end - n, n, attr, have, out);
+    }
+}
+
+void Renderer::shiftIfShorter(int r, std::span<const Cell> want, Cell* have, bool blinkBit,
+                              std::string& out) {
+    const int cols = static_cast<int>(want.size());
+    int first = 0;
+    while (first < cols && want[first] == have[first])
+        ++first;
+    if (first + 1 >= cols)
+        return;
+    // The unchanged cells that end the row, which a shift may keep in place.
+    int edge = cols;
+    while (edge > first && want[edge - 1] == have[edge - 1])
+        --edge;
+
+    // The shift that puts the most cells where they belong, found by counting; it must gain
+    // more cells than its sequence costs bytes.
+    int bestGain = 2;
+    int shift = 0;
+    int end = cols;
+    for (int n = 1; n <= maxShift && first + n < cols; ++n) {
+        for (int s : {n, -n}) {
+            // The first cell kept must land where it belongs, or the shift gains nothing.
+            if (s > 0 ? want[first + n] != have[first] : want[first] != have[first + n])
+                continue;
+            for (int i = 0; i < (edge < cols ? 2 : 1); ++i) {
+                const int e = i == 0 ? cols : edge;
+                if (first + n >= e)
+                    continue;
+                int gain = 0;
+                for (int k = first; k < e; ++k) {
+                    const int from = k - s;
+                    gain += static_cast<int>(from >= first && from < e && want[k] == have[from]) -
+                            static_cast<int>(want[k] == have[k]);
+                }
+                if (gain > bestGain) {
+                    bestGain = gain;
+                    shift = s;
+                    end = e;
+                }
+            }
+        }
+    }
+    if (shift == 0)
+        return;
+
+    // It is tried on a copy of the row and of the terminal state, and its bytes counted
+    // against the plain update's.
+    const int savedFg = penFg, savedBg = penBg, savedBlink = penBlink;
+    const int savedRow = curRow, savedCol = curCol;
+    auto restore = [&] {
+        penFg = savedFg;
+        penBg = savedBg;
+        penBlink = savedBlink;
+        curRow = savedRow;
+        curCol = savedCol;
+    };
+    std::vector<Cell> trial(have, have + cols);
+    std::string bytes;
+    drawRow(r, want, trial.data(), blinkBit, bytes);
+    restore();
+    std::size_t best = bytes.size();
+    bool better = false;
+    std::uint8_t bestAttr = 0;
+    // Inserted blanks sit under the new cells, deleted ones where the shifted cells end:
+    // either they already are what is wanted there or they are overwritten with that pen.
+    const int n = shift > 0 ? shift : -shift;
+    const std::uint8_t attrs[2] = {want[first].attr, want[end - n].attr};
+    const int attrCount = shift > 0 || attrs[0] == attrs[1] ? 1 : 2;
+    for (int a = 0; a < attrCount; ++a) {
+        trial.assign(have, have + cols);
+        bytes.clear();
+        shiftRow(r, first, end, shift, attrs[a], trial.data(), bytes);
+        drawRow(r, want, trial.data(), blinkBit, bytes);
+        restore();
+        if (bytes.size() < best) {
+            best = bytes.size();
+            better = true;
+            bestAttr = attrs[a];
+        }
+    }
+    if (better)
+        shiftRow(r, first, end, shift, bestAttr, have, out);
+}
+
 void Renderer::render(const Screen& screen, std::string& out) {
     const int cols = screen.cols();
     const int rows = screen.rows();
@@ -144,62 +329,14 @@ void Renderer::render(const Screen& screen, std::string& out) {
     for (int r = 0; r < rows; ++r) {
         const std::span<const Cell> want = screen.row(r);
         Cell* have = &shown[static_cast<std::size_t>(r) * cols];
-        // Start of the blank run of one attribute that ends the row.
-        int tail = cols;
-        while (tail > 0 && isBlank(want[tail - 1]) && want[tail - 1].attr == want[cols - 1].attr)
-            --tail;
-
-        // The last cell that differs; nothing after it is sent.
-        int last = cols - 1;
-        if (known)
-            while (last >= 0 && want[last] == have[last])
-                --last;
-
-        int c = 0;
-        while (c <= last) {
-            if (known && want[c] == have[c]) {
-                ++c;
+        if (known) {
+            // Most rows of a frame are unchanged; one compare of the bytes passes them.
+            static_assert(sizeof(Cell) == 2);
+            if (std::memcmp(want.data(), have, want.size_bytes()) == 0)
                 continue;
-            }
-            moveTo(r, c, out);
-            while (c <= last) {
-                if (c >= tail && last - c + 1 >= minEraseRun) {
-                    setPen(want[c].attr, blinkBit, out);
-                    out += "\x1b[K";
-                    for (int k = c; k < cols; ++k)
-                        have[k] = want[k];
-                    c = cols;
-                    break;
-                }
-                if (!known || want[c] != have[c]) {
-                    putCell(want[c], blinkBit, out);
-                    have[c] = want[c];
-                    ++c;
-                    continue;
-                }
-                // An unchanged gap: re-send it if it is short, of the pen's attribute, and
-                // followed by another change on this row; otherwise end the run.
-                int gap = 0;
-                while (c + gap < cols && want[c + gap] == have[c + gap])
-                    ++gap;
-                if (c + gap > last || gap > maxResentGap)
-                    break;
-                bool samePen = true;
-                for (int k = c; k < c + gap; ++k)
-                    samePen = samePen && want[k].attr == want[c - 1].attr &&
-                              std::strlen(cp437Utf8(want[k].ch)) == 1;
-                if (!samePen)
-                    break;
-                for (int k = c; k < c + gap; ++k)
-                    putCell(want[k], blinkBit, out);
-                c += gap;
-            }
-            // With autowrap off the cursor sticks at the last column; its place is not
-            // certain there, so the next motion is absolute.
-            curCol = c >= cols ? -1 : c;
-            if (c >= cols)
-                curRow = -1;
+            shiftIfShorter(r, want, have, blinkBit, out);
         }
+        drawRow(r, want, have, blinkBit, out);
     }
     known = true;
 

@@ -5,6 +5,7 @@
 // the terminal device sends each frame with one write().
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,20 @@ private:
     void moveTo(int row, int col, std::string& out);
     void setPen(std::uint8_t attr, bool blinkBit, std::string& out);
     void putCell(Cell cell, bool blinkBit, std::string& out);
+    // Sends the cells of one row that differ from have, updating have.
+    void drawRow(int row, std::span<const Cell> want, Cell* have, bool blinkBit, std::string& out);
+    // Sends ICH (count > 0) or DCH (count < 0) of |count| characters at col of row and
+    // applies it to have: the blanks the terminal fills in are of attr, the pen it is set to.
+    void insertOrDelete(int row, int col, int count, std::uint8_t attr, Cell* have,
+                        std::string& out);
+    // Moves the cells of row from col to end (one past it) by shift columns on the terminal,
+    // right when positive; the cells from end on stay, a frame's right edge.
+    void shiftRow(int row, int col, int end, int shift, std::uint8_t attr, Cell* have,
+                  std::string& out);
+    // Where a row's change is its shown cells moved sideways, shifts them on the terminal
+    // first, if that and the cells still to send are fewer bytes than the plain update.
+    void shiftIfShorter(int row, std::span<const Cell> want, Cell* have, bool blinkBit,
+                        std::string& out);
 
     std::vector<Cell> shown; // what the terminal shows, row by row
     int shownCols = 0;

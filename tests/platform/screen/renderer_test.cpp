@@ -1,5 +1,6 @@
 #include "platform/screen/renderer.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ struct MiniTerminal {
     bool cursorVisible = true;
     int cursorShape = 0;
     bool sawBold = false;
+    int insertsAndDeletes = 0; // ICH and DCH seen
 
     MiniTerminal(int c, int r)
         : cols(c)
@@ -97,6 +99,27 @@ struct MiniTerminal {
             for (int c = col; c < cols; ++c)
                 at(row, c) = Glyph{" ", fg, bg, blink};
             break;
+        case '@': {
+            // ICH as xterm does it: blanks at the cursor, the rest of the line moves right
+            // and its end falls off; the cursor stays.
+            const int count = std::min(arg(0, 1), cols - col);
+            ++insertsAndDeletes;
+            for (int c = cols - 1; c >= col + count; --c)
+                at(row, c) = at(row, c - count);
+            for (int c = col; c < col + count; ++c)
+                at(row, c) = Glyph{" ", fg, bg, blink};
+            break;
+        }
+        case 'P': {
+            // DCH: the rest of the line moves left onto the cursor, blanks fill its end.
+            const int count = std::min(arg(0, 1), cols - col);
+            ++insertsAndDeletes;
+            for (int c = col; c < cols - count; ++c)
+                at(row, c) = at(row, c + count);
+            for (int c = cols - count; c < cols; ++c)
+                at(row, c) = Glyph{" ", fg, bg, blink};
+            break;
+        }
         case 'm':
             if (n.empty())
                 n.push_back(0);
@@ -172,6 +195,20 @@ struct MiniTerminal {
         EXPECT_FALSE(sawBold);
     }
 };
+
+// Moves a row's cells from col on by shift columns (right when positive), filling the cells
+// left open with ch in attr, as typing or deleting in a line of text does.
+void shiftRow(Screen& s, int row, int col, int shift, std::uint8_t attr, std::uint8_t ch) {
+    const std::span<const Cell> line = s.row(row);
+    std::vector<Cell> cells(line.begin(), line.end());
+    const int cols = s.cols();
+    std::vector<Cell> moved = cells;
+    for (int c = col; c < cols; ++c) {
+        const int from = c - shift;
+        moved[c] = from >= col && from < cols ? cells[from] : Cell{ch, attr};
+    }
+    s.writeCells(row, 0, moved);
+}
 
 std::string frame(Renderer& r, const Screen& s) {
     std::string out;
@@ -250,9 +287,14 @@ TEST(Renderer, RandomChangesAlwaysShowTheScreen) {
             const int row = static_cast<int>(rng() % 8);
             const int col = static_cast<int>(rng() % 30);
             const auto attr = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() : 0x1E);
-            switch (rng() % 4) {
+            switch (rng() % 6) {
             case 0:
                 s.fillChar(row, col, static_cast<int>(rng() % 40), ' ', attr);
+                break;
+            case 4:
+            case 5:
+                shiftRow(s, row, col, static_cast<int>(rng() % 19) - 9, attr,
+                         static_cast<std::uint8_t>(rng() % 3 ? 'a' + rng() % 26 : rng()));
                 break;
             case 1:
                 s.setAttr(row, col, static_cast<int>(rng() % 10), attr);
@@ -276,6 +318,7 @@ TEST(Renderer, RandomChangesAlwaysShowTheScreen) {
         if (testing::Test::HasFatalFailure())
             return;
     }
+    EXPECT_GT(t.insertsAndDeletes, 20) << "rows moved sideways are shifted on the terminal";
 }
 
 TEST(Renderer, TypingOneCharacterIsAFewBytes) {
@@ -293,6 +336,62 @@ TEST(Renderer, TypingOneCharacterIsAFewBytes) {
     const std::string far = frame(r, s);
     EXPECT_LE(far.size(), 20u) << far.size();
     EXPECT_EQ(far.find("\x1b[?2026"), std::string::npos);
+}
+
+// A character typed into or deleted from a line of text moves the rest of the line: the
+// terminal shifts what it shows instead of being sent all of it again.
+TEST(Renderer, CharactersMovedSidewaysAreShiftedNotResent) {
+    const std::string text = "The quick brown fox jumps over the lazy dog and runs on.";
+    const std::string boxes = "\xc4\xc4\xc2\xc4\xc4\xb3 \xb0\xb1\xb2 \xc4\xc1\xc4 box and shade";
+    struct Case {
+        const char* name;
+        std::string before, after;
+        int col;              // where the text starts
+        std::uint8_t newAttr; // the attribute of the typed character
+        int cursorCol;
+        const char* sequence;
+        std::size_t maxBytes;
+    };
+    const Case cases[] = {
+        {"typed", text, text.substr(0, 10) + "X" + text.substr(10), 2, 0x1E, 13, "\x1b[@X", 46},
+        {"deleted", text, text.substr(0, 10) + text.substr(11), 2, 0x1E, 12, "\x1b[P", 46},
+        {"word deleted", text, text.substr(0, 10) + text.substr(16), 2, 0x1E, 12, "\x1b[6P", 52},
+        {"space typed", text, text.substr(0, 10) + " " + text.substr(10), 2, 0x1E, 13, "\x1b[@",
+         46},
+        {"other colour", text, text.substr(0, 10) + "X" + text.substr(10), 2, 0x4F, 13, "\x1b[@X",
+         50},
+        {"glyphs", boxes, boxes.substr(0, 4) + "\xdb" + boxes.substr(4), 2, 0x1E, 7, "\x1b[@", 52},
+        // The text runs into the last column: its last cell falls off.
+        {"to the last column", text, text.substr(0, 40) + "Y" + text.substr(40), 24, 0x1E, 65,
+         "\x1b[@Y", 14},
+        {"deleted to the last column", text, text.substr(0, 40) + text.substr(41), 24, 0x1E, 64,
+         "\x1b[P", 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen s(80, 5);
+        s.clear(0x17);
+        s.writeText(2, 0, "\xba", 0x1F);
+        s.fillChar(2, 1, 79, ' ', 0x1E);
+        s.writeText(2, c.col, c.before, 0x1E);
+        const bool border = c.col + static_cast<int>(c.before.size()) < 79;
+        if (border)
+            s.writeText(2, 79, "\xb1", 0x31);
+        s.setCursor(2, c.col + 10);
+        Renderer r;
+        MiniTerminal t(80, 5);
+        t.feed(frame(r, s));
+        s.fillChar(2, c.col, 80 - c.col - border, ' ', 0x1E);
+        s.writeText(2, c.col, c.after, 0x1E);
+        if (c.after.size() > c.before.size())
+            s.setAttr(2, c.col + 10, 1, c.newAttr);
+        s.setCursor(2, c.cursorCol);
+        const std::string out = frame(r, s);
+        t.feed(out);
+        t.expectShows(s);
+        EXPECT_NE(out.find(c.sequence), std::string::npos) << out;
+        EXPECT_LE(out.size(), c.maxBytes) << out;
+    }
 }
 
 TEST(Renderer, CursorHiddenWhileDrawingWithoutSynchronizedOutput) {
