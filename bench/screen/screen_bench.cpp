@@ -48,9 +48,9 @@ void report(benchmark::State& state, std::size_t totalBytes) {
         state.iterations() ? static_cast<double>(totalBytes) / state.iterations() : 0.0;
 }
 
-// A cell away from the cursor (a clock tick, a flag in the status line): the renderer has to
-// go there and put the cursor back.
-void BM_OneChangedCell(benchmark::State& state) {
+// Draws the editor-like screen once, then one frame after each change(screen, frame number),
+// and reports the bytes of a frame.
+template <class Change> void measureFrames(benchmark::State& state, Change change) {
     Screen s(80, 25);
     paintEditor(s, 0);
     Renderer r;
@@ -59,7 +59,7 @@ void BM_OneChangedCell(benchmark::State& state) {
     std::size_t bytes = 0;
     int i = 0;
     for (auto _ : state) {
-        s.writeText(24, 70, (i++ & 1) ? "*" : " ", 0x70);
+        change(s, i++);
         out.clear();
         r.render(s, out);
         bytes += out.size();
@@ -67,27 +67,20 @@ void BM_OneChangedCell(benchmark::State& state) {
     }
     report(state, bytes);
 }
+
+// A cell away from the cursor (a clock tick, a flag in the status line): the renderer has to
+// go there and put the cursor back.
+void BM_OneChangedCell(benchmark::State& state) {
+    measureFrames(state, [](Screen& s, int i) { s.writeText(24, 70, (i & 1) ? "*" : " ", 0x70); });
+}
 BENCHMARK(BM_OneChangedCell);
 
 // A character typed at the cursor, which moves on by one.
 void BM_TypedCharacter(benchmark::State& state) {
-    Screen s(80, 25);
-    paintEditor(s, 0);
-    Renderer r;
-    std::string out;
-    r.render(s, out);
-    std::size_t bytes = 0;
-    int i = 0;
-    for (auto _ : state) {
+    measureFrames(state, [](Screen& s, int i) {
         s.writeText(5, 10 + (i & 31), ((i >> 5) & 1) ? "a" : "b", 0x1E);
         s.setCursor(5, 11 + (i & 31));
-        ++i;
-        out.clear();
-        r.render(s, out);
-        bytes += out.size();
-        benchmark::DoNotOptimize(out.data());
-    }
-    report(state, bytes);
+    });
 }
 BENCHMARK(BM_TypedCharacter);
 
@@ -135,26 +128,14 @@ void BM_CharacterInsertedAndDeleted(benchmark::State& state) {
 BENCHMARK(BM_CharacterInsertedAndDeleted);
 
 void BM_OneChangedLine(benchmark::State& state) {
-    Screen s(80, 25);
-    paintEditor(s, 0);
-    Renderer r;
-    std::string out;
-    r.render(s, out);
-    std::size_t bytes = 0;
-    int i = 0;
-    for (auto _ : state) {
+    measureFrames(state, [](Screen& s, int i) {
         // Every cell of the line's text changes, as when a line is retyped or scrolled.
         s.writeText(7, 2,
-                    (i++ & 1)
+                    (i & 1)
                         ? "The quick brown fox jumps over the lazy dog, and then it sleeps a while."
                         : "Pack my box with five dozen liquor jugs; sphinx of black quartz, judge!",
                     0x1E);
-        out.clear();
-        r.render(s, out);
-        bytes += out.size();
-        benchmark::DoNotOptimize(out.data());
-    }
-    report(state, bytes);
+    });
 }
 BENCHMARK(BM_OneChangedLine);
 
@@ -186,24 +167,12 @@ BENCHMARK(BM_FullRedraw200x60);
 
 // Every cell changes between two frames (a scrolled window of text), without invalidating.
 void BM_ScrolledWindow80x25(benchmark::State& state) {
-    Screen s(80, 25);
-    paintEditor(s, 0);
-    Renderer r;
-    std::string out;
-    r.render(s, out);
-    std::size_t bytes = 0;
-    int i = 0;
-    for (auto _ : state) {
+    measureFrames(state, [](Screen& s, int i) {
         s.scrollUp(Rect{2, 1, 21, 78}, 1, 0x1E);
         char line[64];
-        std::snprintf(line, sizeof line, "Line %d of the text, with words in it.", i++);
+        std::snprintf(line, sizeof line, "Line %d of the text, with words in it.", i);
         s.writeText(22, 2, line, 0x1E);
-        out.clear();
-        r.render(s, out);
-        bytes += out.size();
-        benchmark::DoNotOptimize(out.data());
-    }
-    report(state, bytes);
+    });
 }
 BENCHMARK(BM_ScrolledWindow80x25);
 
