@@ -275,36 +275,27 @@ cp "$bin"/*.SPL "$work/dict/"
 
 # ---- table
 ratio() { awk -v p="$1" -v o="$2" 'BEGIN { if (o + 0 > 0 && p != "n/a") printf "%.2fx", p / o; else print "-" }'; }
-row() { # row LABEL KEY PROGRAMS... : values, then the peers' ratios to ours
-    local label=$1 key=$2
-    shift 2
+# rowWith lower|higher LABEL KEY PROGRAMS...: values, then each peer's ratio to ours, so that
+# above 1.00x we are ahead (peer / ours where less is better, ours / peer where more is).
+rowWith() {
+    local better=$1 label=$2 key=$3
+    shift 3
     local ours=${result[$1.$key]}
     printf "| %-50s |" "$label"
     for p in "$@"; do
         local v=${result[$p.$key]:-n/a}
         if [ "$p" = "$1" ]; then
             printf " %s |" "$v"
-        else
+        elif [ "$better" = lower ]; then
             printf " %s (%s) |" "$v" "$(ratio "$v" "$ours")"
-        fi
-    done
-    echo
-}
-rowHigh() { # the same, for figures where more is better: ratio ours / peer
-    local label=$1 key=$2
-    shift 2
-    local ours=${result[$1.$key]}
-    printf "| %-50s |" "$label"
-    for p in "$@"; do
-        local v=${result[$p.$key]:-n/a}
-        if [ "$p" = "$1" ]; then
-            printf " %s |" "$v"
         else
             printf " %s (%s) |" "$v" "$(ratio "$ours" "$v")"
         fi
     done
     echo
 }
+row() { rowWith lower "$@"; }
+rowHigh() { rowWith higher "$@"; }
 rowPlain() { # values alone, where neither more nor less is better
     local label=$1 key=$2
     shift 2
