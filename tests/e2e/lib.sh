@@ -44,8 +44,17 @@ e2e_start() {
     local cols=$1 rows=$2
     shift 2
     mkdir -p "$E2E_DIR/work"
-    tmux -S "$E2E_SOCK" -f /dev/null new-session -d -s "$E2E_TARGET" -x "$cols" -y "$rows" \
-        -c "$E2E_DIR/work" "env TERM=xterm-256color $*; echo \"[exit \$?]\"; sleep 600"
+    # A tmux server that is just starting on a busy machine now and then dies at once
+    # ("server exited unexpectedly"); nothing has run yet then, so starting again is safe.
+    local try
+    for try in 1 2 3; do
+        tmux -S "$E2E_SOCK" -f /dev/null new-session -d -s "$E2E_TARGET" -x "$cols" -y "$rows" \
+            -c "$E2E_DIR/work" "env TERM=xterm-256color $*; echo \"[exit \$?]\"; sleep 600" &&
+            break
+        [ "$try" -lt 3 ] || e2e_fail "tmux would not start"
+        tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
+        sleep 0.3
+    done
     tmux -S "$E2E_SOCK" set-option -t "$E2E_TARGET" remain-on-exit on >/dev/null
 }
 
