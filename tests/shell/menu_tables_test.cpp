@@ -122,7 +122,7 @@ TEST(MenuTables, HelpReadmeAndManualSayWhatTheKeysDo) {
                 c = ' ';
         return text;
     };
-    for (const char* name : {"help/quibren.txt", "README.md"}) {
+    for (const char* name : {"help/quibren.txt", "README.md", "man/quibren.1"}) {
         SCOPED_TRACE(name);
         const std::string text = read(name);
         ASSERT_FALSE(text.empty());
