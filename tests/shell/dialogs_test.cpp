@@ -117,6 +117,28 @@ TEST_F(Dialogs, SettingDialogShowsTheValueAndTakesThreeCharacters) {
     EXPECT_TRUE(shows("Def Right Margin"));
 }
 
+// Each setting dialog's title stands clear of the close icon, a blank on either side.
+TEST_F(Dialogs, SettingDialogTitlesKeepABlankAfterTheCloseIcon) {
+    struct Case {
+        std::uint16_t code;
+        const char* title;
+    };
+    const Case cases[] = {{editor::dlgRightMargin, "Page Right Margin"},
+                          {editor::dlgTopPrintMargin, "Top Print Margin"},
+                          {editor::dlgLeftPrintMargin, "Left Print Margin"},
+                          {editor::dlgDefaultRightMargin, "Def Right Margin"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        editor::ShortString<3> text;
+        device.pushKey(screen::kbEsc);
+        EXPECT_EQ(shell::editorDialog(c.code, &text), ui::cmCancel);
+        const int y = rowOf(c.title);
+        ASSERT_GE(y, 0);
+        EXPECT_NE(row(y).find("[\xFE] " + std::string(c.title) + " \xCD"), std::string::npos)
+            << row(y);
+    }
+}
+
 TEST_F(Dialogs, MessagesAndQuestions) {
     struct Case {
         std::uint16_t code;
