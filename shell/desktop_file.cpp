@@ -49,6 +49,15 @@ bool desktopInUse() {
     return shellState().desktopEnabled && !desktopName().empty();
 }
 
+// A desktop file that is there but cannot be read has had its own box. At start-up it still
+// counts as the desktop the user asked for: the About box, queued only when nothing was opened,
+// would otherwise stand modal in front of the empty desktop the user is left with, and swallow
+// the keys meant for it (Alt+X among them).
+void noteDesktopAttempt() {
+    if (shellState().autoLoadCount == 0)
+        shellState().autoLoadCount = 1;
+}
+
 } // namespace
 
 void setDesktopMessageBox(DesktopMessageBox box) {
@@ -149,11 +158,14 @@ void loadDesktop(ui::Application& app) {
     if (app.lowMemory()) {
         app.outOfMemory();
     } else if (!in.ok()) {
+        noteDesktopAttempt();
         showError(ui::formatMessage(desktopOpenErrorText, name));
     } else {
         readDesktop(app, in);
-        if (!in.ok())
+        if (!in.ok()) {
+            noteDesktopAttempt();
             showError(desktopReadErrorText);
+        }
     }
     in.close();
 }
