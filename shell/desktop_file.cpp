@@ -29,11 +29,12 @@ ui::Window* clipboard = nullptr;
 std::function<void()> disposeOperation;
 std::function<void()> createOperation;
 
-void showError(const std::string& text) {
+// The name goes in as the box's argument: a long path then keeps its end in view.
+void showError(const char* text, const std::string& name = std::string()) {
     if (messageBox != nullptr)
-        messageBox(text);
+        messageBox(ui::formatMessage(text, name));
     else
-        (void)ui::MessageBox(text, ui::mfError | ui::mfOKButton);
+        (void)ui::MessageBox(text, name, ui::mfError | ui::mfOKButton);
 }
 
 bool isFile(const std::string& path) {
@@ -159,7 +160,7 @@ void loadDesktop(ui::Application& app) {
         app.outOfMemory();
     } else if (!in.ok()) {
         noteDesktopAttempt();
-        showError(ui::formatMessage(desktopOpenErrorText, name));
+        showError(desktopOpenErrorText, name);
     } else {
         readDesktop(app, in);
         if (!in.ok()) {
@@ -208,7 +209,7 @@ void saveDesktop(ui::Application& app) {
     if (written && std::rename(temporary, name.c_str()) == 0)
         return;
     (void)dos::deleteFile(temporary); // the old desktop file stays as it was
-    showError(ui::formatMessage(desktopCreateErrorText, name));
+    showError(desktopCreateErrorText, name);
 }
 
 } // namespace shell
