@@ -16,6 +16,7 @@
 #include "editor/text_file.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_replace.h"
+#include "platform/screen/signals.h"
 #include "platform/screen/terminal.h"
 #include "platform/ui/application.h"
 #include "platform/ui/group.h"
@@ -309,9 +310,7 @@ std::vector<std::string> lastRescuedNames() {
 }
 
 void installLastWords() {
-    // Past a file size limit a write fails with EFBIG like any other failed write, instead of
-    // the signal ending the program with the terminal raw and the text gone.
-    std::signal(SIGXFSZ, SIG_IGN);
+    screen::ignoreFileSizeSignal();
     screen::Terminal::setLastWords([](int) { (void)writeRescueFiles(); });
 }
 

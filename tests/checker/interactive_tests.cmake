@@ -23,7 +23,7 @@ endif()
 
 # Whole runs in tmux with the built dictionaries.
 if(TARGET tarnwick)
-    foreach(run correct quit options errors resize hangup)
+    foreach(run correct quit options errors resize hangup signals)
         quibren_e2e(tarnwick_${run} tarnwick_${run}.sh)
     endforeach()
 endif()
