@@ -112,10 +112,7 @@ LoadResult loadTextFile(const std::string& path, std::string& bytes, LineEnds& e
 }
 
 std::string backupNameOf(const std::string& path) {
-    char backup[dos::maxPath + 1];
-    if (dos::replaceExtension(path.c_str(), "BAK", backup, sizeof backup) != 0 || path == backup)
-        return std::string();
-    return backup;
+    return dos::backupNameFor(path);
 }
 
 SaveResult saveTextFile(const std::string& path, std::string_view first, std::string_view second,

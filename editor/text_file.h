@@ -54,8 +54,8 @@ enum class SaveResult {
                   // place; the old file and its ".BAK" copy are as they were
 };
 
-// The ".BAK" name of path: its extension replaced, or added when it has none. Empty when the
-// result would be path itself or would not fit a path.
+// The ".BAK" name of path, as a save makes it: its extension replaced, or added when it has
+// none. Empty when the result would be path itself or would not fit a path.
 std::string backupNameOf(const std::string& path);
 
 // Writes first then second (the text before and after the editor's gap) as path. With

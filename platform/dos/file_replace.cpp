@@ -193,13 +193,6 @@ bool folderTakesFiles(const std::string& dir) {
     return ::access(dir.empty() ? "." : dir.c_str(), W_OK | X_OK) == 0;
 }
 
-std::string backupNameFor(const std::string& target) {
-    char backup[PATH_MAX];
-    if (replaceExtension(target.c_str(), "BAK", backup, sizeof backup) != 0 || target == backup)
-        return std::string();
-    return backup;
-}
-
 // Copies the file at fromFd into toFd, from the start.
 bool copyBytes(int fromFd, int toFd) {
     char* buffer = new (std::nothrow) char[copyChunk];
@@ -442,6 +435,13 @@ std::uint16_t replaceInPlace(const std::string& target, const struct stat& old, 
 }
 
 } // namespace
+
+std::string backupNameFor(const std::string& target) {
+    char backup[PATH_MAX];
+    if (replaceExtension(target.c_str(), "BAK", backup, sizeof backup) != 0 || target == backup)
+        return std::string();
+    return backup;
+}
 
 FileStamp fileStampOf(const char* path) {
     FileStamp stamp;

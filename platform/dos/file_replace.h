@@ -74,6 +74,11 @@ struct ReplaceReport {
     bool inPlace = false;    // written over the old bytes rather than by a rename
 };
 
+// The backup name of a file: its extension replaced by "BAK", or added when it has none (a
+// name's leading dot starts no extension). Empty when that would be the name itself or would
+// not fit a path.
+std::string backupNameFor(const std::string& target);
+
 // Replaces the contents of path (which may not exist yet: a new file gets the permission bits
 // 0666 less the umask). The backup, with BackupRule BestEffort or Required, is the target's
 // name with the extension "BAK" (a file already named so gets none).
