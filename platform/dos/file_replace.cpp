@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <new>
 
 #include <fcntl.h>
@@ -75,7 +76,6 @@ public:
     ~Source() {
         if (fd >= 0)
             (void)::close(fd); // read only
-        delete[] buffer;
     }
 
     std::uint16_t open() {
@@ -90,7 +90,7 @@ public:
         if (!S_ISREG(st.st_mode))
             return fail(errAccessDenied);
         size = st.st_size;
-        buffer = new (std::nothrow) char[copyChunk];
+        buffer.reset(new (std::nothrow) char[copyChunk]);
         return buffer == nullptr ? fail(errNotEnoughMemory) : 0;
     }
 
@@ -108,14 +108,14 @@ public:
         if (::lseek(fd, 0, SEEK_SET) != 0)
             return false;
         for (;;) {
-            const ssize_t n = ::read(fd, buffer, copyChunk);
+            const ssize_t n = ::read(fd, buffer.get(), copyChunk);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
                 return false;
             if (n == 0)
                 return true;
-            if (!put(buffer, static_cast<std::size_t>(n)))
+            if (!put(buffer.get(), static_cast<std::size_t>(n)))
                 return false;
         }
     }
@@ -123,7 +123,7 @@ public:
 private:
     const NewContents& contents;
     int fd = -1;
-    char* buffer = nullptr;
+    std::unique_ptr<char[]> buffer;
     off_t size = 0;
 };
 
@@ -195,24 +195,22 @@ bool folderTakesFiles(const std::string& dir) {
 
 // Copies the file at fromFd into toFd, from the start.
 bool copyBytes(int fromFd, int toFd) {
-    char* buffer = new (std::nothrow) char[copyChunk];
+    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[copyChunk]);
     if (buffer == nullptr) {
         errno = ENOMEM;
         return false;
     }
-    bool ok = ::lseek(fromFd, 0, SEEK_SET) == 0;
-    while (ok) {
-        const ssize_t n = ::read(fromFd, buffer, copyChunk);
+    if (::lseek(fromFd, 0, SEEK_SET) != 0)
+        return false;
+    for (;;) {
+        const ssize_t n = ::read(fromFd, buffer.get(), copyChunk);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        ok = writeAll(toFd, buffer, static_cast<std::size_t>(n));
+        if (n <= 0)
+            return n == 0;
+        if (!writeAll(toFd, buffer.get(), static_cast<std::size_t>(n)))
+            return false;
     }
-    delete[] buffer;
-    return ok;
 }
 
 // Puts the previous contents of target under the backup name. A second hard link costs no room
