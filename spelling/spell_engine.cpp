@@ -13,8 +13,7 @@ namespace {
 // ever read; a read-only supplemental one still answers lookups, and an addition to it fails
 // with the error of its lock or write.
 std::uint8_t OpenModeFor(const char* path) {
-    std::uint8_t attributes = 0;
-    if (dos::getAttributes(path, attributes) == 0 && (attributes & dos::attrReadOnly) != 0)
+    if (!dos::mayWrite(path))
         return dos::openRead | dos::shareDenyNone;
     return openShared;
 }
