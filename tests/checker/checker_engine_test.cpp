@@ -22,9 +22,9 @@ namespace fs = std::filesystem;
 using test_support::readFile;
 
 TEST(CheckerWithEngine, ReplaceEditAndAdd) {
-    char pattern[] = "/tmp/checker-engine.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path directory = pattern;
+    test_support::TempDir temp;
+    const fs::path directory = temp.path;
+    ASSERT_FALSE(directory.empty());
     fs::current_path(directory);
     const fs::path binDirectory = QUIBREN_BIN_DIR;
     // A copy, so the build's own supplemental dictionary never changes.
@@ -59,7 +59,6 @@ TEST(CheckerWithEngine, ReplaceEditAndAdd) {
     EXPECT_NE(readFile(directory / "AUX.SPL").find("ZORBIX"), std::string::npos);
     EXPECT_TRUE(port.NoKeysLeft());
     fs::current_path("/");
-    fs::remove_all(directory);
 }
 
 } // namespace
