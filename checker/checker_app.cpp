@@ -12,6 +12,7 @@
 #include "checker/error_box.h"
 #include "checker/summary.h"
 #include "checker/toolkit.h"
+#include "checker/work_files.h"
 #include "platform/dos/dos.h"
 
 namespace checker {
@@ -85,7 +86,17 @@ int RunChecker(const std::vector<std::string>& arguments, VideoPort& port,
         settings.colours = monochromeColours;
     const ColourSettings& colours = settings.colours;
 
-    if (IsRegularFile(settings.FileName)) {
+    int exitCode = 0;
+    std::string problem;
+    if (!IsRegularFile(settings.FileName)) {
+        BottomLineMessage(kit, "Can NOT find file - " + settings.FileName, true, true);
+    } else if (std::uint16_t code = CheckRewrite(settings.FileName, settings.MakeBackup, problem);
+               code != 0) {
+        // Said before the first word, not after a whole session whose corrections would have
+        // nowhere to go.
+        BottomLineMessage(kit, problem + settings.FileName, true, true);
+        exitCode = code;
+    } else {
         OpenedDictionaries opened = services.openDictionaries(
             settings.masterName + ";" + settings.namesName, settings.supplementalName);
         if (!opened.dictionary) {
@@ -109,13 +120,11 @@ int RunChecker(const std::vector<std::string>& arguments, VideoPort& port,
             ShowSummary(kit, settings, scan.statistics, GatherSummaryFacts(settings.FileName));
         kit.CloseAllWindows(false);
         dictionary.reset();
-    } else {
-        BottomLineMessage(kit, "Can NOT find file - " + settings.FileName, true, true);
     }
     kit.ShowCursor();
     openDictionary = nullptr;
     SetCurrentToolkit(nullptr);
-    return 0;
+    return exitCode;
 }
 
 } // namespace checker
