@@ -13,6 +13,7 @@
 #include "checker/summary.h"
 #include "checker/toolkit.h"
 #include "platform/dos/dos.h"
+#include "spelling/personal_dictionary.h"
 
 namespace checker {
 
@@ -86,8 +87,18 @@ int RunChecker(const std::vector<std::string>& arguments, VideoPort& port,
     const ColourSettings& colours = settings.colours;
 
     if (IsRegularFile(settings.FileName)) {
+        // A user dictionary that was found rather than named gives way to the user's own when
+        // this user may not write it; with none found at all the run goes on without one, and
+        // the first addition makes the user's own.
+        std::string personal;
+        if (!settings.supplementalNamed) {
+            const spelling::UserDictionaryChoice user =
+                spelling::ChooseUserDictionary(ExistingFile(settings.supplementalName));
+            settings.supplementalName = user.open;
+            personal = user.personal;
+        }
         OpenedDictionaries opened = services.openDictionaries(
-            settings.masterName + ";" + settings.namesName, settings.supplementalName);
+            settings.masterName + ";" + settings.namesName, settings.supplementalName, personal);
         if (!opened.dictionary) {
             SetDescriptionHook(EngineCodeText);
             SetErrorContext(opened.errorName, "Correct and Retry");
