@@ -94,23 +94,37 @@ SaveResult saveInPlace(const std::string& path, std::string_view first, std::str
 
 } // namespace
 
-LoadResult loadTextFile(const std::string& path, std::string& bytes) {
+namespace {
+
+LoadResult readWholeFile(const std::string& path, std::string& bytes, LoadProblem& problem) {
     bytes.clear();
+    problem = LoadProblem{};
     // Non-blocking, so that a named pipe or a device does not hang the open; only regular
     // files are read.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    if (fd < 0) {
         // Only a file that is not there is a new text; an unreadable one opened empty would be
         // overwritten with nothing by the first save.
-        return errno == ENOENT || errno == ENOTDIR ? LoadResult::NewFile : LoadResult::ReadFailed;
+        if (errno == ENOENT || errno == ENOTDIR)
+            return LoadResult::NewFile;
+        problem.error = errno;
+        return LoadResult::ReadFailed;
+    }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        problem.error = errno;
+        ::close(fd);
+        return LoadResult::ReadFailed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        problem.error = S_ISDIR(st.st_mode) ? EISDIR : 0;
         ::close(fd);
         return LoadResult::ReadFailed;
     }
     (void)::fcntl(fd, F_SETFL, 0); // a regular file: ordinary reads from here on
     if (st.st_size > static_cast<off_t>(maxTextFileSize)) {
         ::close(fd);
+        problem.fileSize = static_cast<std::uint64_t>(st.st_size);
         return LoadResult::TooLarge;
     }
     bytes.resize(static_cast<std::size_t>(st.st_size));
@@ -120,6 +134,7 @@ LoadResult loadTextFile(const std::string& path, std::string& bytes) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
+            problem.error = errno;
             ::close(fd);
             bytes.clear();
             return LoadResult::ReadFailed;
@@ -133,9 +148,22 @@ LoadResult loadTextFile(const std::string& path, std::string& bytes) {
     return LoadResult::Loaded;
 }
 
+} // namespace
+
+LoadResult loadTextFile(const std::string& path, std::string& bytes) {
+    LoadProblem problem;
+    return readWholeFile(path, bytes, problem);
+}
+
 LoadResult loadTextFile(const std::string& path, std::string& bytes, LineEnds& ends) {
+    LoadProblem problem;
+    return loadTextFile(path, bytes, ends, problem);
+}
+
+LoadResult loadTextFile(const std::string& path, std::string& bytes, LineEnds& ends,
+                        LoadProblem& problem) {
     ends = LineEnds::Lf;
-    LoadResult r = loadTextFile(path, bytes);
+    LoadResult r = readWholeFile(path, bytes, problem);
     if (r != LoadResult::Loaded || bytes.find('\r') != std::string::npos) {
         if (r == LoadResult::Loaded)
             ends = LineEnds::AsStored;
@@ -145,6 +173,8 @@ LoadResult loadTextFile(const std::string& path, std::string& bytes, LineEnds& e
     for (char c : bytes)
         lfs += c == '\n';
     if (bytes.size() + lfs > maxTextFileSize) {
+        problem.fileSize = bytes.size();
+        problem.textSize = bytes.size() + lfs;
         bytes.clear();
         return LoadResult::TooLarge;
     }

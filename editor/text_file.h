@@ -21,6 +21,15 @@ enum class LoadResult {
 
 LoadResult loadTextFile(const std::string& path, std::string& bytes);
 
+// Why a load gave no text, for the message that tells the user.
+struct LoadProblem {
+    int error = 0;              // ReadFailed: the errno of the step that failed, EISDIR for a
+                                // directory; 0 for a device, pipe or socket, which is never read
+    std::uint64_t fileSize = 0; // TooLarge: the file's size in bytes
+    std::uint64_t textSize = 0; // TooLarge: the bytes its text needs (a CR added to each LF when
+                                // the file has no CR); 0 when the file was too large to count
+};
+
 // How a file's lines end on disk. The editor's text ends each line with CR LF; most files on
 // this system end them with LF alone, and those are given CR LF on the way in and have them
 // taken back on the way out, so that a file keeps its line ends byte for byte.
@@ -32,6 +41,10 @@ enum class LineEnds : std::uint8_t {
 // As above, and a file with no CR gets each LF turned into CR LF; ends says which was done. A
 // file whose text would then be over maxTextFileSize is TooLarge. A new file is Lf.
 LoadResult loadTextFile(const std::string& path, std::string& bytes, LineEnds& ends);
+
+// As above, and problem says why when the result is TooLarge or ReadFailed.
+LoadResult loadTextFile(const std::string& path, std::string& bytes, LineEnds& ends,
+                        LoadProblem& problem);
 
 enum class SaveResult {
     Saved,

@@ -185,8 +185,9 @@ std::uint16_t renameFile(const char* from, const char* to);
 std::uint16_t makeDirectory(const char* path);
 std::uint16_t removeDirectory(const char* path);
 
-// Attribute bits as DOS had them. Read-only: not writable by this user. Hidden: the name begins
-// with ".". Directory: a directory. Archive: a regular file. System and volume label: never.
+// Attribute bits as DOS had them, the same for every user. Read-only: no write permission for
+// anyone, or a file system mounted read-only. Hidden: the name begins with ".". Directory: a
+// directory. Archive: a regular file. System and volume label: never.
 constexpr std::uint8_t attrReadOnly = 0x01;
 constexpr std::uint8_t attrHidden = 0x02;
 constexpr std::uint8_t attrSystem = 0x04;
@@ -196,6 +197,9 @@ constexpr std::uint8_t attrArchive = 0x20;
 constexpr std::uint8_t attrAll = 0x3F;
 
 std::uint16_t getAttributes(const char* path, std::uint8_t& attributes);
+// Whether this user may write the file now. Unlike the read-only attribute this is an access
+// right: root may write a read-only file, and another user's file may be closed to this one.
+bool mayWrite(const char* path);
 // Only the read-only bit has an effect: set, it removes every write permission; clear, it gives
 // the owner write permission back. Hidden, system and archive are accepted and ignored, since
 // they follow from the name and the type; directory or volume bits give errAccessDenied.

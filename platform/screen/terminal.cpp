@@ -416,6 +416,7 @@ Screen& Terminal::screen() {
 Event Terminal::poll(int timeoutMs) {
     const std::uint64_t start = monotonicMs();
     const std::uint8_t shiftBefore = impl->decoder.shiftState(start);
+    bool lookedAtTimeUp = false;
     for (;;) {
         // Signals first: they change what everything else means. Each is kept until it has
         // been told, so two arriving together are both heard.
@@ -466,9 +467,17 @@ Event Terminal::poll(int timeoutMs) {
         int wait = -1;
         if (timeoutMs >= 0) {
             const std::uint64_t elapsed = now - start;
-            if (elapsed >= static_cast<std::uint64_t>(timeoutMs))
-                return Event{};
-            wait = static_cast<int>(static_cast<std::uint64_t>(timeoutMs) - elapsed);
+            if (elapsed >= static_cast<std::uint64_t>(timeoutMs)) {
+                // Time is up, but the terminal is still read once without waiting: a
+                // zero-timeout poll (a program looking for a key while it works) must see
+                // what has been typed, not only what an earlier read happened to bring.
+                if (lookedAtTimeUp)
+                    return Event{};
+                lookedAtTimeUp = true;
+                wait = 0;
+            } else {
+                wait = static_cast<int>(static_cast<std::uint64_t>(timeoutMs) - elapsed);
+            }
         }
         if (const int timer = impl->decoder.msUntilDeadline(now); timer >= 0)
             wait = wait < 0 ? timer : std::min(wait, timer);

@@ -161,6 +161,32 @@ TEST_F(ScanFixture, QuotedLinesAndLongLines) {
     EXPECT_EQ(port.Read(2, 80).character, 179);
 }
 
+// A correction that lengthens a 78-character line pushes its last word one column past the
+// window; the word is still offered, and replaced, whole.
+TEST_F(ScanFixture, AWordPushedPastTheWindowEdgeStaysWhole) {
+    std::string filler;
+    for (int i = 0; i < 32; ++i)
+        filler += "a ";
+    const std::string line = "infact " + filler + "elefant";
+    ASSERT_EQ(line.size(), 78u);
+    WriteFile(file, line + "\n");
+    dictionary.suggestions["infact"] = {"in fact"};
+    dictionary.suggestions["elefant"] = {"elegant"};
+    dictionary.suggestions["elefan"] = {"elegant"}; // what the screen's edge leaves of it
+    port.Press(kwEnter);                            // infact: look up
+    port.Press(kwEnter);                            // "in fact"
+    port.Press(kwEnter);                            // elefant: look up
+    port.Press(kwEnter);
+    port.onKey = [](HeadlessPort& p) {
+        if (p.Contains("Look Up Word : elef")) {
+            EXPECT_TRUE(p.Contains("Look Up Word : elefant "));
+        }
+    };
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(readFile(file), "in fact " + filler + "elegant\n");
+    EXPECT_EQ(port.RowText(2).substr(73, 7), "elegan\xB3") << "what fits is shown";
+}
+
 TEST_F(ScanFixture, WithoutQuoteSkippingEveryLineIsChecked) {
     WriteFile(file, "!| zzq\n");
     settings.SkipQuotedLines = false;

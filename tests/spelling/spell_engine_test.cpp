@@ -170,6 +170,31 @@ TEST_F(SpellEngineOpen, DictionariesThisUserMayNotWriteStillAnswer) {
     EXPECT_EQ(spelling_test::ReadBytes(supplemental), before);
 }
 
+// Dictionaries root installed for everyone (mode 0644) are not read-only files, but another
+// user may still not write them: they are opened for reading all the same.
+TEST_F(SpellEngineOpen, DictionariesOfAnotherUserStillAnswer) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to own the files and an ordinary user to read them";
+    for (const std::string& path : {master, names, supplemental})
+        ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(20);
+        std::uint16_t code = 0;
+        std::string name;
+        auto engine = SpellEngine::Open(master + ";" + names, supplemental, 10, 10, code, name);
+        ::_exit(!engine ? 11 : engine->LookupWord("cart") && engine->LookupWord("Oslo") ? 0 : 12);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 20)
+        GTEST_SKIP() << "cannot become an ordinary user here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "11 no engine, 12 lookups";
+}
+
 class LookupWord : public spelling_test::EngineTest {};
 
 TEST_F(LookupWord, FixtureWordsPassAndFail) {
