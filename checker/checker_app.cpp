@@ -112,7 +112,7 @@ int RunChecker(const std::vector<std::string>& arguments, VideoPort& port,
                        effectGrow);
         kit.Title(" SPELL CHECK - " + settings.FileName + " ", 0, titleCentre, colours.title);
 
-        CorrectionContext correction{kit, *dictionary, colours, settings.NationalText, 0};
+        CorrectionContext correction{kit, *dictionary, colours, settings.NationalText, 0, {}};
         ScanContext scan{correction, settings, {}, {}};
         scan.random.seed(static_cast<unsigned>(
             std::chrono::system_clock::now().time_since_epoch().count() ^ getpid()));

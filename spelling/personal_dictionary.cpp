@@ -40,10 +40,6 @@ bool IsRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool MayWrite(const std::string& path) {
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-}
-
 std::uint16_t Failure() {
     return dos::codeFromErrno(errno);
 }
@@ -126,7 +122,7 @@ std::string PersonalDictionaryPath() {
 }
 
 UserDictionaryChoice ChooseUserDictionary(const std::string& found) {
-    if (!found.empty() && MayWrite(found))
+    if (!found.empty() && dos::mayWrite(found.c_str()))
         return {found, std::string()};
     const std::string personal = PersonalDictionaryPath();
     if (personal.empty())

@@ -13,7 +13,7 @@ struct Fixture {
     HeadlessPort port;
     Toolkit kit{port};
     FakeDictionary dictionary;
-    CorrectionContext context{kit, dictionary, ColourSettings{}, false, 0};
+    CorrectionContext context{kit, dictionary, ColourSettings{}, false, 0, {}};
     Fixture() {
         kit.SetPausesEnabled(false);
         dictionary.known = {"THE", "HOUSE", "HORSE", "HOSE"};
