@@ -146,6 +146,20 @@ TEST_F(AppFixture, ColourOptionsColourTheWindow) {
     EXPECT_EQ(Run({"a.txt", "/w:112"}), 0);
 }
 
+// A text whose corrections could not be written back is refused before the first word.
+TEST_F(AppFixture, ATextThatCannotBeWrittenBackIsSaidAtOnce) {
+    std::ofstream(directory / "ro.txt") << "the cat\n";
+    fs::permissions(directory / "ro.txt", fs::perms::owner_read | fs::perms::group_read);
+    port.onKey = [](HeadlessPort& p) {
+        EXPECT_NE(p.RowText(25).find("Can NOT write file - /"), std::string::npos);
+        EXPECT_NE(p.RowText(25).find("/ro.txt .. Any key continues .."), std::string::npos);
+    };
+    port.Type(" ");
+    EXPECT_EQ(Run({"ro.txt"}), 5);
+    EXPECT_TRUE(mainNamesAsked.empty()) << "no session starts";
+    EXPECT_TRUE(port.NoKeysLeft());
+}
+
 TEST_F(AppFixture, FailedOpenShowsTheErrorBox) {
     std::ofstream(directory / "a.txt") << "the\n";
     services.openDictionaries = [](const std::string&, const std::string&, const std::string&) {

@@ -265,5 +265,52 @@ TEST_F(ScanFixture, EmptyFileCompletes) {
     EXPECT_TRUE(OnlyTextFilesLeft());
 }
 
+std::string turnsReadOnly;
+
+// The text turns read-only while the user works (another program, or its owner, changed it):
+// the corrections are not lost, and the message names the work file that holds them.
+TEST_F(ScanFixture, ALateFailureNamesTheWorkFileThatKeepsTheCorrections) {
+    WriteFile(file, "the hous sat\n");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        messagePipe = fds[1];
+        SetProgramEnd([](int code) { _exit(code); });
+        turnsReadOnly = file.string();
+        port.onKey = [](HeadlessPort& p) {
+            chmod(turnsReadOnly.c_str(), 0444);
+            p.onKey = nullptr;
+        };
+        port.Press('l'); // hous: from the look-up list
+        port.Press(kwEnter);
+        port.onWait = [](HeadlessPort& p) {
+            const std::string row = p.RowText(25);
+            (void)!write(messagePipe, row.data(), row.size());
+            p.Type(" ");
+            p.onWait = nullptr;
+        };
+        Check();
+        _exit(99);
+    }
+    close(fds[1]);
+    char buffer[100] = {};
+    const ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_GT(got, 0);
+    const std::string row(buffer);
+    EXPECT_NE(row.find("File Error - 5, corrections kept in \"xxx"), std::string::npos) << row;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 5);
+    EXPECT_EQ(readFile(file), "the hous sat\n");
+    EXPECT_FALSE(fs::exists(directory / "letter.BAK"));
+    const std::size_t open = row.find('"');
+    const std::string work = row.substr(open + 1, row.find('"', open + 1) - open - 1);
+    EXPECT_EQ(readFile(directory / work), "the house sat\n");
+}
+
 } // namespace
 } // namespace checker
