@@ -36,7 +36,7 @@ struct ScanFixture : testing::Test {
     Toolkit kit{port};
     FakeDictionary dictionary;
     RunSettings settings;
-    CorrectionContext correction{kit, dictionary, ColourSettings{}, false, 0};
+    CorrectionContext correction{kit, dictionary, ColourSettings{}, false, 0, {}};
     ScanContext scan{correction, settings, {}, std::mt19937(7)};
 
     void SetUp() override {
