@@ -23,6 +23,7 @@
 #include "shell/shell_state.h"
 #include "shell/spell_check_wiring.h"
 #include "shell/startup_paths.h"
+#include "spelling/personal_dictionary.h"
 
 namespace {
 
@@ -96,8 +97,13 @@ int main(int argc, char** argv) {
     editor_spell::SpellDictionaries dictionaries;
     dictionaries.main =
         st.dictionaryDirectory + "MASTER.SPL;" + st.dictionaryDirectory + "NAMES.SPL";
+    std::string found;
     if (shell::fileExists(st.dictionaryDirectory + "AUXILARY.SPL"))
-        dictionaries.supplemental = st.dictionaryDirectory + "AUXILARY.SPL";
+        found = st.dictionaryDirectory + "AUXILARY.SPL";
+    // One this user may not write (installed for everybody, say) gives way to the user's own.
+    spelling::UserDictionaryChoice user = spelling::ChooseUserDictionary(found);
+    dictionaries.supplemental = std::move(user.open);
+    dictionaries.personal = std::move(user.personal);
     editor_spell::setSpellDictionaries(std::move(dictionaries));
 
     std::string error;
