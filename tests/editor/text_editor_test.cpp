@@ -455,6 +455,7 @@ TEST(TextEditorView, TheHistoryCountsInTheBufferPoolAndGivesWayToText) {
     const std::size_t charged = pool.charged();
     {
         EditScreen s;
+        const std::size_t free = pool.freeBytes(); // what the free-memory figure shows
         std::string line(60, 'x');
         for (int i = 0; i < 40; ++i) {
             s.editor->runCommand(cmGoTextEnd, 0, false);
@@ -463,6 +464,7 @@ TEST(TextEditorView, TheHistoryCountsInTheBufferPoolAndGivesWayToText) {
         std::size_t held = pool.charged() - charged;
         EXPECT_GE(held, 40u * 62);
         EXPECT_EQ(held, s.editor->history->bytes());
+        EXPECT_EQ(pool.freeBytes(), free - held);
 
         // A buffer that needs the room gets it: the oldest steps go, the text stays.
         const std::size_t budget = pool.budget();
