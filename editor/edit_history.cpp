@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <utility>
 
 namespace editor {
@@ -17,6 +18,17 @@ std::string textOf(const TextPieces& t) {
     s.append(reinterpret_cast<const char*>(t.before), t.beforeLength);
     s.append(reinterpret_cast<const char*>(t.after), t.afterLength);
     return s;
+}
+
+// How many bytes a and b have alike from their start, up to n.
+std::size_t commonPrefix(const char* a, const char* b, std::size_t n) {
+    constexpr std::size_t chunk = 64;
+    std::size_t i = 0;
+    while (i + chunk <= n && std::memcmp(a + i, b + i, chunk) == 0)
+        i += chunk;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
 }
 
 } // namespace
@@ -222,13 +234,30 @@ bool EditHistory::mergeInto(HistoryStep& s, std::uint32_t serial, std::uint16_t 
 
 void EditHistory::collapse(HistoryStep& s, const TextPieces& text, std::uint32_t serial) {
     // The text as it was when the step began: the present text with the step's records taken
-    // back, newest first. From here on the step only counts its changes; when it ends, the
-    // range that differs becomes its one record.
-    std::string t = textOf(text);
+    // back, newest first. Only the range between the bytes no record touched at either end
+    // need be rebuilt; from here on the step only widens that range with each change, and
+    // when it ends, the range becomes its one record.
+    std::uint32_t length = text.length();
+    std::uint32_t first = length; // bytes before the range, untouched since the step began
+    std::uint32_t last = length;  // bytes after it
+    std::uint32_t oldLength = length;
+    for (const HistoryRecord& r : s.records)
+        oldLength = oldLength + r.removedLength - r.addedLength;
+    std::uint32_t l = oldLength;
+    for (const HistoryRecord& r : s.records) {
+        l = l - r.removedLength + r.addedLength;
+        first = std::min<std::uint32_t>(first, r.pos);
+        last = std::min<std::uint32_t>(last, l - r.pos - r.addedLength);
+    }
+    std::string now = textOf(text);
+    std::string middle = now.substr(first, length - first - last);
     for (auto r = s.records.rbegin(); r != s.records.rend(); ++r)
-        t.replace(r->pos, r->addedLength, reinterpret_cast<const char*>(s.removedBytes(*r)),
-                  r->removedLength);
-    collapsedFrom = std::move(t);
+        middle.replace(r->pos - first, r->addedLength,
+                       reinterpret_cast<const char*>(s.removedBytes(*r)), r->removedLength);
+    now.replace(first, length - first - last, middle);
+    collapsedFrom = std::move(now);
+    collapsedFirst = first;
+    collapsedLast = last;
     collapsedSerial = s.records.empty() ? serial : s.records.front().serial;
     std::vector<HistoryRecord>().swap(s.records);
     std::vector<std::uint8_t>().swap(s.removed);
@@ -239,16 +268,27 @@ void EditHistory::collapse(HistoryStep& s, const TextPieces& text, std::uint32_t
     collapsed = true;
 }
 
+void EditHistory::widenCollapsed(std::uint16_t pos, std::uint16_t removedLength,
+                                 std::uint16_t addedLength, const TextPieces& text) {
+    std::uint32_t after = text.length() - removedLength + addedLength;
+    collapsedFirst = std::min<std::uint32_t>(collapsedFirst, pos);
+    collapsedLast = std::min<std::uint32_t>(collapsedLast, after - pos - addedLength);
+}
+
 void EditHistory::finishCollapsed(HistoryStep& s, const TextPieces& text) {
-    std::string now = textOf(text);
     const std::string& old = collapsedFrom;
-    std::size_t common = std::min(old.size(), now.size());
-    std::size_t prefix = static_cast<std::size_t>(
-        std::mismatch(old.begin(), old.begin() + common, now.begin()).first - old.begin());
+    std::uint32_t length = text.length();
+    std::uint32_t first = std::min<std::uint32_t>(collapsedFirst, length);
+    std::uint32_t last = std::min<std::uint32_t>(collapsedLast, length - first);
+    std::string now = textOf(text).substr(first, length - first - last);
+    std::string_view was(old.data() + first, old.size() - first - last);
+    // Within the range, bytes that came back as they were at either end need no keeping.
+    std::size_t common = std::min(was.size(), now.size());
+    std::size_t prefix = commonPrefix(was.data(), now.data(), common);
     std::size_t suffix = 0;
-    while (suffix < common - prefix && old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix])
+    while (suffix < common - prefix && was[was.size() - 1 - suffix] == now[now.size() - 1 - suffix])
         ++suffix;
-    auto removedLength = static_cast<std::uint16_t>(old.size() - prefix - suffix);
+    auto removedLength = static_cast<std::uint16_t>(was.size() - prefix - suffix);
     auto addedLength = static_cast<std::uint16_t>(now.size() - prefix - suffix);
     collapsed = false;
     if (removedLength == 0 && addedLength == 0 && mark <= collapsedSerial) {
@@ -257,8 +297,8 @@ void EditHistory::finishCollapsed(HistoryStep& s, const TextPieces& text) {
         refund(s);
         done.pop_back();
         stepOpen = false;
-    } else if (!append(s, collapsedSerial, nextSerial, static_cast<std::uint16_t>(prefix),
-                       reinterpret_cast<const std::uint8_t*>(old.data()) + prefix, removedLength,
+    } else if (!append(s, collapsedSerial, nextSerial, static_cast<std::uint16_t>(first + prefix),
+                       reinterpret_cast<const std::uint8_t*>(was.data()) + prefix, removedLength,
                        reinterpret_cast<const std::uint8_t*>(now.data()) + prefix, addedLength)) {
         std::string().swap(collapsedFrom);
         lose();
@@ -317,8 +357,10 @@ void EditHistory::record(std::uint16_t pos, const std::uint8_t* removedBytes,
         lose();
         return;
     }
-    if (collapsed)
+    if (collapsed) {
+        widenCollapsed(pos, removedLength, addedLength, text);
         return; // read back from the text when the step ends
+    }
     if (mergeInto(*s, serial, pos, removedBytes, removedLength, addedBytes, addedLength)) {
         keepWithinBounds();
         return;

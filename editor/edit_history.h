@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace editor {
@@ -150,6 +151,8 @@ private:
                 const std::uint8_t* removedBytes, std::uint16_t removedLength,
                 const std::uint8_t* addedBytes, std::uint16_t addedLength);
     void collapse(HistoryStep& s, const TextPieces& text, std::uint32_t serial);
+    void widenCollapsed(std::uint16_t pos, std::uint16_t removedLength, std::uint16_t addedLength,
+                        const TextPieces& text);
     void finishCollapsed(HistoryStep& s, const TextPieces& text);
     void fold(std::uint32_t serial, std::uint16_t pos, const std::uint8_t* removedBytes,
               std::uint16_t removedLength, const std::uint8_t* addedBytes,
@@ -185,6 +188,9 @@ private:
     bool foldedAny = false;
     bool collapsed = false;
     std::string collapsedFrom; // the text at the start of a collapsed step
+    // Bytes at its start and its end that no change of the step has touched.
+    std::uint32_t collapsedFirst = 0;
+    std::uint32_t collapsedLast = 0;
     std::uint32_t collapsedSerial = 0;
 };
 
