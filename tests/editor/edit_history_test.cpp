@@ -435,6 +435,27 @@ TEST(EditHistory, ANewEditDropsTheStepsToRedo) {
     EXPECT_EQ(s.e.text(), "abc");
 }
 
+TEST(EditHistory, AFullTextComesBackToItsFullSize) {
+    // Text and the record's saved bytes together stay within 65520 bytes; the history's steps
+    // are replayed with the record empty, so a step back to the full size fits.
+    std::string full;
+    while (full.size() < maxTextSize)
+        full += "0123456789abcd\r\n";
+    full.resize(maxTextSize);
+    Session s(full);
+    s.run(cmDeleteLine);
+    ASSERT_EQ(s.e.textLength + s.e.undoDeleted, maxTextSize);
+    s.type("x"); // refused while the record holds the line, as it always was
+    EXPECT_EQ(s.e.textLength, maxTextSize - 16);
+    s.run(cmGoLineDown);
+    s.type("xyz"); // the record is gone with the move, and there is room
+    ASSERT_EQ(s.e.textLength, maxTextSize - 16 + 3);
+    s.undoAll();
+    EXPECT_TRUE(s.e.text() == full);
+    s.redoAll();
+    EXPECT_EQ(s.e.textLength, maxTextSize - 16 + 3);
+}
+
 TEST(EditHistory, LoadingClearsItAndTheClipboardKeepsNone) {
     Clipboard clip;
     Session s("abc");
