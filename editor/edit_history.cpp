@@ -111,11 +111,6 @@ void EditHistory::keepWithinBounds() {
     }
 }
 
-void EditHistory::resetMark() {
-    mark = nextSerial;
-    markValid = true;
-}
-
 void EditHistory::clear() {
     for (HistoryStep& s : done)
         refund(s);
@@ -362,7 +357,8 @@ void EditHistory::record(std::uint16_t pos, const std::uint8_t* removedBytes,
         return; // read back from the text when the step ends
     }
     if (mergeInto(*s, serial, pos, removedBytes, removedLength, addedBytes, addedLength)) {
-        keepWithinBounds();
+        if (charged > maxBytes) // no step came, so only the bytes can be over
+            keepWithinBounds();
         return;
     }
     if (s->records.size() >= collapseRecords ||
@@ -397,14 +393,6 @@ void EditHistory::endStep(const HistorySelection& now, const TextPieces& text) {
     }
     stepOpen = folding = foldedAny = dead = false;
     keepWithinBounds();
-}
-
-void EditHistory::cursorMoved() {
-    if (replaying())
-        return;
-    resetMark();
-    if (stepDepth == 0)
-        runOpen = false;
 }
 
 void EditHistory::recordUndone(std::uint16_t pos, const std::uint8_t* takenOut,

@@ -117,7 +117,13 @@ public:
     void lose();
     // The gap moved, so the one-level record starts again here; outside a step this also ends
     // a run of typing or deleting.
-    void cursorMoved();
+    void cursorMoved() {
+        if (replaying())
+            return;
+        resetMark();
+        if (stepDepth == 0)
+            runOpen = false;
+    }
     // The one-level undo took back the changes since the cursor last moved: the addedLength
     // bytes at pos (what had come in) became the removed ones again. The steps that covered
     // those changes become one step to redo.
@@ -165,7 +171,10 @@ private:
     void dropOldest();
     void dropRedo();
     void keepWithinBounds();
-    void resetMark();
+    void resetMark() {
+        mark = nextSerial;
+        markValid = true;
+    }
 
     std::unique_ptr<HistoryMemory> memory;
     std::deque<HistoryStep> done;    // back() is the next to undo
