@@ -104,7 +104,7 @@ bool EditorCore::runCommand(std::uint16_t command, std::uint8_t selMode, bool ce
     // These commands always move the cursor without selecting.
     std::uint8_t formatMode = 0;
     UndoKind undone = UndoKind::Nothing;
-    std::string textBefore;
+    std::string textBefore; // of an undo that takes the record, to see whether it did anything
     switch (command) {
     case cmCut:
         cutToClipboard();

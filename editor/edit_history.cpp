@@ -148,16 +148,6 @@ std::size_t EditHistory::shed(std::size_t wanted) {
 
 // ---- Recording.
 
-void EditHistory::beginStep(StepRun run, const HistorySelection& now) {
-    if (stepDepth++ > 0)
-        return;
-    pendingRun = run;
-    pendingBefore = now;
-    stepOpen = folding = dead = collapsed = false;
-    if (run == StepRun::None || done.empty() || done.back().run != run)
-        runOpen = false;
-}
-
 HistoryStep* EditHistory::openStep(const HistorySelection& before) {
     if (stepOpen)
         return &done.back();

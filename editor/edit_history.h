@@ -106,8 +106,29 @@ public:
     std::size_t bytes() const { return charged; }
 
     // ---- Recording. Steps nest: the outermost begin and end bound one step.
-    void beginStep(StepRun run, const HistorySelection& now);
+    void beginStep(StepRun run, const HistorySelection& now) {
+        if (stepDepth++ > 0)
+            return;
+        pendingRun = run;
+        pendingBefore = now;
+        stepOpen = folding = dead = collapsed = false;
+        if (run == StepRun::None || done.empty() || done.back().run != run)
+            runOpen = false;
+    }
     void endStep(const HistorySelection& now, const TextPieces& text);
+    // Ends a step that recorded nothing (a cursor move, say) or an inner one, without needing
+    // the selection and the text; false when endStep has work to do.
+    bool endQuietly() {
+        if (stepDepth > 1) {
+            --stepDepth;
+            return true;
+        }
+        if (stepDepth != 1 || stepOpen || foldedAny || collapsed)
+            return false;
+        stepDepth = 0;
+        folding = dead = false;
+        return true;
+    }
     int depth() const { return stepDepth; }
     // Before a change of the text (text is as it is before it): the removedLength bytes at pos
     // give way to the addedLength bytes at added.

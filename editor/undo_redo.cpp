@@ -146,7 +146,7 @@ void EditorCore::beginHistoryStep(StepRun run) {
 }
 
 void EditorCore::endHistoryStep() {
-    if (history)
+    if (history && !history->endQuietly())
         history->endStep(selectionNow(), textPieces());
 }
 
