@@ -209,8 +209,12 @@ bool EditHistory::mergeInto(HistoryStep& s, std::uint32_t serial, std::uint16_t 
         return false;
     if (!reserve(s, s.removed, removedLength) || !reserve(s, s.added, addedLength))
         return false;
-    s.removed.insert(s.removed.end(), removedBytes, removedBytes + removedLength);
-    s.added.insert(s.added.end(), addedBytes, addedBytes + addedLength);
+    if (removedLength > 0)
+        s.removed.insert(s.removed.end(), removedBytes, removedBytes + removedLength);
+    if (addedLength == 1)
+        s.added.push_back(*addedBytes); // a typed key
+    else
+        s.added.insert(s.added.end(), addedBytes, addedBytes + addedLength);
     last.removedLength = static_cast<std::uint16_t>(last.removedLength + removedLength);
     last.addedLength = static_cast<std::uint16_t>(last.addedLength + addedLength);
     last.serialEnd = serial + 1;
@@ -382,7 +386,9 @@ void EditHistory::endStep(const HistorySelection& now, const TextPieces& text) {
             undone.back().before = now;
     }
     stepOpen = folding = foldedAny = dead = false;
-    keepWithinBounds();
+    // Each change kept the bounds as it came; only the collapsed range can have added since.
+    if (charged > maxBytes)
+        keepWithinBounds();
 }
 
 void EditHistory::recordUndone(std::uint16_t pos, const std::uint8_t* takenOut,
