@@ -145,9 +145,9 @@ public:
         if (stepDepth == 0)
             runOpen = false;
     }
-    // The one-level undo took back the changes since the cursor last moved: the addedLength
-    // bytes at pos (what had come in) became the removed ones again. The steps that covered
-    // those changes become one step to redo.
+    // The one-level undo took back the changes since the cursor last moved: at pos, takenOut
+    // (what had come in) gave way to putBack (what had gone); before and after are the
+    // selections around it. The steps that covered those changes become one step to redo.
     void recordUndone(std::uint16_t pos, const std::uint8_t* takenOut, std::uint16_t takenOutLength,
                       const std::uint8_t* putBack, std::uint16_t putBackLength,
                       const HistorySelection& before, const HistorySelection& after);
