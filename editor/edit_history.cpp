@@ -335,6 +335,11 @@ void EditHistory::record(std::uint16_t pos, const std::uint8_t* removedBytes,
     std::uint32_t serial = nextSerial++;
     if (dead || replaying())
         return;
+    if (collapsed && stepOpen) {
+        // The many changes of a long command: each only widens the range read back at its end.
+        widenCollapsed(pos, removedLength, addedLength, text);
+        return;
+    }
     if (folding) {
         fold(serial, pos, removedBytes, removedLength, addedBytes, addedLength);
         keepWithinBounds();
@@ -345,10 +350,6 @@ void EditHistory::record(std::uint16_t pos, const std::uint8_t* removedBytes,
     if (s == nullptr) {
         lose();
         return;
-    }
-    if (collapsed) {
-        widenCollapsed(pos, removedLength, addedLength, text);
-        return; // read back from the text when the step ends
     }
     if (mergeInto(*s, serial, pos, removedBytes, removedLength, addedBytes, addedLength)) {
         if (charged > maxBytes) // no step came, so only the bytes can be over
