@@ -20,6 +20,20 @@ std::string textOf(const TextPieces& t) {
     return s;
 }
 
+// The bytes from to end (exclusive) of the text.
+std::string textRange(const TextPieces& t, std::uint32_t from, std::uint32_t to) {
+    std::string s;
+    s.reserve(to - from);
+    if (from < t.beforeLength)
+        s.append(reinterpret_cast<const char*>(t.before) + from,
+                 std::min<std::uint32_t>(to, t.beforeLength) - from);
+    if (to > t.beforeLength) {
+        std::uint32_t a = std::max<std::uint32_t>(from, t.beforeLength) - t.beforeLength;
+        s.append(reinterpret_cast<const char*>(t.after) + a, to - t.beforeLength - a);
+    }
+    return s;
+}
+
 // How many bytes a and b have alike from their start, up to n.
 std::size_t commonPrefix(const char* a, const char* b, std::size_t n) {
     constexpr std::size_t chunk = 64;
@@ -233,17 +247,37 @@ void EditHistory::collapse(HistoryStep& s, const TextPieces& text, std::uint32_t
     for (const HistoryRecord& r : s.records)
         oldLength = oldLength + r.removedLength - r.addedLength;
     std::uint32_t l = oldLength;
+    // A command that works its way forward (a replace-all, a reformat) never changes text
+    // before its last change, so each record's bytes still stand at its pos.
+    bool forward = true;
+    std::uint32_t reached = 0;
     for (const HistoryRecord& r : s.records) {
         l = l - r.removedLength + r.addedLength;
         first = std::min<std::uint32_t>(first, r.pos);
         last = std::min<std::uint32_t>(last, l - r.pos - r.addedLength);
+        forward = forward && r.pos >= reached;
+        reached = std::uint32_t(r.pos) + r.addedLength;
     }
     std::string now = textOf(text);
-    std::string middle = now.substr(first, length - first - last);
-    for (auto r = s.records.rbegin(); r != s.records.rend(); ++r)
-        middle.replace(r->pos - first, r->addedLength,
-                       reinterpret_cast<const char*>(s.removedBytes(*r)), r->removedLength);
-    now.replace(first, length - first - last, middle);
+    if (forward) {
+        // Then the old text is the present one with each record's bytes put back in one pass.
+        std::string old;
+        old.reserve(oldLength);
+        std::uint32_t at = 0;
+        for (const HistoryRecord& r : s.records) {
+            old.append(now, at, r.pos - at);
+            old.append(reinterpret_cast<const char*>(s.removedBytes(r)), r.removedLength);
+            at = std::uint32_t(r.pos) + r.addedLength;
+        }
+        old.append(now, at, std::string::npos);
+        now = std::move(old);
+    } else {
+        std::string middle = now.substr(first, length - first - last);
+        for (auto r = s.records.rbegin(); r != s.records.rend(); ++r)
+            middle.replace(r->pos - first, r->addedLength,
+                           reinterpret_cast<const char*>(s.removedBytes(*r)), r->removedLength);
+        now.replace(first, length - first - last, middle);
+    }
     collapsedFrom = std::move(now);
     collapsedFirst = first;
     collapsedLast = last;
@@ -269,7 +303,7 @@ void EditHistory::finishCollapsed(HistoryStep& s, const TextPieces& text) {
     std::uint32_t length = text.length();
     std::uint32_t first = std::min<std::uint32_t>(collapsedFirst, length);
     std::uint32_t last = std::min<std::uint32_t>(collapsedLast, length - first);
-    std::string now = textOf(text).substr(first, length - first - last);
+    std::string now = textRange(text, first, length - last);
     std::string_view was(old.data() + first, old.size() - first - last);
     // Within the range, bytes that came back as they were at either end need no keeping.
     std::size_t common = std::min(was.size(), now.size());
