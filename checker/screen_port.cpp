@@ -79,6 +79,10 @@ std::optional<std::uint16_t> ScreenPort::NextKeyWord(int timeoutMs) {
             device.invalidate(); // the cells are kept here; show them all again
             Present();
             break;
+        case screen::EventKind::Paste:
+            // The checker's only field of text is the edit box, which holds one word.
+            pasted = screen::pastedLine(event.paste.text);
+            return pasteKeyWord;
         case screen::EventKind::Nothing:
             return std::nullopt;
         case screen::EventKind::Mouse:

@@ -31,6 +31,7 @@ public:
     void SetBlink(bool on) override;
     bool BlinkOn() const override;
     std::optional<std::uint16_t> NextKeyWord(int timeoutMs) override;
+    std::string PastedLine() const override { return pasted; }
     void Bell() override { device.bell(); }
     void Present() override;
     void Sleep(int milliseconds) override { device.delay(milliseconds); }
@@ -39,6 +40,7 @@ public:
 private:
     screen::Device& device;
     std::array<Cell, rows * columns> cells{};
+    std::string pasted; // the first line of the last paste (code page 437)
 };
 
 } // namespace checker

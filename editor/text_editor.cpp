@@ -251,8 +251,14 @@ void TextEditor::handleEvent(ui::Event& event) {
         break;
     }
     case ui::evCommand:
-        if (runCommand(event.message.command, selMode, centerCursor))
+        if (event.message.command == ui::cmPasteText) {
+            if (event.text)
+                insertPasted(*event.text, static_cast<std::size_t>(event.message.infoInt),
+                             centerCursor);
             clearEvent(event);
+        } else if (runCommand(event.message.command, selMode, centerCursor)) {
+            clearEvent(event);
+        }
         break;
     case ui::evBroadcast:
         if (event.message.command == ui::cmScrollBarChanged &&

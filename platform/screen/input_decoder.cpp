@@ -29,9 +29,9 @@ InputDecoder::~InputDecoder() = default;
 InputDecoder::InputDecoder(InputDecoder&&) noexcept = default;
 InputDecoder& InputDecoder::operator=(InputDecoder&&) noexcept = default;
 
-void InputDecoder::push(const Event& e) {
+void InputDecoder::push(Event e) {
     if (ready.size() < maxReady)
-        ready.push_back(e);
+        ready.push_back(std::move(e));
 }
 
 void InputDecoder::feed(std::string_view bytes, std::uint64_t nowMs) {
@@ -100,7 +100,7 @@ std::size_t InputDecoder::parseOne(std::string_view in, std::uint64_t nowMs, boo
         return atEnd ? in.size() : 0; // a character cut short by the end: drop it
     if (len < 0)
         return 1;
-    emitChar(cp, Mods{}, nowMs, false);
+    emitChar(cp, Mods{}, nowMs);
     return static_cast<std::size_t>(len);
 }
 
@@ -141,19 +141,17 @@ std::size_t InputDecoder::parseEscape(std::string_view in, std::uint64_t nowMs, 
     }
     Mods alt;
     alt.alt = true;
-    emitChar(cp, alt, nowMs, false);
+    emitChar(cp, alt, nowMs);
     return 1 + static_cast<std::size_t>(len);
 }
 
-void InputDecoder::emitWord(std::uint16_t word, Mods m, std::uint64_t nowMs, bool pasted) {
-    if (!pasted)
-        noteModifiers(m, nowMs);
+void InputDecoder::emitWord(std::uint16_t word, Mods m, std::uint64_t nowMs) {
+    noteModifiers(m, nowMs);
     Event e;
     e.kind = EventKind::KeyDown;
     e.key.keyWord = word;
     e.key.ch = charCodeOf(word);
-    e.key.shiftState = pasted ? 0 : shiftState(nowMs);
-    e.key.pasted = pasted;
+    e.key.shiftState = shiftState(nowMs);
     push(e);
 }
 
@@ -167,7 +165,7 @@ void InputDecoder::emitNamed(Key key, Mods m, int eventType, std::uint64_t nowMs
     emitWord(word, m, nowMs);
 }
 
-void InputDecoder::emitChar(char32_t cp, Mods m, std::uint64_t nowMs, bool pasted) {
+void InputDecoder::emitChar(char32_t cp, Mods m, std::uint64_t nowMs) {
     if (m.alt) {
         if (const std::uint16_t w = detail::modifiedCharWord(cp, m); w != 0) {
             emitWord(w, m, nowMs);
@@ -177,7 +175,7 @@ void InputDecoder::emitChar(char32_t cp, Mods m, std::uint64_t nowMs, bool paste
     const int b = unicodeToCp437(cp);
     if (b <= 0)
         return; // code page 437 has no such character: it is dropped
-    emitWord(charKeyWord(static_cast<std::uint8_t>(b)), m, nowMs, pasted);
+    emitWord(charKeyWord(static_cast<std::uint8_t>(b)), m, nowMs);
 }
 
 void InputDecoder::emitControl(std::uint8_t byte, bool alt, std::uint64_t nowMs) {

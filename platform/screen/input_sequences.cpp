@@ -34,7 +34,7 @@ std::size_t InputDecoder::parseSequence(std::string_view in, std::size_t at, std
         // ESC [ or ESC O alone: Alt+[ or Alt+Shift+O.
         Mods m;
         m.alt = true;
-        emitChar(ss3 ? U'O' : U'[', m, nowMs, false);
+        emitChar(ss3 ? U'O' : U'[', m, nowMs);
         return in.size();
     }
     if (!ss3 && in[i] == '[') {
@@ -83,7 +83,7 @@ std::size_t InputDecoder::parseSequence(std::string_view in, std::size_t at, std
             // just before the terminal sent something else (a reply to its queries, say).
             Mods m;
             m.alt = true;
-            emitChar(ss3 ? U'O' : U'[', m, nowMs, false);
+            emitChar(ss3 ? U'O' : U'[', m, nowMs);
             return i;
         }
         // Broken off by a byte that ends no sequence: drop the start, keep that byte.
@@ -204,6 +204,7 @@ void InputDecoder::handleCsi(std::string_view params, std::string_view inter, ch
     } else if (n == 200) {
         inPaste = true;
         pasteAfterCr = false;
+        paste = PasteEvent{};
     }
 }
 
@@ -241,7 +242,7 @@ void InputDecoder::handleCodeKey(std::uint32_t code, std::uint32_t shifted, std:
         if (detail::keypadKey(code, m.num, key, ch))
             emitNamed(key, m, eventType, nowMs);
         else if (ch != 0)
-            emitChar(static_cast<char32_t>(ch), m, nowMs, false);
+            emitChar(static_cast<char32_t>(ch), m, nowMs);
         return;
     }
     if (code >= 57344 && code <= 63743)
@@ -274,13 +275,13 @@ void InputDecoder::handleCodeKey(std::uint32_t code, std::uint32_t shifted, std:
                 any = true;
             } else if (c == ':') {
                 if (any)
-                    emitChar(cp, m, nowMs, false);
+                    emitChar(cp, m, nowMs);
                 cp = 0;
                 any = false;
             }
         }
         if (any)
-            emitChar(cp, m, nowMs, false);
+            emitChar(cp, m, nowMs);
         return;
     }
     char32_t ch = code;
@@ -292,7 +293,7 @@ void InputDecoder::handleCodeKey(std::uint32_t code, std::uint32_t shifted, std:
     }
     if (m.locksKnown && m.caps && !m.shift && ch >= 'a' && ch <= 'z' && shifted == 0)
         ch = ch - 'a' + 'A';
-    emitChar(ch, m, nowMs, false);
+    emitChar(ch, m, nowMs);
 }
 
 } // namespace screen

@@ -144,6 +144,9 @@ bool Application::translate(const screen::Event& in, Event& out) {
             return false; // nothing here scrolls by wheel
         }
         return false;
+    case screen::EventKind::Paste:
+        out = Event::paste(in.paste.text, in.paste.size);
+        return true;
     case screen::EventKind::Resize:
         screenResized();
         return false;

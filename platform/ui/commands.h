@@ -30,6 +30,10 @@ constexpr std::uint16_t cmUndo = 23;
 constexpr std::uint16_t cmClear = 24;
 constexpr std::uint16_t cmTile = 25;
 constexpr std::uint16_t cmCascade = 26;
+// A bracketed paste from the terminal: the event's text holds it (code page 437, CR LF line
+// ends) and message.infoInt its whole length, which is more when the text was cut. The
+// focused view takes it in as it was copied, or leaves it.
+constexpr std::uint16_t cmPasteText = 27;
 
 // Broadcasts.
 constexpr std::uint16_t cmReceivedFocus = 50; // infoPtr: the view that got the focus

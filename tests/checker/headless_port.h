@@ -28,6 +28,8 @@ public:
 
     void Type(const std::string& text) { device.pushText(text); }
     void Press(std::uint16_t keyWord) { device.pushKey(keyWord); }
+    // A bracketed paste of UTF-8 text, as a terminal sends it.
+    void Paste(const std::string& text) { device.pushBytes("\x1b[200~" + text + "\x1b[201~"); }
     bool NoKeysLeft() const { return device.queued() == 0; }
     int Bells() const { return device.bellCount(); }
     void SetMonochrome(bool on) { device.setMonochrome(on); }

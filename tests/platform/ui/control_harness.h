@@ -67,6 +67,8 @@ public:
         script.push_back(e);
     }
     void command(std::uint16_t cmd) { script.push_back(ui::Event::command(cmd)); }
+    // A paste from the terminal (code page 437, CR LF line ends).
+    void paste(const std::string& text) { script.push_back(ui::Event::paste(text, text.size())); }
     void click(int x, int y, bool twice = false) {
         ui::Event down;
         down.what = ui::evMouseDown;
