@@ -240,6 +240,11 @@ void TextEditor::handleEvent(ui::Event& event) {
         trackMouse(event, selMode);
         clearEvent(event);
         break;
+    case ui::evMouseWheel:
+        // As the scroll bar does: the view moves, the cursor stays where it is in the text.
+        scrollTo(scrollCol, scrollLine + event.mouse.wheel);
+        clearEvent(event);
+        break;
     case ui::evKeyDown: {
         std::uint8_t ch = event.keyDown.charCode();
         if (ch < 32) {

@@ -141,7 +141,10 @@ bool Application::translate(const screen::Event& in, Event& out) {
             return true;
         case screen::MouseAction::WheelUp:
         case screen::MouseAction::WheelDown:
-            return false; // nothing here scrolls by wheel
+            out.what = evMouseWheel;
+            out.mouse.wheel =
+                in.mouse.action == screen::MouseAction::WheelUp ? -wheelLines : wheelLines;
+            return true;
         }
         return false;
     case screen::EventKind::Paste:

@@ -16,6 +16,7 @@ struct MouseEventInfo {
     std::uint8_t buttons = 0; // buttons held (mbLeftButton ...)
     bool doubleClick = false;
     std::uint8_t shiftState = 0;
+    int wheel = 0; // evMouseWheel: lines to scroll, positive towards the end, negative back
 };
 
 struct KeyEventInfo {

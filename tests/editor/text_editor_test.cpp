@@ -192,6 +192,35 @@ TEST(TextEditorView, ScrollBarsFollowTheTextAndMoveIt) {
     EXPECT_EQ(s.editor->scrollLine, 16);
 }
 
+TEST(TextEditorView, TheWheelScrollsThreeLinesAStepAndLeavesTheCursor) {
+    EditScreen s;
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    setUp(*s.editor, "first|\r\n" + text);
+    // As a terminal reports it: SGR wheel down twice over the text, up once.
+    auto wheel = [&](int code, int x, int y) {
+        s.dev.pushBytes("\x1b[<" + std::to_string(code) + ";" + std::to_string(x + 1) + ";" +
+                        std::to_string(y + 1) + "M");
+    };
+    wheel(65, s.left + 4, s.top + 2);
+    wheel(65, s.left + 4, s.top + 2);
+    wheel(64, s.left + 4, s.top + 2);
+    s.settle();
+    EXPECT_EQ(s.editor->scrollLine, 3);
+    EXPECT_EQ(s.row(0, 7), "line 2 ");
+    EXPECT_EQ(s.vBar->value, 3);
+    EXPECT_EQ(picture(*s.editor).substr(0, 6), "first|");
+    // Over the scroll bar it scrolls too; past the end it stops there.
+    for (int i = 0; i < 10; ++i)
+        wheel(65, s.left + 38, s.top + 4);
+    s.settle();
+    EXPECT_EQ(s.editor->scrollLine, 32 - 10);
+    wheel(64, s.left + 38, s.top + 4);
+    s.settle();
+    EXPECT_EQ(s.editor->scrollLine, 32 - 10 - 3);
+}
+
 TEST(TextEditorView, MouseClicksDragsAndDoubleClicks) {
     EditScreen s;
     setUp(*s.editor, "first line\r\nsecond line\r\nthird line\r\nfourth");
