@@ -256,6 +256,18 @@ void EditorApplication::idle() {
     if (sessionHooks().idle)
         sessionHooks().idle(*this);
     updateWindowCommands();
+    // The line switch has something to switch while the terminal has more than 25 rows; the
+    // terminal may change size at any time, in a dialog too.
+    if (canShowManyLines())
+        enableCommand(cmToggleLines);
+    else
+        disableCommand(cmToggleLines);
+}
+
+void EditorApplication::terminalResized() {
+    ui::Application::terminalResized();
+    // A resize sets the screen mode as the line switch does; the desktop file keeps it.
+    shellState().savedScreenMode = screenMode();
 }
 
 void EditorApplication::updateWindowCommands() {

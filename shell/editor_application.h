@@ -44,6 +44,7 @@ public:
     void getEvent(ui::Event& event) override;
     void handleEvent(ui::Event& event) override;
     void idle() override;
+    void terminalResized() override;
     ui::Palette getPalette() const override;
     void outOfMemory() override;
 

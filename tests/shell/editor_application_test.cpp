@@ -20,6 +20,7 @@
 #include "shell/commands.h"
 #include "shell/config_block.h"
 #include "shell/dialogs.h"
+#include "shell/screen_modes.h"
 #include "shell/shell_state.h"
 #include "tests/support/temp_dir.h"
 
@@ -252,6 +253,26 @@ TEST_F(Application, WindowAndSpellCommandsFollowTheDesktop) {
     EXPECT_TRUE(ui::View::commandEnabled(shell::cmSpellCheck));
     EXPECT_TRUE(ui::View::commandEnabled(shell::cmTile));
     EXPECT_TRUE(ui::View::commandEnabled(shell::cmSave));
+}
+
+TEST_F(Application, TheLineSwitchFollowsTheTerminalsHeight) {
+    start();
+    device.pushKey(screen::kbEsc); // the About box
+    run();
+    EXPECT_FALSE(ui::View::commandEnabled(shell::cmToggleLines)) << "25 rows: nothing to switch";
+    device.pushResize(120, 40);
+    run();
+    EXPECT_TRUE(ui::View::commandEnabled(shell::cmToggleLines));
+    EXPECT_EQ(device.screen().rows(), 40);
+    EXPECT_NE(statusRow().find("F1:Help"), std::string::npos);
+    EXPECT_TRUE(shell::shellState().savedScreenMode & ui::smFont8x8);
+    shell::toggleScreenLines(*app);
+    run();
+    EXPECT_EQ(device.screen().rows(), 25);
+    device.pushResize(80, 25);
+    run();
+    EXPECT_FALSE(ui::View::commandEnabled(shell::cmToggleLines));
+    EXPECT_FALSE(shell::shellState().savedScreenMode & ui::smFont8x8);
 }
 
 TEST_F(Application, KeysRightAfterStartFindTheirCommandsOn) {

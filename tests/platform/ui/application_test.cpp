@@ -115,16 +115,38 @@ TEST(Application, ScreenModeSwitchesBetween25LinesAndTheFullHeight) {
     EXPECT_EQ(app.menuBar->size.x, 80);
 }
 
-TEST(Application, TerminalResizeReshapesTheViews) {
-    HeadlessDevice dev(80, 25);
+TEST(Application, TheWholeTerminalIsUsedAtStartAndAfterEveryResize) {
+    HeadlessDevice dev(120, 40);
     TestApp app(dev);
-    ui::Window* w = app.addWindow(Rect(0, 0, 80, 23));
-    dev.pushResize(100, 30);
+    EXPECT_EQ(app.size, (ui::Point{120, 40}));
+    EXPECT_TRUE(app.screenMode() & ui::smFont8x8);
+    ui::Window* w = app.addWindow(Rect(0, 0, 120, 38));
+
+    struct Step {
+        int cols, rows;
+        bool fullHeight; // the mode bit after the resize
+    };
+    const Step steps[] = {{100, 30, true}, {80, 25, false}, {90, 26, true}, {130, 45, true}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.cols << "x" << s.rows);
+        dev.pushResize(s.cols, s.rows);
+        app.pump();
+        EXPECT_EQ(app.size, (ui::Point{s.cols, s.rows}));
+        EXPECT_EQ((app.screenMode() & ui::smFont8x8) != 0, s.fullHeight);
+        EXPECT_EQ(app.menuBar->size.x, s.cols);
+        EXPECT_EQ(app.statusLine->getBounds(), Rect(0, s.rows - 1, s.cols, s.rows));
+        EXPECT_EQ(w->size, (ui::Point{s.cols, s.rows - 2}))
+            << "a window over the whole desktop follows it";
+        EXPECT_EQ(dev.screen().rows(), s.rows);
+    }
+
+    // The switch to 25 rows holds until the next resize, which uses the full height again.
+    app.setScreenMode(app.screenMode() & ~ui::smFont8x8);
+    EXPECT_EQ(app.size.y, 25);
+    dev.pushResize(130, 42);
     app.pump();
-    EXPECT_EQ(app.size, (ui::Point{100, 25})) << "25 lines unless asked for more";
-    EXPECT_EQ(app.menuBar->size.x, 100);
-    EXPECT_EQ(app.statusLine->getBounds(), Rect(0, 24, 100, 25));
-    EXPECT_EQ(w->size.x, 100) << "a window over the whole desktop grows with it";
+    EXPECT_EQ(app.size.y, 42);
+
     dev.pushResize(60, 20);
     app.pump();
     EXPECT_NE(app.row(0).find("too small"), std::string::npos);
