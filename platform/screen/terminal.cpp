@@ -346,6 +346,7 @@ std::unique_ptr<Terminal> Terminal::open(const TerminalOptions& options, std::st
     impl->decoder.setEraseByte(erase == 0x08 ? 0x08 : 0x7F);
 
     impl->monochrome = monochromeDisplay(std::getenv("NO_COLOR"), std::getenv("TERM"));
+    impl->renderer.setMonochrome(impl->monochrome);
 
     termAsEvent = options.terminateAsEvent ? 1 : 0;
     termPending = 0;

@@ -304,6 +304,59 @@ TEST_F(Application, HeldCtrlShowsItsStatusLineWithNoWindowOpen) {
     EXPECT_NE(statusRow().find("F10:SaveExit"), std::string::npos);
 }
 
+// Without colours every highlight is a text attribute of its own: the selection and the
+// menu's highlighted item are reverse against plain, an error box is a reverse block and its
+// focused button is marked with arrows.
+TEST_F(Application, MonochromeKeepsEveryHighlightVisible) {
+    std::ofstream(dir + "/a.txt") << "one two\r\nthree\r\n";
+    device.setMonochrome(true);
+    start({dir + "/a.txt"});
+    run();
+    auto attr = [&](int y, int x) { return device.attrAt(y, x); };
+    // Text from column 1 of row 2, inside the window's frame.
+    for (int i = 0; i < 3; ++i)
+        device.pushKey(screen::kbRight, screen::kbLeftShift);
+    run();
+    EXPECT_EQ(attr(2, 1), 0x70) << "selected";
+    EXPECT_EQ(attr(2, 4), 0x07) << "not selected";
+
+    device.pushKey(screen::kbAltF);
+    app->atInputEnd([&] {
+        const int open = static_cast<int>(row(2).find("Open"));
+        const int fresh = static_cast<int>(row(3).find("New"));
+        ASSERT_GT(open, 0);
+        ASSERT_GT(fresh, 0);
+        EXPECT_EQ(attr(2, open + 1), 0x07) << "the highlighted item";
+        EXPECT_EQ(attr(3, fresh + 1), 0x70) << "the others";
+        EXPECT_EQ(attr(3, fresh), 0x71) << "a shortcut letter: underlined";
+        device.pushKey(screen::kbEsc);
+        device.pushKey(screen::kbEsc);
+    });
+    run();
+
+    device.pushKey(screen::kbCtrlQ);
+    device.pushKey('f');
+    device.pushText("zzz");
+    device.pushKey(screen::kbEnter);
+    bool boxSeen = false;
+    app->atInputEnd([&] {
+        for (int y = 0; y < 25; ++y) {
+            const std::string line = row(y);
+            const std::size_t text = line.find("Search string not found.");
+            if (text != std::string::npos) {
+                EXPECT_EQ(attr(y, static_cast<int>(text) - 1), 0x70) << "the error box";
+            }
+            const std::size_t ok = line.find("OK");
+            if (ok != std::string::npos && line.find('\x10') != std::string::npos &&
+                line.find('\x11') != std::string::npos)
+                boxSeen = true; // the focused OK button between its arrows
+        }
+        device.pushKey(screen::kbEnter);
+    });
+    run();
+    EXPECT_TRUE(boxSeen);
+}
+
 TEST_F(Application, ClipboardCommandShowsItsWindow) {
     start({dir + "/a.txt"});
     command(shell::cmShowClipboard);

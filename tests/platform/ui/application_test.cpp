@@ -193,10 +193,20 @@ TEST(Application, MonochromeDisplayGetsTheMonochromePalette) {
     EXPECT_EQ(app.paletteChoice, ui::PaletteChoice::Monochrome);
     EXPECT_EQ(app.screenMode() & 0xFF, ui::smMono);
     app.pump();
-    for (int x = 0; x < 80; ++x) {
-        std::uint8_t a = dev.attrAt(24, x);
-        EXPECT_TRUE(a == 0x07 || a == 0x0F || a == 0x70 || a == 0x7F || a == 0x78) << x;
-    }
+    // Only the looks a terminal without colours can show: plain, bold, reverse, reverse bold,
+    // underlined and reverse underlined (see the screen layer's monochrome looks).
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 80; ++x) {
+            std::uint8_t a = dev.attrAt(y, x);
+            EXPECT_TRUE(a == 0x07 || a == 0x0F || a == 0x70 || a == 0x7F || a == 0x01 || a == 0x71)
+                << y << "," << x << ": " << int(a);
+        }
+    // The status line is reverse, its key letters underlined.
+    const std::string status = dev.rowText(24);
+    const std::size_t f1 = status.find("F1:Help");
+    ASSERT_NE(f1, std::string::npos);
+    EXPECT_EQ(dev.attrAt(24, static_cast<int>(f1)), 0x71);
+    EXPECT_EQ(dev.attrAt(24, static_cast<int>(f1) + 3), 0x70);
 }
 
 TEST(Application, ValidViewRefusesWhenMemoryIsLow) {
