@@ -11,6 +11,7 @@
 #include "checker/screen_port.h"
 #include "checker/work_files.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_names.h"
 #include "platform/screen/terminal.h"
 
 namespace checker {
@@ -46,7 +47,7 @@ int RunInteractive(int argc, char** argv) {
     CheckerServices services;
     services.openDictionaries = OpenSpellEngine;
     services.countryCode = dos::countryCode();
-    services.programDirectory = RunningProgramDirectory();
+    services.programDirectory = dos::programDirectory();
     // Ending from inside the run (the error box, a file error) leaves through std::exit, whose
     // exit path puts the terminal back.
     const int code = RunChecker(arguments, port, services);

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dos/file_names.h"
 #include "platform/dos/file_replace.h"
-#include "shell/startup_paths.h"
 
 namespace shell {
 
@@ -242,7 +242,7 @@ bool prepareSettingsFile(const std::string& path) {
 }
 
 std::string defaultDesktopFileName(const std::string& settingsPath) {
-    std::string name = directoryOf(settingsPath) + "QUIBREN.DSK";
+    std::string name = dos::directoryOf(settingsPath) + "QUIBREN.DSK";
     return name.size() <= configTextCapacity ? name : std::string();
 }
 

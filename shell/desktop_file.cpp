@@ -5,10 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "editor/editor_core.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_names.h"
 #include "platform/dos/file_replace.h"
 #include "platform/ui/application.h"
 #include "platform/ui/commands.h"
@@ -37,11 +36,6 @@ void showError(const std::string& text) {
         messageBox(text);
     else
         (void)ui::MessageBox(text, ui::mfError | ui::mfOKButton);
-}
-
-bool isFile(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 const std::string& desktopName() {
@@ -144,7 +138,7 @@ void writeDesktop(ui::Application& app, ui::Stream& out) {
 }
 
 void loadDesktop(ui::Application& app) {
-    if (!desktopInUse() || !isFile(desktopName()))
+    if (!desktopInUse() || !dos::isRegularFile(desktopName()))
         return;
     const std::string name = desktopName();
     ui::BufStream in(name.c_str(), 0x3D00, desktopBufferSize);

@@ -24,7 +24,6 @@
 #include "shell/menu_tables.h"
 #include "shell/settings_rules.h"
 #include "shell/shell_state.h"
-#include "shell/startup_paths.h"
 
 namespace shell {
 

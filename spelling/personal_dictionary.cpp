@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_names.h"
 
 namespace spelling {
 
@@ -33,11 +34,6 @@ std::string HomeFolder() {
     if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && IsAbsolute(entry->pw_dir))
         return entry->pw_dir;
     return std::string();
-}
-
-bool IsRegularFile(const std::string& path) {
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 std::uint16_t Failure() {
@@ -127,7 +123,7 @@ UserDictionaryChoice ChooseUserDictionary(const std::string& found) {
     const std::string personal = PersonalDictionaryPath();
     if (personal.empty())
         return {found, std::string()};
-    if (IsRegularFile(personal))
+    if (dos::isRegularFile(personal))
         return {personal, std::string()};
     return {found, personal};
 }
