@@ -15,18 +15,6 @@ bool HeaderText(const std::uint8_t* text, std::string_view kind) {
     return s.starts_with("LEXIKOTE") && s.find(kind) != std::string_view::npos;
 }
 
-std::string DefaultExtension(std::string_view name, std::string_view extension) {
-    std::string out(name);
-    if (name.empty())
-        return out;
-    std::size_t at = name.find_last_of("./");
-    if (at == std::string_view::npos || name[at] == '/') {
-        out += '.';
-        out += extension;
-    }
-    return out;
-}
-
 std::uint32_t BucketSize(const DictionaryHeader& header, std::uint32_t fileSize, std::uint16_t b) {
     std::uint32_t offset = header.BucketOffset(b);
     if (offset == 0)

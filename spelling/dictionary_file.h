@@ -1,6 +1,6 @@
 #pragma once
 // The two dictionary file layouts as the engine reads them: the 2896-byte main header image with
-// its bucket and resident-section tables, the header text check, and name completion.
+// its bucket and resident-section tables, and the header text check.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,10 +45,6 @@ private:
 // Does the 80-byte header text name a dictionary of this kind? The text ends at its first
 // Ctrl-Z; upper-cased, it must begin with LEXIKOTE and contain the kind string.
 bool HeaderText(const std::uint8_t* text, std::string_view kind);
-
-// Adds "." and the extension when the last path component has no dot; a name that already has
-// one keeps it, even a bare trailing dot. An empty name stays empty.
-std::string DefaultExtension(std::string_view name, std::string_view extension);
 
 // The size in bytes of bucket b: up to the next non-empty bucket, or for the last one to the
 // end of the file. 0 for an empty bucket.

@@ -282,12 +282,15 @@ std::uint16_t setCurrentDirectory(const char* path);
 std::uint16_t fullPath(const char* path, char* full, std::size_t size);
 // The directory part: everything up to and including the last "/", or "" when there is none.
 std::uint16_t directoryPart(const char* path, char* directory, std::size_t size);
-// Adds "." and extension when the name part has no extension; a name's leading dot (".profile")
-// does not count as one. extension is given without its dot.
+// Adds "." and extension when the name part holds no dot at all; one that has a dot keeps it,
+// even a leading one (".profile") or a bare trailing one ("file."), and a path ending in "/"
+// gets the extension as its name. The dictionary names are completed so. extension is given
+// without its dot.
 std::uint16_t defaultExtension(const char* path, const char* extension, char* result,
                                std::size_t size);
 // Replaces the name part's extension, or adds one when there is none ("report.txt" ->
-// "report.BAK").
+// "report.BAK"). Unlike defaultExtension, a name's leading dot starts no extension:
+// ".profile" gives ".profile.BAK", never ".BAK".
 std::uint16_t replaceExtension(const char* path, const char* extension, char* result,
                                std::size_t size);
 

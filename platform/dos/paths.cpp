@@ -119,7 +119,8 @@ std::uint16_t defaultExtension(const char* path, const char* extension, char* re
     if (extension == nullptr)
         return fail(errInvalidParameter);
     std::size_t length = std::strlen(path);
-    if (extensionDot(path, length) != length || nameStart(path, length) == length)
+    std::size_t start = nameStart(path, length);
+    if (start < length && std::memchr(path + start, '.', length - start) != nullptr)
         return copyOut(path, length, result, size);
     return withExtension(path, length, extension, result, size);
 }
