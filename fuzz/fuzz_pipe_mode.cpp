@@ -21,21 +21,12 @@
 
 namespace {
 
-std::vector<std::string> normalised(std::vector<std::string> raw) {
-    std::vector<std::string> words;
-    for (const std::string& r : raw)
-        if (std::string w = dictbuild::NormaliseWord(r); !w.empty())
-            words.push_back(w);
-    dictbuild::SortUnique(words);
-    return words;
-}
-
 void writeMain(const std::string& name, std::vector<std::string> words,
                std::vector<std::string> resident) {
     dictbuild::MainInput input;
     input.header = "LEXIKOTE fuzz dictionary, ORBEN WORDCRAFT CO";
-    input.words = normalised(words);
-    input.resident = normalised(resident);
+    input.words = dictbuild::NormaliseList(words);
+    input.resident = dictbuild::NormaliseList(resident);
     std::vector<std::uint8_t> image;
     std::string error;
     if (!dictbuild::BuildMain(input, image, error))

@@ -7,7 +7,7 @@ namespace spelling {
 bool HeaderText(const std::uint8_t* text, std::string_view kind) {
     char upper[headerTextSize];
     std::size_t n = 0;
-    while (n < headerTextSize && text[n] != 0x1A) {
+    while (n < headerTextSize && text[n] != headerTextEnd) {
         char c = static_cast<char>(text[n]);
         upper[n++] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     }
@@ -33,7 +33,7 @@ bool LayoutIsSound(const DictionaryHeader& header, std::uint32_t fileSize) {
             return false;
         residentEnd = offset + length;
     }
-    for (int letter = 0; letter < 26; ++letter) {
+    for (int letter = 0; letter < sectionCount; ++letter) {
         std::uint32_t end =
             std::uint32_t{header.SectionOffset(letter)} + header.SectionLength(letter);
         if (header.SectionLength(letter) > 0 && end > header.ResidentLength())

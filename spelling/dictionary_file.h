@@ -4,41 +4,31 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-namespace spelling {
+#include "spelling/dictionary_format.h"
 
-constexpr std::size_t dictionaryHeaderSize = 2896;
-constexpr std::size_t headerTextSize = 80;
-constexpr std::uint16_t bucketCount = 676;
-// Largest block the engine allocates, and so the largest bucket, resident block or
-// supplemental capacity.
-constexpr std::uint32_t maxBlockSize = 65520;
-// The supplemental word block starts here; its first byte is the lock that guards additions.
-constexpr std::uint32_t supplementalBlockOffset = 84;
+namespace spelling {
 
 constexpr std::string_view mainKind = "ORBEN WORDCRAFT CO";
 constexpr std::string_view supplementalKind = "SUPPLEMENTAL DICTIONARY";
 
-// Copy of the first 2896 bytes of a main dictionary; little-endian fields.
+// Copy of the first 2896 bytes of a main dictionary, read through the layout's offsets.
 struct DictionaryHeader {
     std::uint8_t bytes[dictionaryHeaderSize] = {};
 
-    std::uint16_t Version() const { return Get16(80); }
-    std::uint16_t ResidentLength() const { return Get16(82); }
-    std::uint32_t ResidentOffset() const { return Get32(84); }
-    std::uint32_t BucketOffset(std::uint16_t b) const { return Get32(88 + 4 * b); }
-    // Section of first letter 0..25 within the resident block.
-    std::uint16_t SectionOffset(int letter) const { return Get16(2792 + 4 * letter); }
-    std::uint16_t SectionLength(int letter) const { return Get16(2792 + 4 * letter + 2); }
-
-private:
-    std::uint16_t Get16(std::size_t at) const {
-        return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+    std::uint16_t Version() const { return Get16(bytes + versionOffset); }
+    std::uint16_t ResidentLength() const { return Get16(bytes + residentLengthOffset); }
+    std::uint32_t ResidentOffset() const { return Get32(bytes + residentOffsetOffset); }
+    std::uint32_t BucketOffset(std::uint16_t b) const {
+        return Get32(bytes + bucketTableOffset + 4 * b);
     }
-    std::uint32_t Get32(std::size_t at) const {
-        return Get16(at) | static_cast<std::uint32_t>(Get16(at + 2)) << 16;
+    // Section of first letter 0..25 within the resident block.
+    std::uint16_t SectionOffset(int letter) const {
+        return Get16(bytes + sectionTableOffset + 4 * letter);
+    }
+    std::uint16_t SectionLength(int letter) const {
+        return Get16(bytes + sectionTableOffset + 4 * letter + 2);
     }
 };
 

@@ -20,7 +20,6 @@ namespace {
 constexpr const char* personalFolder = "/quibren";
 constexpr const char* personalName = "AUXILARY.SPL";
 constexpr const char* emptyHeaderText = "LEXIKOTE supplemental dictionary - the user's own words";
-constexpr std::uint16_t largestCapacity = 65520;
 
 bool IsAbsolute(const char* path) {
     return path != nullptr && path[0] == '/';
@@ -129,13 +128,7 @@ UserDictionaryChoice ChooseUserDictionary(const std::string& found) {
 }
 
 void EmptySupplementalHeader(std::uint8_t header[supplementalHeaderSize]) {
-    std::memset(header, 0, supplementalHeaderSize);
-    const std::size_t n = std::strlen(emptyHeaderText);
-    std::memcpy(header, emptyHeaderText, n);
-    header[n] = 0x1A;
-    header[80] = 1;
-    header[82] = largestCapacity & 0xFF;
-    header[83] = largestCapacity >> 8;
+    PutSupplementalHeader(header, emptyHeaderText, maxBlockSize);
 }
 
 std::uint16_t PlaceNewDictionary(const std::string& path,

@@ -217,7 +217,7 @@ WordBlock MainDictionary::Section(int letter) const {
 }
 
 void SpellEngine::IndexResident(MainDictionary& d) {
-    for (int letter = 0; letter < 26; ++letter) {
+    for (int letter = 0; letter < sectionCount; ++letter) {
         WordBlock block = d.Section(letter);
         const std::uint8_t* section = block.bytes;
         std::size_t length = block.length;

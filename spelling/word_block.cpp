@@ -19,16 +19,6 @@ bool ShortWord::Append(char c) {
 
 namespace {
 
-int ClampLetter(char c) {
-    if (c >= 'a' && c <= 'z')
-        c = static_cast<char>(c - 'a' + 'A');
-    if (c < 'A')
-        return 0;
-    if (c > 'Z')
-        return 25;
-    return c - 'A';
-}
-
 // Position of the next byte below firstWordChar at or after pos, or length. Eight bytes at a
 // time: scans spend most of their time stepping over the characters of entries that
 // already sorted below the word.
@@ -53,14 +43,6 @@ std::size_t SkipCharacters(const std::uint8_t* block, std::size_t pos, std::size
 }
 
 } // namespace
-
-std::uint16_t BucketIndex(std::string_view word) {
-    if (word.empty())
-        return 0;
-    int first = ClampLetter(word[0]);
-    int second = word.size() >= 2 ? ClampLetter(word[1]) : 0;
-    return static_cast<std::uint16_t>(first * 26 + second);
-}
 
 bool ScanBlock(const std::uint8_t* block, std::size_t length, std::string_view word) {
     return ScanBlockFrom(block, length, word, 0);
@@ -129,13 +111,6 @@ void NextBlockWord(const std::uint8_t* block, std::size_t& position, std::size_t
     if (!any)
         bad = true;
     word.bad = bad;
-}
-
-std::size_t SharedPrefix(std::string_view a, std::string_view b) {
-    std::size_t n = 0;
-    while (n < a.size() && n < b.size() && a[n] == b[n])
-        ++n;
-    return n;
 }
 
 } // namespace spelling

@@ -7,13 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "spelling/dictionary_format.h"
+
 namespace spelling {
-
-// Longest word the engine stores or looks up.
-constexpr int maxWordLength = 32;
-
-// A byte below this value starts a new entry and is its prefix count.
-constexpr std::uint8_t firstWordChar = 0x20;
 
 // A word of at most maxWordLength characters in a fixed buffer, so that no work on words
 // allocates. Appending past the capacity is refused, never written.
@@ -42,9 +38,6 @@ struct BlockWord {
     bool bad = false;
 };
 
-// Bucket number 0..675 of a word, from its first two letters clamped into A..Z.
-std::uint16_t BucketIndex(std::string_view word);
-
 // Is the word (upper case) in the block? One pass that stops as soon as the order shows that
 // the word cannot come; bounded by the length whatever the bytes are.
 bool ScanBlock(const std::uint8_t* block, std::size_t length, std::string_view word);
@@ -58,8 +51,5 @@ bool ScanBlockFrom(const std::uint8_t* block, std::size_t length, std::string_vi
 // leaves position on the next entry (or on length). Always advances by at least one byte.
 void NextBlockWord(const std::uint8_t* block, std::size_t& position, std::size_t length,
                    BlockWord& word);
-
-// Number of leading characters two words share.
-std::size_t SharedPrefix(std::string_view a, std::string_view b);
 
 } // namespace spelling
