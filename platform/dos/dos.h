@@ -174,11 +174,6 @@ std::uint16_t unlockRegion(std::uint16_t handle, std::uint32_t offset, std::uint
 
 // ---- Files by name.
 
-// Copies the bytes of from onto to. A new to gets from's permission bits, an existing one keeps
-// its own. Copying a file onto itself gives errAccessDenied and changes nothing; a destination
-// that fills up gives errDiskFull and holds the part that fitted.
-std::uint16_t copyFile(const char* from, const char* to);
-
 std::uint16_t deleteFile(const char* path);
 // Renames or moves; fails with errFileExists when the new name exists (DOS never replaced one).
 std::uint16_t renameFile(const char* from, const char* to);

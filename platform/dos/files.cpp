@@ -276,46 +276,6 @@ std::uint16_t duplicateHandle(std::uint16_t handle, std::uint16_t& copy) {
     return takeDescriptor(fd, copy);
 }
 
-std::uint16_t copyFile(const char* from, const char* to) {
-    std::uint16_t source = 0;
-    if (std::uint16_t code = openFile(from, openRead, source); code != 0)
-        return code;
-    struct stat sourceInfo;
-    if (fstat(source, &sourceInfo) != 0) {
-        std::uint16_t code = failErrno();
-        (void)closeFile(source); // the first error is the one we report
-        return code;
-    }
-    // Not truncated at open: the destination may turn out to be the source itself.
-    std::uint16_t target = 0;
-    std::uint16_t code = openPath(to, O_WRONLY | O_CREAT, sourceInfo.st_mode & 0777, target);
-    if (code != 0) {
-        (void)closeFile(source);
-        return code;
-    }
-    struct stat targetInfo;
-    if (fstat(target, &targetInfo) != 0)
-        code = failErrno();
-    else if (targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino)
-        code = fail(errAccessDenied);
-    else if (S_ISREG(targetInfo.st_mode) && ftruncate(target, 0) != 0)
-        code = failErrno();
-    char buffer[65536];
-    while (code == 0) {
-        std::size_t got = 0;
-        std::size_t put = 0;
-        code = readFile(source, buffer, sizeof buffer, got);
-        if (code != 0 || got == 0)
-            break;
-        code = writeFile(target, buffer, got, put);
-        if (code == 0 && put < got)
-            code = fail(errDiskFull);
-    }
-    (void)closeFile(source);
-    std::uint16_t closed = closeFile(target); // a network or full disk may report only here
-    return code != 0 ? code : closed;
-}
-
 namespace {
 
 std::uint16_t setLock(std::uint16_t handle, std::uint32_t offset, std::uint32_t length, bool lock) {
