@@ -74,18 +74,6 @@ std::uint32_t imageSizeOfFile(int fd) {
     return n < 0 ? 0 : imageSizeOf(header, static_cast<std::size_t>(n));
 }
 
-bool makeDirectories(const std::string& dir) {
-    if (dir.empty())
-        return true;
-    struct stat st;
-    if (::stat(dir.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
-    std::size_t slash = dir.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !makeDirectories(dir.substr(0, slash)))
-        return false;
-    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 } // namespace
 
 void encodeConfigBlock(const ConfigBlock& block, std::uint8_t (&bytes)[configBlockSize]) {
@@ -233,7 +221,7 @@ bool prepareSettingsFile(const std::string& path) {
     if (::access(path.c_str(), F_OK) == 0)
         return true;
     std::size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !makeDirectories(path.substr(0, slash)))
+    if (slash != std::string::npos && slash > 0 && dos::makeFolders(path.substr(0, slash)) != 0)
         return false;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)

@@ -14,6 +14,7 @@
 #include "editor/editor_core.h"
 #include "editor/file_text_editor.h"
 #include "editor/text_file.h"
+#include "platform/dos/descriptor.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_replace.h"
 #include "platform/screen/signals.h"
@@ -105,19 +106,6 @@ bool buildName(const char* stem, int n, char* name) {
     return append(name, pathRoom, len, ".SAV", 4);
 }
 
-bool writeAll(int fd, const char* data, std::size_t len) {
-    while (len > 0) {
-        const ssize_t n = ::write(fd, data, len);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        len -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 void listWritten(const char* name) {
     if (writtenCount < maxSlots) {
         std::size_t len = 0;
@@ -134,11 +122,12 @@ void listWritten(const char* name) {
     if (!append(line, sizeof line, len, name, textLength(name)) ||
         !append(line, sizeof line, len, "\n", 1))
         return;
-    const int fd = ::open(listFile, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
+    const dos::Descriptor fd(
+        ::open(listFile, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd)
         return; // the file itself is written; only the reminder at the next start is lost
-    (void)writeAll(fd, line, len); // one write, so lines of two writers never interleave
-    (void)::close(fd);
+    // One write, so lines of two writers never interleave; a lost line costs only the reminder.
+    (void)dos::writeAll(fd.get(), line, len);
 }
 
 // Writes the slot's bytes under a fresh name made from stem. False when no file could be

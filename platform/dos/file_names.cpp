@@ -1,10 +1,12 @@
 #include "platform/dos/file_names.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include <sys/stat.h>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/dos_internal.h"
 
 namespace dos {
 
@@ -40,6 +42,24 @@ bool fileExists(const std::string& name) {
         return false;
     FindData data;
     return findFirst(name.c_str(), attrAll, data) == 0;
+}
+
+std::uint16_t makeFolders(const std::string& folder) {
+    std::size_t end = 0;
+    while (end < folder.size()) {
+        end = folder.find('/', end + 1);
+        if (end == std::string::npos)
+            end = folder.size();
+        const std::string part = folder.substr(0, end);
+        if (::mkdir(part.c_str(), 0700) == 0)
+            continue;
+        if (errno != EEXIST)
+            return fail(codeFromErrno(errno));
+        struct stat info {};
+        if (::stat(part.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+            return fail(errPathNotFound);
+    }
+    return 0;
 }
 
 std::string searchPath(const std::string& name,

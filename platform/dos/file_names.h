@@ -3,6 +3,7 @@
 // full form, what stands at a name, and the search along PATH. Every program part that looks
 // for a file by name asks here, so that "a file" and "on PATH" mean the same everywhere.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -30,6 +31,11 @@ std::string programDirectory();
 //    hears of a folder there when it opens it.
 bool isRegularFile(const std::string& path);
 bool fileExists(const std::string& name);
+
+// Makes each missing folder of folder, for this user only (0700), as the folders for a user's
+// settings and words are made. 0 when folder is a folder afterwards ("" is the current one), else
+// a DOS code: errPathNotFound where a part of it is something else.
+std::uint16_t makeFolders(const std::string& folder);
 
 // The first directory of the PATH environment variable, in order, where accept takes the
 // directory with name after it; that path ("/" put between where the entry lacks one), or ""

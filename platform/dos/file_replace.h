@@ -26,6 +26,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/descriptor.h"
+
 namespace dos {
 
 // What stands at a path, to tell later whether another program has changed it.
@@ -105,5 +107,16 @@ std::uint16_t checkReplaceable(const char* path, BackupRule backup);
 // Async-signal-safe.
 std::uint16_t writeNewFile(const char* path, const void* data, std::size_t size,
                            unsigned permissions);
+
+// A new, private (0600) file in folder ("" for the current one, else ending in "/") for
+// whatever is put in place of base there: named "." + "~" + base + "-" and six letters, so that a
+// leftover can be told, and created exclusively, which never follows a link standing at the
+// name. Open for reading and writing; name receives its path. Not open, with errno set, when
+// none could be made.
+Descriptor createFreshFile(const std::string& folder, const std::string& base, std::string& name);
+
+// Writes the folder's entries through to the disk, so that a file just renamed or linked there
+// keeps its name after a power cut. Best effort: a folder that cannot be synced is no error.
+void syncFolder(const std::string& folder);
 
 } // namespace dos

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos/dos.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
@@ -80,6 +81,20 @@ TEST(FileNames, SearchPathTakesEntriesInOrderAndSkipsEmptyOnes) {
     ScopedVariable path("PATH", dir.file("a").c_str());
     EXPECT_EQ(dos::searchPath("tool", dos::fileExists), dir.file("a/tool"));
     ASSERT_EQ(::chdir(saved), 0);
+}
+
+TEST(FileNames, MakeFoldersMakesWhatIsMissingForThisUserOnly) {
+    TempDir dir;
+    dir.write("file", "x");
+    ASSERT_EQ(dos::makeFolders(dir.file("a/b//c/")), 0);
+    struct stat info {};
+    ASSERT_EQ(::stat(dir.file("a/b/c").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(dos::makeFolders(dir.file("a/b")), 0); // there already
+    EXPECT_EQ(dos::makeFolders(""), 0);
+    EXPECT_EQ(dos::makeFolders(dir.file("file")), dos::errPathNotFound);
+    EXPECT_EQ(dos::makeFolders(dir.file("file/below")), dos::errPathNotFound);
 }
 
 TEST(FileNames, PathPieces) {
