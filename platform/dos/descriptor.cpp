@@ -21,10 +21,12 @@ void Descriptor::reset(int descriptor) noexcept {
     }
 }
 
-bool writeAll(int fd, const void* data, std::size_t size) {
-    const char* at = static_cast<const char*>(data);
+namespace {
+
+// At offset at, or at the file position when at is negative.
+bool writeLoop(int fd, const char* data, std::size_t size, off_t at) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, at, size);
+        const ssize_t n = at < 0 ? ::write(fd, data, size) : ::pwrite(fd, data, size, at);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -32,28 +34,22 @@ bool writeAll(int fd, const void* data, std::size_t size) {
                 errno = ENOSPC;
             return false;
         }
-        at += n;
+        data += n;
         size -= static_cast<std::size_t>(n);
+        if (at >= 0)
+            at += n;
     }
     return true;
 }
 
+} // namespace
+
+bool writeAll(int fd, const void* data, std::size_t size) {
+    return writeLoop(fd, static_cast<const char*>(data), size, -1);
+}
+
 bool writeAllAt(int fd, const void* data, std::size_t size, off_t at) {
-    const char* from = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, from, size, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        from += n;
-        size -= static_cast<std::size_t>(n);
-        at += n;
-    }
-    return true;
+    return writeLoop(fd, static_cast<const char*>(data), size, at);
 }
 
 } // namespace dos

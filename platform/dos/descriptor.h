@@ -51,7 +51,7 @@ private:
 // Writes all size bytes, going on after interrupted and partial writes. False when a write
 // fails, with errno set; a write that stores nothing is a full disk (ENOSPC).
 [[nodiscard]] bool writeAll(int fd, const void* data, std::size_t size);
-// The same at offset at, leaving the file position alone.
+// The same at offset at (0 or more), leaving the file position alone.
 [[nodiscard]] bool writeAllAt(int fd, const void* data, std::size_t size, off_t at);
 
 } // namespace dos

@@ -43,6 +43,16 @@ std::uint16_t withExtension(const char* path, std::size_t keep, const char* exte
     return 0;
 }
 
+// The arguments both extension calls check; length receives the path's length.
+std::uint16_t checkExtensionCall(const char* path, const char* extension, std::size_t& length) {
+    if (std::uint16_t code = checkPath(path); code != 0)
+        return code;
+    if (extension == nullptr)
+        return fail(errInvalidParameter);
+    length = std::strlen(path);
+    return 0;
+}
+
 } // namespace
 
 std::uint16_t getCurrentDirectory(char* path, std::size_t size) {
@@ -114,11 +124,9 @@ std::uint16_t directoryPart(const char* path, char* directory, std::size_t size)
 
 std::uint16_t defaultExtension(const char* path, const char* extension, char* result,
                                std::size_t size) {
-    if (std::uint16_t code = checkPath(path); code != 0)
+    std::size_t length = 0;
+    if (std::uint16_t code = checkExtensionCall(path, extension, length); code != 0)
         return code;
-    if (extension == nullptr)
-        return fail(errInvalidParameter);
-    std::size_t length = std::strlen(path);
     std::size_t start = nameStart(path, length);
     if (start < length && std::memchr(path + start, '.', length - start) != nullptr)
         return copyOut(path, length, result, size);
@@ -127,11 +135,9 @@ std::uint16_t defaultExtension(const char* path, const char* extension, char* re
 
 std::uint16_t replaceExtension(const char* path, const char* extension, char* result,
                                std::size_t size) {
-    if (std::uint16_t code = checkPath(path); code != 0)
+    std::size_t length = 0;
+    if (std::uint16_t code = checkExtensionCall(path, extension, length); code != 0)
         return code;
-    if (extension == nullptr)
-        return fail(errInvalidParameter);
-    std::size_t length = std::strlen(path);
     if (nameStart(path, length) == length)
         return copyOut(path, length, result, size);
     return withExtension(path, extensionDot(path, length), extension, result, size);
