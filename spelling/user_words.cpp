@@ -15,12 +15,10 @@ namespace {
 constexpr std::uint32_t lockOffset = supplementalBlockOffset;
 constexpr std::uint32_t lockLength = 1;
 
+// As the lookup searches for it, without a possessive's 's.
 ShortWord Normalise(std::string_view given) {
     ShortWord w;
-    w.Assign(given);
-    for (int k = 0; k < w.length; ++k)
-        if (w.text[k] >= 'a' && w.text[k] <= 'z')
-            w.text[k] = static_cast<char>(w.text[k] - 'a' + 'A');
+    w.AssignUpper(given);
     if (w.length >= 2 && w.text[w.length - 2] == '\'' && w.text[w.length - 1] == 'S')
         w.length = static_cast<std::uint8_t>(w.length - 2);
     return w;

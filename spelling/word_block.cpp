@@ -10,6 +10,13 @@ void ShortWord::Assign(std::string_view s) {
     std::copy_n(s.data(), length, text);
 }
 
+void ShortWord::AssignUpper(std::string_view s) {
+    Assign(s);
+    for (int k = 0; k < length; ++k)
+        if (text[k] >= 'a' && text[k] <= 'z')
+            text[k] = static_cast<char>(text[k] - 'a' + 'A');
+}
+
 bool ShortWord::Append(char c) {
     if (length >= maxWordLength)
         return false;

@@ -19,6 +19,8 @@ struct ShortWord {
 
     std::string_view View() const { return {text, length}; }
     void Assign(std::string_view s);
+    // Assign, with a-z made upper case: the form the engine searches for.
+    void AssignUpper(std::string_view s);
     bool Append(char c);
     bool operator==(std::string_view s) const { return View() == s; }
 };
