@@ -13,6 +13,7 @@
 #include "tests/checker/fake_dictionary.h"
 #include "tests/checker/headless_port.h"
 #include "tests/support/scoped_variable.h"
+#include "tests/support/temp_dir.h"
 
 namespace checker {
 namespace {
@@ -20,15 +21,14 @@ namespace {
 namespace fs = std::filesystem;
 
 struct AppFixture : testing::Test {
-    fs::path directory;
+    test_support::TempDir temp;
+    fs::path directory = temp.path;
     HeadlessPort port;
     CheckerServices services;
     std::string mainNamesAsked, supplementalAsked, personalAsked;
 
     void SetUp() override {
-        char pattern[] = "/tmp/checker-app.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
+        ASSERT_FALSE(directory.empty());
         fs::current_path(directory);
         services.programDirectory = (directory / "bin").string() + "/";
         fs::create_directory(directory / "bin");
@@ -48,10 +48,7 @@ struct AppFixture : testing::Test {
             return opened;
         };
     }
-    void TearDown() override {
-        fs::current_path("/");
-        fs::remove_all(directory);
-    }
+    void TearDown() override { fs::current_path("/"); }
     int Run(const std::vector<std::string>& arguments) {
         return RunChecker(arguments, port, services);
     }

@@ -23,9 +23,9 @@ namespace fs = std::filesystem;
 using test_support::readFile;
 
 TEST(CheckerWithEngine, ReplaceEditAndAdd) {
-    char pattern[] = "/tmp/checker-engine.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path directory = pattern;
+    test_support::TempDir temp;
+    const fs::path directory = temp.path;
+    ASSERT_FALSE(directory.empty());
     fs::current_path(directory);
     const fs::path binDirectory = QUIBREN_BIN_DIR;
     // A copy, so the build's own supplemental dictionary never changes.
@@ -60,22 +60,17 @@ TEST(CheckerWithEngine, ReplaceEditAndAdd) {
     EXPECT_NE(readFile(directory / "AUX.SPL").find("ZORBIX"), std::string::npos);
     EXPECT_TRUE(port.NoKeysLeft());
     fs::current_path("/");
-    fs::remove_all(directory);
 }
 
 // A fresh folder to check in, removed at the end, with the current directory put back.
 struct CheckFolder {
     CheckFolder() {
-        char pattern[] = "/tmp/checker-engine.XXXXXX";
-        EXPECT_NE(mkdtemp(pattern), nullptr);
-        path = pattern;
+        EXPECT_FALSE(path.empty());
         fs::current_path(path);
     }
-    ~CheckFolder() {
-        fs::current_path("/");
-        fs::remove_all(path);
-    }
-    fs::path path;
+    ~CheckFolder() { fs::current_path("/"); }
+    test_support::TempDir temp;
+    fs::path path = temp.path;
 };
 
 TEST(CheckerWithEngine, FullUserListLeavesTheCheckWorking) {

@@ -29,7 +29,8 @@ void WriteFile(const fs::path& path, const std::string& text) {
 
 // A fresh directory that is also the current one, since the work file goes there.
 struct ScanFixture : testing::Test {
-    fs::path directory;
+    test_support::TempDir temp;
+    fs::path directory = temp.path;
     fs::path file;
     HeadlessPort port;
     Toolkit kit{port};
@@ -39,9 +40,7 @@ struct ScanFixture : testing::Test {
     ScanContext scan{correction, settings, {}, std::mt19937(7)};
 
     void SetUp() override {
-        char pattern[] = "/tmp/checker-scan.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
+        ASSERT_FALSE(directory.empty());
         fs::current_path(directory);
         file = directory / "letter.txt";
         kit.SetPausesEnabled(false);
@@ -49,10 +48,7 @@ struct ScanFixture : testing::Test {
         dictionary.suggestions["hous"] = {"house"};
         kit.OpenWindow(1, 1, 25, 80, 0x1F, 0x17, frameSingle, shadowRight, effectNone);
     }
-    void TearDown() override {
-        fs::current_path("/");
-        fs::remove_all(directory);
-    }
+    void TearDown() override { fs::current_path("/"); }
     bool Check() { return CheckDocument(scan, file.string(), 2, 2, 0x1F, 0x2F); }
     bool OnlyTextFilesLeft() {
         for (const auto& entry : fs::directory_iterator(directory))

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -308,7 +309,7 @@ TEST(PipeMode, DictionaryErrorsGoToStandardErrorWithTheFile) {
 
     // A copy of the program far from any dictionary.
     std::string lonely = dir.File("tarnwick");
-    ASSERT_EQ(std::system(("cp '" + tarnwick + "' '" + lonely + "'").c_str()), 0);
+    ASSERT_TRUE(std::filesystem::copy_file(tarnwick, lonely));
     r = RunTarnwick({"-l"}, "word\n", lonely, dir.path);
     EXPECT_NE(ExitCode(r), 0);
     EXPECT_NE(r.err.find("error 2"), std::string::npos) << r.err;

@@ -19,12 +19,8 @@ namespace fs = std::filesystem;
 using test_support::readFile;
 
 struct TempDirectory {
-    fs::path path;
-    TempDirectory() {
-        char pattern[] = "/tmp/checker-files.XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempDirectory() { fs::remove_all(path); }
+    test_support::TempDir temp;
+    fs::path path = temp.path;
     std::size_t Entries() const {
         return static_cast<std::size_t>(
             std::distance(fs::directory_iterator(path), fs::directory_iterator()));

@@ -43,6 +43,7 @@ missing=(
     "data/cp437.tsv|data/cp437.tsv"                             # a table the build makes code from
     "fuzz/fuzz_pipe_mode.cpp|fuzz_pipe_mode.cpp"                # a fuzz target's source
     "cmake/QuibrenHelpers.cmake|QuibrenHelpers"                 # an included CMake file
+    "man/tarnwick.1|man/tarnwick.1"                             # a manual page
 )
 status=0
 for entry in "${missing[@]}"; do
