@@ -19,9 +19,7 @@
 #include "shell/editor_application.h"
 #include "shell/emergency_save.h"
 #include "shell/print_job.h"
-#include "shell/session_wiring.h"
 #include "shell/shell_state.h"
-#include "shell/spell_check_wiring.h"
 #include "shell/startup_paths.h"
 #include "spelling/personal_dictionary.h"
 
@@ -68,8 +66,6 @@ int main(int argc, char** argv) {
 
     shell::installEditorDialogs();
     editor::installPrintFunction(shell::printEditorText);
-    shell::installSessionHooks();
-    shell::installSpellCheck();
     shell::ShellState& st = shell::shellState();
     st.desktopEnabled = false;
 

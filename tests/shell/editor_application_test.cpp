@@ -21,6 +21,7 @@
 #include "shell/config_block.h"
 #include "shell/dialogs.h"
 #include "shell/shell_state.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -109,17 +110,23 @@ TEST_F(Application, SettingsThatCannotBeWrittenAreSaidOnceAndTheEditorRuns) {
     EXPECT_EQ(info.st_size, 0) << "nothing was written into the read-only file";
 }
 
-TEST_F(Application, PlusCountsFourFilesSoTheAboutBoxStaysAway) {
+TEST_F(Application, PlusOpensTheStartupFilesCountsFourAndTheAboutBoxStaysAway) {
+    test_support::ScopedVariable home("HOME", dir.c_str());
+    std::ofstream(dir + "/.profile") << "PATH=/bin\n";
+    std::ofstream(dir + "/ignored.txt") << "not opened";
     start({"+", dir + "/ignored.txt"});
     EXPECT_EQ(shell::shellState().autoLoadCount, 4);
     ui::Event first;
     app->getEvent(first);
     EXPECT_FALSE(first.what == ui::evCommand && first.message.command == shell::cmAbout);
-    EXPECT_EQ(app->desktop->firstThat([](ui::View* v) {
-        auto* w = dynamic_cast<editor::TextEditWindow*>(v);
-        return w && w->getState(ui::sfVisible);
-    }),
-              nullptr);
+    std::vector<std::string> opened;
+    for (ui::View* v : app->desktop->views())
+        if (auto* w = dynamic_cast<editor::TextEditWindow*>(v); w && w->getState(ui::sfVisible))
+            opened.push_back(w->editor->fileName);
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), dir + "/.profile"); // the first one opened is at the back
+    for (const std::string& name : opened)
+        EXPECT_EQ(name.find("ignored"), std::string::npos) << "nothing after + is opened";
 }
 
 TEST_F(Application, FilesFromTheCommandLineOpenWithTheirModes) {
