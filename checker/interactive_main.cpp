@@ -12,6 +12,7 @@
 #include "checker/work_files.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_names.h"
+#include "platform/screen/signals.h"
 #include "platform/screen/terminal.h"
 
 namespace checker {
@@ -41,7 +42,7 @@ int RunInteractive(int argc, char** argv) {
     }
     // A check cut short by a signal, or by the terminal going away (which ends the program
     // through exit), leaves no work file behind.
-    screen::Terminal::setLastWords([](int) { RemoveWorkFileAfterSignal(); });
+    screen::setLastWords([](int) { RemoveWorkFileAfterSignal(); });
     std::atexit(RemoveWorkFileAfterSignal);
     ScreenPort port(*terminal);
     CheckerServices services;

@@ -11,28 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/screen/signals.h"
+
 extern char** environ;
 
 namespace editor {
 
 namespace {
-
-// A reader that went away must fail the write, not end the editor with SIGPIPE.
-class IgnorePipeSignal {
-public:
-    IgnorePipeSignal() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGPIPE, &ignore, &previous);
-    }
-    ~IgnorePipeSignal() { sigaction(SIGPIPE, &previous, nullptr); }
-    IgnorePipeSignal(const IgnorePipeSignal&) = delete;
-    IgnorePipeSignal& operator=(const IgnorePipeSignal&) = delete;
-
-private:
-    struct sigaction previous {};
-};
 
 bool underDev(const std::string& path) {
     return path.compare(0, 5, "/dev/") == 0;
@@ -144,7 +129,8 @@ void PrinterDevice::flush() {
         buffered = 0;
         return;
     }
-    IgnorePipeSignal guard;
+    // A reader that went away must fail the write, not end the editor with SIGPIPE.
+    const screen::SignalIgnored guard(SIGPIPE);
     std::size_t done = 0;
     while (done < buffered) {
         ssize_t n = ::write(fd, buffer + done, buffered - done);

@@ -300,7 +300,7 @@ std::vector<std::string> lastRescuedNames() {
 
 void installLastWords() {
     screen::ignoreFileSizeSignal();
-    screen::Terminal::setLastWords([](int) { (void)writeRescueFiles(); });
+    screen::setLastWords([](int) { (void)writeRescueFiles(); });
 }
 
 std::vector<std::string> takeRescueNotice(const std::string& settingsPath) {
@@ -414,9 +414,7 @@ void RescueDevice::rescue(int signal) {
     // The questions of an ordinary quit would wait on a terminal that may be gone; the texts
     // are safe, so the program ends as the signal asked.
     inner.suspend();
-    std::signal(signal, SIG_DFL);
-    (void)std::raise(signal);
-    ::_exit(128 + signal);
+    screen::endBySignal(signal);
 }
 
 } // namespace shell
