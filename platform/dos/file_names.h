@@ -35,7 +35,7 @@ bool fileExists(const std::string& name);
 // Makes each missing folder of folder, for this user only (0700), as the folders for a user's
 // settings and words are made. 0 when folder is a folder afterwards ("" is the current one), else
 // a DOS code: errPathNotFound where a part of it is something else.
-std::uint16_t makeFolders(const std::string& folder);
+[[nodiscard]] std::uint16_t makeFolders(const std::string& folder);
 
 // The first directory of the PATH environment variable, in order, where accept takes the
 // directory with name after it; that path ("/" put between where the entry lacks one), or ""
