@@ -306,24 +306,26 @@ void installLastWords() {
 std::vector<std::string> takeRescueNotice(const std::string& settingsPath) {
     std::vector<std::string> names;
     const std::string list = rescueListPath(settingsPath);
-    const int fd = ::open(list.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return names;
-    struct stat st;
     std::string bytes;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        char buf[4096];
-        // A list is a few lines; a huge one is read no further than a screenful needs.
-        while (bytes.size() < 65536) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            bytes.append(buf, static_cast<std::size_t>(n));
+    {
+        const dos::Descriptor fd(
+            ::open(list.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        if (!fd)
+            return names;
+        struct stat st;
+        if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) {
+            char buf[4096];
+            // A list is a few lines; a huge one is read no further than a screenful needs.
+            while (bytes.size() < 65536) {
+                const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                bytes.append(buf, static_cast<std::size_t>(n));
+            }
         }
     }
-    (void)::close(fd);
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
