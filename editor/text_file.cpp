@@ -108,10 +108,6 @@ LoadResult loadTextFile(const std::string& path, std::string& bytes, LineEnds& e
     return r;
 }
 
-std::string backupNameOf(const std::string& path) {
-    return dos::backupNameFor(path);
-}
-
 SaveResult saveTextFile(const std::string& path, std::string_view first, std::string_view second,
                         bool keepBackup) {
     dos::ReplaceReport report;

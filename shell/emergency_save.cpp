@@ -16,6 +16,7 @@
 #include "editor/text_file.h"
 #include "platform/dos/descriptor.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_names.h"
 #include "platform/dos/file_replace.h"
 #include "platform/screen/signals.h"
 #include "platform/screen/terminal.h"
@@ -155,19 +156,6 @@ bool writeUnder(const char* stem, const Slot& slot) {
 
 // --- ordinary code ---
 
-std::string stemOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const std::size_t dot = path.find_last_of('.');
-    // A name's leading dot (".profile") does not start an extension.
-    return dot != std::string::npos && dot > nameStart ? path.substr(0, dot) : path;
-}
-
-std::string baseOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void copyText(char* dst, const std::string& s) {
     dst[0] = '\0';
     if (s.size() < pathRoom)
@@ -193,10 +181,10 @@ void fillSlot(Slot& slot, editor::FileTextEditor& ed) {
     // A text whose file ends its lines with LF alone is rescued as its save would write it.
     slot.length = ed.lineEnds == editor::LineEnds::Lf ? editor::crLfToLf(slot.data, need) : need;
     const std::string stem =
-        ed.fileName.empty() ? std::string(startupDir) + "UNTITLED" : stemOf(ed.fileName);
+        ed.fileName.empty() ? std::string(startupDir) + "UNTITLED" : dos::stemOf(ed.fileName);
     copyText(slot.stem, stem);
-    copyText(slot.fallbackStem, std::string(startupDir) + baseOf(stem));
-    copyText(slot.homeStem, homeDir[0] != '\0' ? std::string(homeDir) + baseOf(stem) : "");
+    copyText(slot.fallbackStem, std::string(startupDir) + dos::namePart(stem));
+    copyText(slot.homeStem, homeDir[0] != '\0' ? std::string(homeDir) + dos::namePart(stem) : "");
     std::atomic_signal_fence(std::memory_order_seq_cst);
     slot.state = SlotReady;
 }
@@ -210,17 +198,14 @@ bool editorWhole(const editor::FileTextEditor& ed) {
 
 std::string rescueNameOf(const std::string& path, int n) {
     char name[pathRoom];
-    const std::string stem = stemOf(path);
+    const std::string stem = dos::stemOf(path);
     if (stem.size() >= pathRoom || !buildName(stem.c_str(), n, name))
         return std::string();
     return name;
 }
 
 std::string rescueListPath(const std::string& settingsPath) {
-    const std::size_t slash = settingsPath.find_last_of('/');
-    const std::string dir =
-        slash == std::string::npos ? std::string() : settingsPath.substr(0, slash + 1);
-    return dir + "RESCUE.LST";
+    return dos::directoryOf(settingsPath) + "RESCUE.LST";
 }
 
 void prepareRescue(const std::string& settingsPath, const std::string& startupDirectory) {

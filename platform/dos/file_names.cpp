@@ -20,6 +20,10 @@ std::string namePart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string stemOf(const std::string& path) {
+    return path.substr(0, extensionDot(path.c_str(), path.size()));
+}
+
 std::string expandPath(const std::string& name) {
     char full[maxPath + 1];
     if (fullPath(name.c_str(), full, sizeof full) != 0)

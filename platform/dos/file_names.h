@@ -14,6 +14,10 @@ std::string directoryOf(const std::string& path);
 // The name part of path: everything after its last "/".
 std::string namePart(const std::string& path);
 
+// path without its name part's extension and the dot before it, by the rule of
+// replaceExtension: a name's leading dot starts none ("a/.profile" stays as it is).
+std::string stemOf(const std::string& path);
+
 // The full path of name expanded from the current directory (see fullPath); name itself when
 // that fails (an empty name, a path that does not fit).
 std::string expandPath(const std::string& name);

@@ -10,9 +10,6 @@
 
 namespace dos {
 
-namespace {
-
-// Where the name part of path starts: after its last "/".
 std::size_t nameStart(const char* path, std::size_t length) {
     std::size_t start = length;
     while (start > 0 && path[start - 1] != '/')
@@ -20,8 +17,6 @@ std::size_t nameStart(const char* path, std::size_t length) {
     return start;
 }
 
-// The dot that starts the name part's extension, or length when there is none. A leading dot
-// belongs to the name (".profile" is a hidden file without extension).
 std::size_t extensionDot(const char* path, std::size_t length) {
     std::size_t start = nameStart(path, length);
     for (std::size_t i = length; i > start + 1; --i)
@@ -29,6 +24,8 @@ std::size_t extensionDot(const char* path, std::size_t length) {
             return i - 1;
     return length;
 }
+
+namespace {
 
 std::uint16_t withExtension(const char* path, std::size_t keep, const char* extension, char* result,
                             std::size_t size) {

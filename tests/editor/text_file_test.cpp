@@ -55,23 +55,6 @@ TEST_F(TextFile, LoadSizesAndKinds) {
     EXPECT_EQ(editor::loadTextFile(at("pipe"), bytes), editor::LoadResult::ReadFailed);
 }
 
-TEST_F(TextFile, BackupNames) {
-    struct Case {
-        const char* path;
-        const char* backup;
-    };
-    const Case cases[] = {
-        {"/d/report.txt", "/d/report.BAK"},
-        {"/d/README", "/d/README.BAK"},
-        {"/d.x/notes", "/d.x/notes.BAK"},
-        {"/d/.profile", "/d/.profile.BAK"},
-        {"a.b.c", "a.b.BAK"},
-        {"/d/old.BAK", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(editor::backupNameOf(c.path), c.backup) << c.path;
-}
-
 TEST_F(TextFile, SaveKeepsThePreviousVersionAsBak) {
     for (const char* name : {"report.txt", "README"}) {
         SCOPED_TRACE(name);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_replace.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
@@ -95,6 +96,29 @@ TEST(FileNames, MakeFoldersMakesWhatIsMissingForThisUserOnly) {
     EXPECT_EQ(dos::makeFolders(""), 0);
     EXPECT_EQ(dos::makeFolders(dir.file("file")), dos::errPathNotFound);
     EXPECT_EQ(dos::makeFolders(dir.file("file/below")), dos::errPathNotFound);
+}
+
+// A save's backup and a rescue file are named from the same stem.
+TEST(FileNames, StemsAndBackupNames) {
+    struct Case {
+        const char* path;
+        const char* stem;
+        const char* backup;
+    };
+    const Case cases[] = {
+        {"/d/report.txt", "/d/report", "/d/report.BAK"},
+        {"/d/README", "/d/README", "/d/README.BAK"},
+        {"/d.x/notes", "/d.x/notes", "/d.x/notes.BAK"},
+        {"/d/.profile", "/d/.profile", "/d/.profile.BAK"},
+        {"a.b.c", "a.b", "a.b.BAK"},
+        {"file.", "file", "file.BAK"},
+        {"/d/old.BAK", "/d/old", ""}, // a backup of itself would be no backup
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(dos::stemOf(c.path), c.stem);
+        EXPECT_EQ(dos::backupNameFor(c.path), c.backup);
+    }
 }
 
 TEST(FileNames, PathPieces) {
