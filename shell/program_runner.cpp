@@ -22,14 +22,13 @@ std::string environmentValue(const char* name) {
     return v != nullptr ? std::string(v) : std::string();
 }
 
-// A leading dot names a hidden file and is not an extension; a trailing one was removed.
-bool hasExtension(const std::string& part) {
-    std::size_t dot = part.rfind('.');
-    return dot != std::string::npos && dot > 0 && dot + 1 < part.size();
+// A leading dot names a hidden file and starts no extension; a trailing one was removed.
+bool hasExtension(const std::string& path) {
+    return dos::stemOf(path).size() + 1 < path.size();
 }
 
 bool isProgramFile(const std::string& path) {
-    if (hasExtension(dos::namePart(path)))
+    if (hasExtension(path))
         return dos::isRegularFile(path);
     return dos::isRegularFile(path) && access(path.c_str(), X_OK) == 0;
 }
