@@ -59,7 +59,10 @@ screen::TerminalSignalSteps markingSteps() {
     return steps;
 }
 
-// Both read at run time, so that the compiler keeps a real division.
+// A real division at run time, past the compiler and the undefined-behaviour checks.
+__attribute__((noinline, no_sanitize("undefined"))) int divide(int a, int b) {
+    return a / b;
+}
 volatile int seven = 7;
 volatile int zero = 0;
 
@@ -119,7 +122,7 @@ TEST(Signals, DivisionTrapComesFirstAndFallsThroughToTheFatalPath) {
                 screen::claimTerminalSignals(markingSteps());
             screen::setLastWords([](int) { mark('L'); });
             screen::setDivisionTrap([](const void*) { mark('D'); });
-            mark(static_cast<char>('0' + seven / zero));
+            mark(static_cast<char>('0' + divide(seven, zero)));
         });
         EXPECT_EQ(out.marks, terminal ? "DRL" : "D");
         ASSERT_TRUE(WIFSIGNALED(out.status));
@@ -130,7 +133,7 @@ TEST(Signals, DivisionTrapComesFirstAndFallsThroughToTheFatalPath) {
         screen::setDivisionTrap([](const void*) { ::_exit(7); });
         screen::claimTerminalSignals(markingSteps());
         screen::releaseTerminalSignals();
-        mark(static_cast<char>('0' + seven / zero));
+        mark(static_cast<char>('0' + divide(seven, zero)));
     });
     ASSERT_TRUE(WIFEXITED(out.status));
     EXPECT_EQ(WEXITSTATUS(out.status), 7);
