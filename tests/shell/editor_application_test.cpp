@@ -21,6 +21,7 @@
 #include "shell/config_block.h"
 #include "shell/dialogs.h"
 #include "shell/shell_state.h"
+#include "tests/shell/shell_fixture.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
@@ -30,12 +31,7 @@ class Application : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(dir.empty());
-        shell::ShellState& st = shell::shellState();
-        st = shell::ShellState();
-        st.settingsPath = dir + "/QUIBREN.CFG";
-        ASSERT_TRUE(shell::prepareSettingsFile(st.settingsPath));
-        shell::applyConfig(shell::ConfigBlock());
-        shell::installEditorDialogs();
+        shell_test::freshShellState(dir);
     }
     void TearDown() override { app.reset(); }
     void start(std::vector<std::string> args = {}) {
