@@ -234,6 +234,9 @@ EditorApplication::EditorApplication(screen::Device& device, const std::vector<s
 }
 
 EditorApplication::~EditorApplication() {
+    // The clock and memory views are known program-wide; they go with the application, so
+    // that no later one finds them there.
+    destroySessionViews(*this);
     // The windows go while the application is whole: their editors may still ask for redraws.
     // The clipboard is forgotten first, so that no editor reaches it once its window is gone.
     editor::EditorCore::clipboard = nullptr;

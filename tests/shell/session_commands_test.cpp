@@ -28,6 +28,7 @@
 #include "shell/screen_modes.h"
 #include "shell/session_views.h"
 #include "shell/shell_state.h"
+#include "tests/shell/shell_fixture.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,12 +40,7 @@ class SessionCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(dir.empty());
-        shell::ShellState& st = shell::shellState();
-        st = shell::ShellState();
-        st.settingsPath = dir + "/QUIBREN.CFG";
-        ASSERT_TRUE(shell::prepareSettingsFile(st.settingsPath));
-        shell::applyConfig(shell::ConfigBlock());
-        shell::installEditorDialogs();
+        shell_test::freshShellState(dir);
         for (const char* v : {"TMP", "COMSPEC"})
             saved.emplace_back(v);
     }
@@ -118,6 +114,15 @@ TEST_F(SessionCommands, ClearDesktopAndTheLineSwitchAndTheUserScreen) {
     command(shell::cmClearDesktop);
     EXPECT_TRUE(editWindows().empty());
     EXPECT_NE(app->clipboardWindow, nullptr); // only hidden
+}
+
+// The two views are known program-wide; a second application must not find the first one's.
+TEST_F(SessionCommands, TheClockAndMemoryViewsGoWithTheApplication) {
+    start({});
+    ASSERT_NE(shell::sessionViews().clock, nullptr);
+    app.reset();
+    EXPECT_EQ(shell::sessionViews().clock, nullptr);
+    EXPECT_EQ(shell::sessionViews().freeMemory, nullptr);
 }
 
 TEST_F(SessionCommands, EveryEditWindowChecksSpellingAndComesBackFromTheDesktop) {
