@@ -14,16 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/temp_dir.h"
+#include "tests/editor/file_fixture.h"
 
 namespace {
 
-class TextFile : public ::testing::Test {
+class TextFile : public editor_test::FileFixture {
 protected:
-    void SetUp() override { ASSERT_FALSE(dir.empty()); }
-    std::string at(const std::string& name) { return temp.file(name); }
-    void put(const std::string& name, const std::string& bytes) { temp.write(name, bytes); }
-    std::string get(const std::string& name) { return temp.read(name); }
     bool exists(const std::string& name) { return ::access(at(name).c_str(), F_OK) == 0; }
     int entries() {
         int n = 0;
@@ -33,9 +29,6 @@ protected:
         ::closedir(d);
         return n;
     }
-
-    test_support::TempDir temp;
-    std::string dir = temp.path;
 };
 
 TEST_F(TextFile, LoadSizesAndKinds) {
