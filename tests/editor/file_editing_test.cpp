@@ -12,7 +12,7 @@
 
 #include "editor/dialog_hook.h"
 #include "editor/editor_core.h"
-#include "tests/editor/file_fixture.h"
+#include "tests/support/file_fixture.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::uint16_t recordingHook(std::uint16_t code, void* argument) {
     return editor::cmCancel;
 }
 
-class FileEditing : public editor_test::FileFixture {
+class FileEditing : public test_support::FileFixture {
 protected:
     void SetUp() override {
         FileFixture::SetUp();

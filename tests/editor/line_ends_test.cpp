@@ -11,7 +11,7 @@
 #include "editor/editor_core.h"
 #include "editor/file_editing.h"
 #include "editor/text_file.h"
-#include "tests/editor/file_fixture.h"
+#include "tests/support/file_fixture.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::uint16_t recordingHook(std::uint16_t code, void*) {
     return editor::cmCancel;
 }
 
-class LineEnds : public editor_test::FileFixture {
+class LineEnds : public test_support::FileFixture {
 protected:
     void SetUp() override {
         FileFixture::SetUp();

@@ -14,13 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/editor/file_fixture.h"
+#include "tests/support/file_fixture.h"
 
 namespace {
 
-class TextFile : public editor_test::FileFixture {
+class TextFile : public test_support::FileFixture {
 protected:
-    bool exists(const std::string& name) { return ::access(at(name).c_str(), F_OK) == 0; }
     int entries() {
         int n = 0;
         DIR* d = ::opendir(dir.c_str());
