@@ -111,6 +111,19 @@ private:
     std::size_t seen = 0;
 };
 
+// Opens the terminal inside a pty child; when it cannot be, failure says why for the report.
+std::unique_ptr<Terminal> openTerminal(std::string& failure, bool kitty = true,
+                                       bool terminateAsEvent = false) {
+    TerminalOptions o;
+    o.kittyKeyboard = kitty;
+    o.terminateAsEvent = terminateAsEvent;
+    std::string error;
+    std::unique_ptr<Terminal> term = Terminal::open(o, error);
+    if (!term)
+        failure = "open failed: " + error;
+    return term;
+}
+
 std::string describe(const Event& e) {
     char buf[64];
     if (e.kind == EventKind::KeyDown)
@@ -122,10 +135,10 @@ std::string describe(const Event& e) {
 
 TEST(Terminal, KittyTerminalGetsTheProtocolAndModifierTracking) {
     PtyTerminal pty([] {
-        std::string error;
-        auto term = Terminal::open(TerminalOptions{}, error);
+        std::string failed;
+        auto term = openTerminal(failed);
         if (!term)
-            return "open failed: " + error;
+            return failed;
         std::string r = term->kittyKeyboard() ? "kitty" : "legacy";
         r += " " + std::to_string(term->screen().cols()) + "x" +
              std::to_string(term->screen().rows());
@@ -155,10 +168,10 @@ TEST(Terminal, KittyTerminalGetsTheProtocolAndModifierTracking) {
 
 TEST(Terminal, PlainTerminalKeepsTheLegacyKeysAndLoneEsc) {
     PtyTerminal pty([] {
-        std::string error;
-        auto term = Terminal::open(TerminalOptions{}, error);
+        std::string failed;
+        auto term = openTerminal(failed);
         if (!term)
-            return "open failed: " + error;
+            return failed;
         std::string r = term->kittyKeyboard() ? "kitty" : "legacy";
         term->screen().writeText(0, 0, "\xC9\xCD\xBB", 0x1F);
         term->flush();
@@ -191,10 +204,10 @@ TEST(Terminal, KeysTypedWhileTheStartUpQueriesWaitAreKept) {
     for (const char* reply : replies) {
         SCOPED_TRACE(*reply ? "answered" : "no answer");
         PtyTerminal pty([] {
-            std::string error;
-            auto term = Terminal::open(TerminalOptions{}, error);
+            std::string failed;
+            auto term = openTerminal(failed);
             if (!term)
-                return "open failed: " + error;
+                return failed;
             std::string r;
             for (int i = 0; i < 3; ++i)
                 r += describe(term->poll(3000)) + " | ";
@@ -215,12 +228,10 @@ TEST(Terminal, KeysTypedWhileTheStartUpQueriesWaitAreKept) {
 // from those looks, not wait for the next blocking poll.
 TEST(Terminal, ZeroTimeoutPollsReadTheTerminal) {
     PtyTerminal pty([] {
-        std::string error;
-        TerminalOptions o;
-        o.kittyKeyboard = false;
-        auto term = Terminal::open(o, error);
+        std::string failed;
+        auto term = openTerminal(failed, false);
         if (!term)
-            return "open failed: " + error;
+            return failed;
         std::string r;
         for (int i = 0; i < 2; ++i) {
             term->bell(); // ready for the next key
@@ -242,13 +253,10 @@ TEST(Terminal, ZeroTimeoutPollsReadTheTerminal) {
 
 TEST(Terminal, TerminationAsAnEvent) {
     PtyTerminal pty([] {
-        std::string error;
-        TerminalOptions o;
-        o.kittyKeyboard = false;
-        o.terminateAsEvent = true;
-        auto term = Terminal::open(o, error);
+        std::string failed;
+        auto term = openTerminal(failed, false, true);
         if (!term)
-            return "open failed: " + error;
+            return failed;
         std::raise(SIGTERM);
         const Event e = term->poll(3000);
         return describe(e) + " signal " + std::to_string(e.signal);
@@ -258,13 +266,10 @@ TEST(Terminal, TerminationAsAnEvent) {
 
 TEST(Terminal, HangupIsToldOnceAndNothingWaitsForever) {
     PtyTerminal pty([] {
-        std::string error;
-        TerminalOptions o;
-        o.kittyKeyboard = false;
-        o.terminateAsEvent = true;
-        auto term = Terminal::open(o, error);
+        std::string failed;
+        auto term = openTerminal(failed, false, true);
         if (!term)
-            return "open failed: " + error;
+            return failed;
         term->bell(); // ready
         std::string r = describe(term->poll(5000));
         r += " | " + describe(term->poll(-1)); // must come back although no key can come
