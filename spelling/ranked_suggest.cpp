@@ -235,6 +235,19 @@ void SpellEngine::RankBlock(const std::uint8_t* block, std::size_t length, Tier 
     }
 }
 
+void SpellEngine::RankResidentRun(const MainDictionary& dict, std::uint16_t bucket, Tier tier) {
+    WordBlock section = dict.Section(bucket / 26);
+    std::uint16_t run = dict.residentRun[bucket];
+    if (run == 0 || section.length == 0)
+        return;
+    std::size_t sectionStart = static_cast<std::size_t>(section.bytes - dict.resident.get());
+    if (run - 1u < sectionStart || run - 1u >= sectionStart + section.length)
+        return;
+    std::size_t offset = run - 1u - sectionStart;
+    RankBlock(section.bytes + offset, section.length - offset, tier,
+              static_cast<char>('A' + bucket / 26), bucket);
+}
+
 bool SpellEngine::RankBucket(std::uint16_t bucket, int dictionary) {
     if (!LoadBucket(bucket, dictionary))
         return false;
@@ -421,18 +434,18 @@ bool SpellEngine::RankedLetterBranch() {
     char first = checked.text[0];
     std::uint16_t firstBucket = BucketIndex(std::string_view(&first, 1));
     std::uint16_t extra[16];
-    int extraCount = std::getenv("NOEXTRA") ? 0 : ExtraBuckets(extra);
+    int extraCount = ExtraBuckets(extra);
+    std::uint16_t own = BucketIndex(checked.View());
     for (int d = 1; d <= mainCount; ++d) {
         const MainDictionary& dict = *mains[d - 1];
-        WordBlock section = dict.Section(first - 'A');
         Tier residentTier = d == 1 ? Tier::Frequent : Tier::Later;
+        WordBlock section = dict.Section(first - 'A');
         if (section.length > 0) {
             RankBlock(section.bytes, section.length, residentTier);
             MarkSplits(section.bytes, section.length, anyBucket, &dict, d == 1);
         }
         // The word's own bucket first: the best words are most often there, and the sooner
         // they are found, the sooner the rest is cut short.
-        std::uint16_t own = BucketIndex(checked.View());
         for (int k = -1; k < 26; ++k) {
             std::uint16_t b = k < 0 ? own : static_cast<std::uint16_t>(firstBucket + k);
             if (k >= 0 && b == own)
@@ -444,18 +457,8 @@ bool SpellEngine::RankedLetterBranch() {
         }
         // A wrong first letter: the resident words of each extra bucket, then the bucket.
         for (int k = 0; k < extraCount; ++k) {
-            std::uint16_t b = extra[k];
-            WordBlock letterSection = dict.Section(b / 26);
-            std::uint16_t run = dict.residentRun[b];
-            std::size_t sectionStart =
-                static_cast<std::size_t>(letterSection.bytes - dict.resident.get());
-            if (run != 0 && letterSection.length > 0 && run - 1u >= sectionStart &&
-                run - 1u < sectionStart + letterSection.length) {
-                std::size_t offset = run - 1u - sectionStart;
-                RankBlock(letterSection.bytes + offset, letterSection.length - offset, residentTier,
-                          static_cast<char>('A' + b / 26), b);
-            }
-            if (!RankBucket(b, d))
+            RankResidentRun(dict, extra[k], residentTier);
+            if (!RankBucket(extra[k], d))
                 return false;
         }
     }

@@ -261,12 +261,46 @@ int SlipDistance::Row(int j, char c, char prev) {
             }
         }
     }
+    // PH and F for one another: the intended PH typed as F (cells i whose letter i - 1 is F,
+    // from two rows up), and the intended F typed as PH (cells i whose letters i - 2 and
+    // i - 1 are P and H, from the row above).
+    std::uint32_t sounds = 0;
+    const std::int16_t* from = nullptr;
+    int firstCell = 0; // the cell where the slip is at the word's first letter
+    if (c == 'H' && prev == 'P' && j >= 2) {
+        sounds = (positions['F' - 'A'] << 1) & cellsOfWord;
+        from = rows[j - 2] + 1; // cell i - 1
+        firstCell = 1;
+    } else if (c == 'F') {
+        sounds = (positions['P' - 'A'] << 2) & (positions['H' - 'A'] << 1) & cellsOfWord;
+        from = up; // cell i - 2
+        firstCell = 2;
+    }
+    for (; sounds != 0; sounds &= sounds - 1) {
+        int i = __builtin_ctz(sounds);
+        int v = from[i - 1] + weights.sameSound + (i == firstCell ? weights.firstLetter : 0);
+        if (v >= row[i + 1])
+            continue;
+        row[i + 1] = static_cast<std::int16_t>(v);
+        least = std::min(least, v);
+        for (int k = i + 1; k <= length; ++k) {
+            int e = row[k] + extraCost[k];
+            if (e >= row[k + 1])
+                break;
+            row[k + 1] = static_cast<std::int16_t>(e);
+        }
+    }
     rowMinimum[j] = static_cast<std::uint16_t>(least);
-    // A later row is reached from this row or, by a swap of c with the letter after it, from
-    // the row above, into a cell i whose letter i - 1 is c.
+    // A later row is reached from this row or, from the row above, by a swap of c with the
+    // letter after it (into a cell i whose letter i - 1 is c) or by a P and the H after it
+    // typed as F.
     int bound = least;
     for (std::uint32_t into = swapInto[ci]; into != 0; into &= into - 1)
         bound = std::min(bound, up[__builtin_ctz(into) - 1] + weights.swap);
+    if (c == 'P')
+        for (std::uint32_t into = (positions['F' - 'A'] << 1) & cellsOfWord; into != 0;
+             into &= into - 1)
+            bound = std::min(bound, up[__builtin_ctz(into)] + weights.sameSound);
     return bound;
 }
 

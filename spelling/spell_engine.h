@@ -154,6 +154,7 @@ private:
     void RankBlock(const std::uint8_t* block, std::size_t length, Tier tier, char letter = '\0',
                    std::uint16_t onlyBucket = 0xFFFF);
     bool RankBucket(std::uint16_t bucket, int dictionary);
+    void RankResidentRun(const MainDictionary& dict, std::uint16_t bucket, Tier tier);
     void AddRanked(std::string_view word, std::uint16_t distance, Tier tier);
     std::uint16_t TierCost(Tier tier) const;
     // The largest distance a word of that tier may have to find a place now; -1 for none.
