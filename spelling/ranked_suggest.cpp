@@ -379,9 +379,9 @@ void SpellEngine::RankSplits() {
     if (!HasOptions(SuggestSplits))
         return;
     const RankWeights& w = slips.Weights();
-    // Behind every word one ordinary slip away, wherever it came from.
-    auto rank = static_cast<std::uint16_t>(
-        w.substitution + w.firstLetter + std::max(w.ordinaryWord, w.laterDictionaryWord) + w.split);
+    // Behind every word of the first dictionary or the user's that is one ordinary slip away.
+    auto rank =
+        static_cast<std::uint16_t>(w.substitution + w.firstLetter + w.ordinaryWord + w.split);
     ShortWord word = checked;
     auto single = [](std::string_view part) {
         return part.size() == 1 && (part[0] == 'A' || part[0] == 'I');

@@ -79,7 +79,7 @@ void SlipDistance::SetWeights(const RankWeights& given) {
     for (std::uint16_t* cost :
          {&weights.substitution, &weights.neighbourKey, &weights.vowelForVowel, &weights.sameSound,
           &weights.omission, &weights.undoubled, &weights.extra, &weights.doubled,
-          &weights.extraNeighbour, &weights.swap, &weights.firstLetter})
+          &weights.extraNeighbour, &weights.swap, &weights.phForF, &weights.firstLetter})
         *cost = std::min(*cost, maxSlipCost);
     const RankWeights& w = weights;
     for (int a = 0; a < 28; ++a) {
@@ -278,7 +278,7 @@ int SlipDistance::Row(int j, char c, char prev) {
     }
     for (; sounds != 0; sounds &= sounds - 1) {
         int i = __builtin_ctz(sounds);
-        int v = from[i - 1] + weights.sameSound + (i == firstCell ? weights.firstLetter : 0);
+        int v = from[i - 1] + weights.phForF + (i == firstCell ? weights.firstLetter : 0);
         if (v >= row[i + 1])
             continue;
         row[i + 1] = static_cast<std::int16_t>(v);
@@ -300,7 +300,7 @@ int SlipDistance::Row(int j, char c, char prev) {
     if (c == 'P')
         for (std::uint32_t into = (positions['F' - 'A'] << 1) & cellsOfWord; into != 0;
              into &= into - 1)
-            bound = std::min(bound, up[__builtin_ctz(into)] + weights.sameSound);
+            bound = std::min(bound, up[__builtin_ctz(into)] + weights.phForF);
     return bound;
 }
 

@@ -26,6 +26,7 @@ struct RankWeights {
     std::uint16_t doubled = 60;         // a letter typed twice
     std::uint16_t extraNeighbour = 110; // an extra key that touches a letter beside it
     std::uint16_t swap = 50;            // two neighbours swapped
+    std::uint16_t phForF = 50;          // PH typed as F, or F as PH
     std::uint16_t firstLetter = 0;      // added to any slip at the first letter
     // Added to the distance by how common the word is: in the resident block of the first
     // main dictionary, elsewhere in it or in the user's words, only in a later dictionary.
