@@ -154,6 +154,11 @@ int Help() {
         "In -a mode the options of ispell callers (-m, -B, -C, -S, -d NAME, -w CHARS,\n"
         "-T TYPE, ...) are accepted and ignored; -p FILE names the user dictionary when\n"
         "FILE exists.\n"
+        "In -a and -l a token with a digit in it (libgl1, x86) is not checked.\n"
+        "Suggestions come in the ranked order in -a (likely slips and common words\n"
+        "first, a wrong first letter mended) and in the classic order on the screen;\n"
+        "ZEPSPELL_ORDER=classic gives the classic order everywhere, ZEPSPELL_ORDER=ranked\n"
+        "the ranked order on the screen too.\n"
         "The dictionaries MASTER.SPL, NAMES.SPL and AUXILARY.SPL are looked for in the\n"
         "current directory, the program's directory and the PATH.\n");
     return 0;
