@@ -22,20 +22,29 @@ std::string Padded(const std::string& segment) {
     return shown;
 }
 
-// Checks the words of the segment shown on row; returns true when the user quit.
+// Checks the words of the segment shown on row; returns true when the user quit. Each word is
+// taken whole from the segment, not from the screen: a correction that lengthens the line can
+// push its last word past the window's right edge, and a word cut there would be shown, and
+// corrected, without its end. The screen shows as much of the word as fits.
 bool CheckSegmentWords(ScanContext& cx, std::string& segment, int row, int startColumn,
                        std::uint8_t textColour, std::uint8_t selectColour) {
     Toolkit& kit = cx.correction.toolkit;
     const bool national = cx.settings.NationalText;
     int column = startColumn;
     int action = NoWordYet;
-    auto wordCharAt = [&](int c) { return IsWordCharacter(kit.Read(row, c).character, national); };
+    auto wordCharAt = [&](std::size_t at) {
+        return at < segment.size() &&
+               IsWordCharacter(static_cast<std::uint8_t>(segment[at]), national);
+    };
     while (column < 79 && action != WordQuit) {
-        while (column < 81 && !wordCharAt(column))
-            ++column;
-        std::string word;
-        for (int c = column; c < 81 && wordCharAt(c); ++c)
-            word += static_cast<char>(kit.Read(row, c).character);
+        std::size_t at = static_cast<std::size_t>(column - startColumn);
+        while (at < segment.size() && !wordCharAt(at))
+            ++at;
+        column = startColumn + static_cast<int>(at);
+        std::size_t end = at;
+        while (wordCharAt(end))
+            ++end;
+        std::string word = segment.substr(std::min(at, segment.size()), end - at);
         const std::string taken = word;
         // Writes of a word never reach the window's right frame.
         auto showWord = [&](std::uint8_t attr) {
@@ -50,11 +59,8 @@ bool CheckSegmentWords(ScanContext& cx, std::string& segment, int row, int start
         }
         if (word != taken) {
             ++cx.statistics.Corrections;
-            const std::size_t at = static_cast<std::size_t>(column - startColumn);
-            if (at <= segment.size()) {
-                segment.erase(at, taken.size());
-                segment.insert(at, word);
-            }
+            segment.erase(at, taken.size());
+            segment.insert(at, word);
             kit.Write(row, startColumn, textColour, Padded(segment));
         }
         column += static_cast<int>(word.size());
@@ -153,15 +159,17 @@ bool CheckDocument(ScanContext& cx, const std::string& fileName, int startRow, i
 
     const bool abandoned = quit && AskAbandon(cx);
     if (!abandoned && stats.Corrections > 0) {
-        // When a copy fails the corrections survive in the work file.
-        if (settings.MakeBackup)
-            if (std::uint16_t code = CopyFileOver(fileName, BackupName(fileName)); code != 0) {
-                work.Keep();
-                FileError(kit, code);
-            }
-        if (std::uint16_t code = CopyFileOver(work.Name(), fileName); code != 0) {
-            work.Keep();
-            FileError(kit, code);
+        // When the text cannot be replaced after all, the corrections survive in the work
+        // file, and the user is told where. A signal during the replacement leaves it too: a
+        // text written in place may then be cut short.
+        work.Keep();
+        if (std::uint16_t code = ReplaceText(work.Name(), fileName, settings.MakeBackup);
+            code != 0) {
+            BottomLineMessage(kit,
+                              "File Error - " + std::to_string(code) + ", corrections kept in \"" +
+                                  work.Name() + "\"",
+                              true, true);
+            EndProgram(code);
         }
     }
     work.Remove();

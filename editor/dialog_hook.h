@@ -4,9 +4,11 @@
 // installs its dialogs at start-up, tests install a script. Until then every question is
 // answered Cancel and every message is silent.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace editor {
 
@@ -40,6 +42,11 @@ constexpr std::uint16_t dlgWrapNoRoom = 19;
 constexpr std::uint16_t dlgTopPrintMargin = 22;
 constexpr std::uint16_t dlgLeftPrintMargin = 23;
 constexpr std::uint16_t dlgDefaultRightMargin = 24;
+// Questions a save asks on a system where other programs and users share the files. Both take
+// the file name text; only Yes (12) writes, any other answer leaves the file alone and the text
+// unsaved.
+constexpr std::uint16_t dlgFileChanged = 30;   // the file changed on disk since it was read
+constexpr std::uint16_t dlgOverwriteFile = 31; // save as onto a file that exists
 
 // A length byte followed by room for N characters; this exact layout reaches dialog records
 // and stored editors. A dialog that edits one in place may write any length byte, so readers
@@ -58,6 +65,19 @@ template <std::size_t N> struct ShortString {
     }
 };
 static_assert(sizeof(ShortString<4>) == 5 && sizeof(ShortString<80>) == 81);
+
+// The argument of dlgReadFailed, and of dlgNoMemory when a file is too large for a window (the
+// other causes of dlgNoMemory pass none): the file name first, laid out as the name the other
+// file messages pass, so that a hook reading only the name reads it the same way; then why.
+struct FileLoadProblem {
+    ShortString<255> name;
+    int error = 0;              // dlgReadFailed: the system's error number, EISDIR for a
+                                // directory; 0 for a device, pipe or socket
+    std::uint64_t fileSize = 0; // dlgNoMemory: the file's size in bytes
+    std::uint64_t textSize = 0; // dlgNoMemory: the bytes its text needs in a window, a CR added
+                                // to each LF; 0 when only the size was looked at
+};
+static_assert(std::is_standard_layout_v<FileLoadProblem> && offsetof(FileLoadProblem, name) == 0);
 
 // The argument of dlgReplacePrompt is not a pointer but a screen point packed into the
 // pointer's place: column in the low 16 bits, row in the high 16 bits.

@@ -22,17 +22,24 @@ void report(std::uint16_t code, const std::string& fileName) {
 
 bool loadFileInto(editor::EditorCore& e, const std::string& fileName, LineEnds& ends) {
     std::string bytes;
-    LoadResult r = loadTextFile(fileName, bytes, ends);
+    LoadProblem problem;
+    LoadResult r = loadTextFile(fileName, bytes, ends, problem);
+    // The reason goes with the name, so that the message can say what is wrong with the file.
+    editor::FileLoadProblem told;
+    told.name.assign(fileName);
+    told.error = problem.error;
+    told.fileSize = problem.fileSize;
+    told.textSize = problem.textSize;
     switch (r) {
     case LoadResult::NewFile:
         e.resetText(0);
         return true;
     case LoadResult::TooLarge:
-        editor::EditorDialogHook::call(editor::dlgNoMemory);
+        editor::EditorDialogHook::call(editor::dlgNoMemory, &told);
         e.resetText(0);
         return false;
     case LoadResult::ReadFailed:
-        report(editor::dlgReadFailed, fileName);
+        editor::EditorDialogHook::call(editor::dlgReadFailed, &told);
         e.resetText(0);
         return false;
     case LoadResult::Loaded:

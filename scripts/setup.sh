@@ -6,7 +6,8 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
 
-packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev googletest libbenchmark-dev scowl tmux procps)
+packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev googletest libbenchmark-dev libutf8proc-dev pkg-config scowl tmux procps)
+packages+=(groff-base) # the manual pages' test renders them with groff
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,8 +1,11 @@
 #include "shell/dialogs.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "editor/dialog_hook.h"
+#include "editor/text_file.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/cluster.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/static_text.h"
+#include "platform/ui/text_lines.h"
 #include "shell/commands.h"
 #include "shell/settings_rules.h"
 
@@ -213,6 +217,22 @@ std::uint16_t showBox(Box kind, const std::string& text,
     return ui::MessageBox(text, argument, boxOptions(kind));
 }
 
+// As showBox, but a text that needs more than the standard box's four rows (a long file name
+// and the reason beside it) gets a box grown downwards until every row shows.
+std::uint16_t showWholeBox(Box kind, const std::string& text, const std::string& argument) {
+    constexpr int width = 40, textWidth = width - 5, standardHeight = 9, frameRows = 5;
+    if (!dialogDesktop)
+        return cmCancel;
+    const int rows = ui::staticTextRows(ui::formatMessage(text, argument), textWidth);
+    if (rows + frameRows <= standardHeight)
+        return showBox(kind, text, argument);
+    const ui::Point room = dialogDesktop->size;
+    const int height = std::min(rows + frameRows, room.y);
+    const int left = std::max(0, (room.x - width) / 2);
+    const int top = std::max(0, (room.y - height) / 2);
+    return showBoxIn(ui::Rect(left, top, left + width, top + height), kind, text, argument);
+}
+
 std::uint16_t runOnDesktop(std::unique_ptr<ui::Dialog> dialog, void* data, bool report) {
     if (!dialogDesktop || !dialog)
         return cmCancel;
@@ -241,6 +261,52 @@ std::string nameOf(const void* argument) {
     if (!argument)
         return std::string();
     return std::string(static_cast<const editor::ShortString<255>*>(argument)->view());
+}
+
+// A text shown as it is: a "%" in it must not be taken for the place of the argument.
+std::string literal(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '%')
+            out += '%';
+    }
+    return out;
+}
+
+// Why a file could not be read, as the second line of its message.
+std::string readFailureReason(int error) {
+    if (error == 0)
+        return "It is not a regular file.";
+    if (error == EISDIR)
+        return "It is a directory.";
+    return std::string(std::strerror(error)) + "."; // "Permission denied", "Input/output error"
+}
+
+std::uint16_t showReadFailed(void* argument) {
+    if (!argument)
+        return showBox(Box::Error, "Error reading file %s.");
+    const auto* problem = static_cast<const editor::FileLoadProblem*>(argument);
+    return showWholeBox(Box::Error,
+                        "Error reading file %s.\r" + literal(readFailureReason(problem->error)),
+                        nameOf(argument));
+}
+
+// A file too large for a window, with its size, or with what its text needs when the size
+// alone would fit but its line ends take two bytes each in the window.
+std::uint16_t showTooLarge(const editor::FileLoadProblem& problem) {
+    char detail[128];
+    if (problem.textSize > problem.fileSize)
+        std::snprintf(detail, sizeof detail,
+                      "It needs %llu bytes, 2 for each line end; a window holds at most %u.",
+                      static_cast<unsigned long long>(problem.textSize),
+                      static_cast<unsigned>(editor::maxTextFileSize));
+    else
+        std::snprintf(detail, sizeof detail, "It has %llu bytes; a window holds at most %u.",
+                      static_cast<unsigned long long>(problem.fileSize),
+                      static_cast<unsigned>(editor::maxTextFileSize));
+    return showWholeBox(Box::Error, std::string("This file is too large to edit:\r%s\r") + detail,
+                        std::string(problem.name.view()));
 }
 
 std::uint16_t showReplacePrompt(void* argument) {
@@ -284,10 +350,12 @@ std::uint16_t editorDialog(std::uint16_t code, void* argument) {
     int y = placedDialogTop(screenMode());
     switch (code) {
     case editor::dlgNoMemory:
+        if (argument) // a file too large for a window, not a lack of memory
+            return showTooLarge(*static_cast<const editor::FileLoadProblem*>(argument));
         return showBox(Box::Error, "\x03"
                                    "Not enough memory available.");
     case editor::dlgReadFailed:
-        return showBox(Box::Error, "Error reading file %s.", nameOf(argument));
+        return showReadFailed(argument);
     case editor::dlgWriteFailed:
         return showBox(Box::Error, "Error writing file %s.", nameOf(argument));
     case editor::dlgCreateFailed:
@@ -342,6 +410,11 @@ std::uint16_t editorDialog(std::uint16_t code, void* argument) {
         return settingDialog("Left Print Margin", argument);
     case editor::dlgDefaultRightMargin:
         return settingDialog("Def Right Margin", argument);
+    case editor::dlgFileChanged:
+        return showBox(Box::Question, "File %s has been changed by another program. Overwrite?",
+                       nameOf(argument));
+    case editor::dlgOverwriteFile:
+        return showBox(Box::Question, "%s already exists. Overwrite?", nameOf(argument));
     default:
         showBox(Box::Error, "\x03"
                             "Unknown dialog requested!");

@@ -258,8 +258,9 @@ std::uint8_t runProgram(RunHost& host, const std::string& name, const std::strin
     argv.push_back(nullptr);
 
     host.leaveScreen();
+    // The hint ends its line, so that the shell's prompt starts on the next one.
     if (name.empty())
-        host.writeUserScreen(exitHintText);
+        host.writeUserScreen(std::string(exitHintText) + "\r\n");
     std::uint16_t result = 0;
     std::uint16_t code = dos::runProgram(program.c_str(), argv.data(), result);
     host.returnScreen();

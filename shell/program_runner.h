@@ -98,11 +98,12 @@ struct RunReport {
 std::uint8_t runProgram(RunHost& host, const std::string& name, const std::string& parameters,
                         RunReport& report);
 
-// The DOS shell: "Type 'EXIT' to return..." on the user's screen, the command interpreter, and
-// back; "DOS Reports an error!" when preparing the run failed; a kept swap file is named.
+// The DOS shell: "Type 'exit' to return..." on a line of its own on the user's screen, the
+// command interpreter, and back; "DOS Reports an error!" when preparing the run failed; a kept
+// swap file is named.
 void dosShell(RunHost& host);
 
-constexpr const char* exitHintText = "Type 'EXIT' to return...";
+constexpr const char* exitHintText = "Type 'exit' to return...";
 constexpr const char* dosErrorText = "\x03"
                                      "DOS Reports an error!";
 

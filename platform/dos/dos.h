@@ -139,6 +139,14 @@ std::uint16_t readFile(std::uint16_t handle, void* buffer, std::size_t count, st
 std::uint16_t writeFile(std::uint16_t handle, const void* buffer, std::size_t count,
                         std::size_t& written);
 
+// Makes room for the file to grow to size bytes, so that writing up to there cannot fall short
+// for want of space. Where the file system can, the room is reserved without changing the file's
+// size; elsewhere the file is grown to size (the new bytes zero) and the caller writes them next.
+// errDiskFull when there is no room, and the file is then as it was; 0 also where the file
+// system can reserve nothing at all (a write may still fall short there) and when the file is
+// already that large.
+std::uint16_t reserveSpace(std::uint16_t handle, std::uint32_t size);
+
 enum class SeekFrom {
     Start,
     Current,
@@ -177,8 +185,9 @@ std::uint16_t renameFile(const char* from, const char* to);
 std::uint16_t makeDirectory(const char* path);
 std::uint16_t removeDirectory(const char* path);
 
-// Attribute bits as DOS had them. Read-only: not writable by this user. Hidden: the name begins
-// with ".". Directory: a directory. Archive: a regular file. System and volume label: never.
+// Attribute bits as DOS had them, the same for every user. Read-only: no write permission for
+// anyone, or a file system mounted read-only. Hidden: the name begins with ".". Directory: a
+// directory. Archive: a regular file. System and volume label: never.
 constexpr std::uint8_t attrReadOnly = 0x01;
 constexpr std::uint8_t attrHidden = 0x02;
 constexpr std::uint8_t attrSystem = 0x04;
@@ -188,6 +197,9 @@ constexpr std::uint8_t attrArchive = 0x20;
 constexpr std::uint8_t attrAll = 0x3F;
 
 std::uint16_t getAttributes(const char* path, std::uint8_t& attributes);
+// Whether this user may write the file now. Unlike the read-only attribute this is an access
+// right: root may write a read-only file, and another user's file may be closed to this one.
+bool mayWrite(const char* path);
 // Only the read-only bit has an effect: set, it removes every write permission; clear, it gives
 // the owner write permission back. Hidden, system and archive are accepted and ignored, since
 // they follow from the name and the type; directory or volume bits give errAccessDenied.

@@ -65,9 +65,17 @@ std::uint8_t attributesOf(int dirFd, const char* path, const char* name, std::si
         attributes |= attrArchive;
     if (nameLength > 0 && name[0] == '.' && !isDotName(name, nameLength))
         attributes |= attrHidden;
-    if (faccessat(dirFd, path, W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EROFS))
+    // Read-only belongs to the file, whoever asks: no one has write permission, as no DOS
+    // program could write a read-only file; or its file system is mounted read-only, which the
+    // access test reports before, and whatever, this user's rights.
+    if ((info.st_mode & 0222) == 0 ||
+        (faccessat(dirFd, path, W_OK, AT_EACCESS) != 0 && errno == EROFS))
         attributes |= attrReadOnly;
     return attributes;
+}
+
+bool mayWrite(const char* path) {
+    return path != nullptr && path[0] != '\0' && faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
 }
 
 std::uint16_t getAttributes(const char* path, std::uint8_t& attributes) {

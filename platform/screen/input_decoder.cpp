@@ -579,7 +579,11 @@ void InputDecoder::emitControl(std::uint8_t byte, bool alt, std::uint64_t nowMs)
         return;
     case 0x08:
     case 0x7F:
-        // The terminal's erase byte is Backspace; the other one is Ctrl+Backspace.
+        // The terminal's erase byte is Backspace. Where that is 7F, a lone 08 is Ctrl+H: some
+        // terminals send it for Ctrl+Backspace too, but the user who types Ctrl+H means one
+        // character, and Ctrl+Backspace comes unmistakably only through the kitty protocol.
+        if (byte == 0x08 && opt.eraseByte != 0x08)
+            break;
         if (byte != opt.eraseByte)
             m.ctrl = true;
         emitNamed(Key::Backspace, m, 1, nowMs);

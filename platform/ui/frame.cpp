@@ -82,6 +82,10 @@ void Frame::draw() {
         if (!title.empty() && w > reserved) {
             std::string shown = " " + title + " ";
             int x = (w - static_cast<int>(shown.size())) / 2;
+            // The room kept for the icons is more on the right than on the left, so a title
+            // that fills it, centred, would start on the close icon's last column.
+            if ((win->flags & wfClose) && x < closeIconX + 3)
+                x = closeIconX + 3;
             b.moveStr(x, shown, mapColor(titleColor));
         }
         if (win->number > 0 && win->number < 10 && w > 8) {

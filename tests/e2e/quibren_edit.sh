@@ -1,6 +1,7 @@
 #!/bin/bash
-# Typing into a file opened from the command line: the line wraps at the right margin, F2
-# saves with the old text kept as the .BAK, and Alt-X leaves with exit code 0.
+# Typing into a file opened from the command line: the line wraps at the right margin, Ctrl+H
+# deletes the character before the cursor, F2 saves with the old text kept as the .BAK, and
+# Alt-X leaves with exit code 0.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/quibren_lib.sh"
 printf 'old\r\n' >notes.txt
@@ -11,6 +12,13 @@ e2e_wait "F2:Save"
 # Fifteen five-letter words run past column 76 and wrap.
 e2e_text "alpha bravo delta gamma kappa omega sigma theta alpha bravo delta gamma kappa omega sigma "
 e2e_wait "kappa omega sigma"
+# Ctrl+H takes back one character at a time, as Backspace does.
+e2e_text "xy"
+e2e_wait "sigma xyold"
+e2e_keys C-h
+e2e_wait "sigma xold"
+e2e_keys C-h
+e2e_wait "sigma old"
 e2e_keys F2
 for _ in $(seq 50); do [ -f notes.BAK ] && break; sleep 0.05; done
 [ -f notes.BAK ] || e2e_fail "no notes.BAK after F2"

@@ -1,15 +1,17 @@
 #!/bin/bash
 # F10 saves the active window, ends the program and saves the other changed window without a
-# question; a file over 65520 bytes does not open; without its help file F1 says so.
+# question; a file over 65520 bytes does not open, and the message says why; without its help
+# file F1 says so.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/quibren_lib.sh"
 printf 'aaa' >a.txt
 printf 'bbb' >b.txt
 head -c 65521 /dev/zero | tr '\0' x >big.txt
 quibren_run a.txt b.txt big.txt
-e2e_wait "Not enough memory available."
+e2e_wait "This file is too large to edit:"
+e2e_wait "It has 65521 bytes; a window holds"
 e2e_keys Enter
-e2e_wait_gone "Not enough memory available."
+e2e_wait_gone "This file is too large to edit:"
 e2e_wait "b.txt"
 e2e_text "2"
 e2e_keys F6

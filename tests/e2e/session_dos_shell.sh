@@ -14,8 +14,11 @@ e2e_wait "UNSAVED first line"
 e2e_keys M-f
 e2e_wait "Shell To DOS"
 e2e_keys s
-e2e_wait "Type 'EXIT' to return..."
+e2e_wait "Type 'exit' to return..."
 e2e_wait 'child$'
+# The hint ends its line: the shell's prompt starts on the next one.
+e2e_screen | grep -A1 -F "Type 'exit' to return..." | tail -1 | grep -q '^child\$' ||
+    e2e_fail "the prompt does not start the line after the hint"
 e2e_text 'ls -A "$TMP" | sed "s/^/seen: /"'
 e2e_keys Enter
 e2e_wait "seen: .qsw"

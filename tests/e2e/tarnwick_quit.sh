@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Quitting with Esc while the checker walks the file: N keeps the corrections made so far and
-# copies the rest unchanged; Y leaves the file untouched and shows no summary.
+# copies the rest unchanged; Y leaves the file untouched and shows no summary. An Esc typed on
+# its own during a long walk is seen as well.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/tarnwick_lib.sh"
 cd "$E2E_DIR/work"
@@ -37,6 +38,27 @@ e2e_screen | grep -q " Spell Check Complete " && e2e_fail "a summary after aband
 cmp -s drop.txt original.txt || e2e_fail "the abandoned file changed"
 [ -e drop.BAK ] && e2e_fail "a backup after abandoning"
 ls xxx*.\$\$\$ 2>/dev/null && e2e_fail "the work file was left behind"
+
+# An Esc typed alone while a long file of known words is walked stops the walk after the
+# line; it is not left over for the correction menu of the last line or for the summary.
+{
+    awk 'BEGIN { for (i = 0; i < 300000; i++) print "the cat sat on the mat" }'
+    echo "two wrld there"
+} >long.txt
+tarnwick_run long.txt "/D:$AUX"
+e2e_wait "the cat sat on the mat"
+sleep 0.3
+e2e_keys Escape
+e2e_wait " Abandon Changes !! (Y/N) N" 5
+e2e_keys n
+e2e_wait " Spell Check Complete "
+e2e_screen | grep -q "Bad Words      : 0" || e2e_fail "the last line was checked after the Esc"
+e2e_screen | grep -q "Total Lines    : 300001" || e2e_fail "the rest was not counted"
+sleep 0.3
+e2e_screen | grep -q " Spell Check Complete " || e2e_fail "the summary did not wait for its key"
+e2e_keys Space
+tarnwick_exit 0
+[ -e long.BAK ] && e2e_fail "a backup without corrections"
 
 # Ended by a signal in the middle of a check: the file is as it was and no work file stays.
 tarnwick_run drop.txt "/D:$AUX"

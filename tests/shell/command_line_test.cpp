@@ -68,11 +68,13 @@ TEST_F(CommandLine, PatternsStopAtSixteenFilesWithOneMessage) {
     EXPECT_EQ(host.calls[2].compare(0, 5 + dir.size() + 1, "open " + dir + "/"), 0);
 }
 
-TEST_F(CommandLine, PatternsSkipProgramsHiddenFilesAndDirectories) {
+TEST_F(CommandLine, PatternsSkipProgramsHiddenReadOnlyFilesAndDirectories) {
     touch("PROG.EXE");
     touch("README");
     touch(".hidden");
     touch("old.zip");
+    touch("NOTES.TXT");
+    ASSERT_EQ(::chmod((dir + "/NOTES.TXT").c_str(), 0444), 0); // skipped even by root
     ASSERT_EQ(::mkdir((dir + "/sub").c_str(), 0755), 0);
     RecordingHost host;
     int count = 0;

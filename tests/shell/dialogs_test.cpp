@@ -1,17 +1,26 @@
 #include "shell/dialogs.h"
 
+#include <memory>
 #include <string>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "editor/dialog_hook.h"
+#include "editor/editor_core.h"
 #include "editor/editor_settings.h"
+#include "editor/file_editing.h"
+#include "editor/file_text_editor.h"
 #include "platform/screen/headless.h"
 #include "platform/screen/keys.h"
 #include "platform/ui/application.h"
 #include "platform/ui/buffer_pool.h"
 #include "platform/ui/commands.h"
 #include "platform/ui/desktop.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -110,6 +119,28 @@ TEST_F(Dialogs, SettingDialogShowsTheValueAndTakesThreeCharacters) {
     EXPECT_TRUE(shows("Def Right Margin"));
 }
 
+// Each setting dialog's title stands clear of the close icon, a blank on either side.
+TEST_F(Dialogs, SettingDialogTitlesKeepABlankAfterTheCloseIcon) {
+    struct Case {
+        std::uint16_t code;
+        const char* title;
+    };
+    const Case cases[] = {{editor::dlgRightMargin, "Page Right Margin"},
+                          {editor::dlgTopPrintMargin, "Top Print Margin"},
+                          {editor::dlgLeftPrintMargin, "Left Print Margin"},
+                          {editor::dlgDefaultRightMargin, "Def Right Margin"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        editor::ShortString<3> text;
+        device.pushKey(screen::kbEsc);
+        EXPECT_EQ(shell::editorDialog(c.code, &text), ui::cmCancel);
+        const int y = rowOf(c.title);
+        ASSERT_GE(y, 0);
+        EXPECT_NE(row(y).find("[\xFE] " + std::string(c.title) + " \xCD"), std::string::npos)
+            << row(y);
+    }
+}
+
 TEST_F(Dialogs, MessagesAndQuestions) {
     struct Case {
         std::uint16_t code;
@@ -175,4 +206,158 @@ TEST_F(Dialogs, TabSettingsSpanTheScreen) {
     EXPECT_EQ(row(y + 1).substr(71, 2), "70");
 }
 
+// A file the editor cannot load is refused with the reason beside the message: the editor
+// raises the hook, the shell's dialog function shows the box.
+class LoadErrors : public Dialogs {
+protected:
+    void SetUp() override {
+        Dialogs::SetUp();
+        ASSERT_FALSE(temp.path.empty());
+        shell::installEditorDialogs();
+    }
+    void TearDown() override {
+        editor::EditorDialogHook::install(nullptr);
+        Dialogs::TearDown();
+    }
+    // Loads path into a fresh editor, answering the box with Enter; false when the load failed.
+    bool load(const std::string& path) {
+        editor::EditorCore e(4096);
+        editor::LineEnds ends{};
+        device.pushKey(screen::kbEnter);
+        return editor::loadFileInto(e, path, ends);
+    }
+    test_support::TempDir temp;
+};
+
+TEST_F(LoadErrors, TheMessageSaysWhy) {
+    temp.write("big.txt", std::string(70000, 'a'));
+    std::string lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += std::string(31, 'b') + "\n"; // 64000 bytes on disk, 66000 in a window
+    temp.write("lines.txt", lines);
+    ASSERT_EQ(::mkfifo(temp.file("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(temp.file("folder").c_str(), 0700), 0);
+    struct Case {
+        const char* name;
+        const char* first;  // the line with the name
+        const char* reason; // the line beside it
+    };
+    const Case cases[] = {
+        {"folder", "Error reading file", "It is a directory."},
+        {"pipe", "Error reading file", "It is not a regular file."},
+        {"big.txt", "This file is too large to edit:", "It has 70000 bytes; a"},
+        {"lines.txt", "This file is too large to edit:", "It needs 66000 bytes, 2 for"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(load(temp.file(c.name)));
+        EXPECT_TRUE(shows(c.first));
+        EXPECT_TRUE(shows(c.reason));
+        EXPECT_TRUE(shows(c.name));
+        EXPECT_FALSE(shows("Not enough memory"));
+    }
+    // Memory that runs out is still said so.
+    device.pushKey(screen::kbEnter);
+    EXPECT_EQ(shell::editorDialog(editor::dlgNoMemory, nullptr), ui::cmOK);
+    EXPECT_TRUE(shows("Not enough memory available."));
+}
+
+TEST_F(LoadErrors, AFileThisUserMayNotReadSaysPermissionDenied) {
+    temp.write("secret.txt", "not for you");
+    ASSERT_EQ(::chmod(temp.file("secret.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(temp.path.c_str(), 0755), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        // Root reads everything; the refusal is seen as an ordinary user.
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(20);
+        if (load(temp.file("secret.txt")))
+            ::_exit(11);
+        if (!shows("Error reading file") || !shows("Permission denied."))
+            ::_exit(12);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 20)
+        GTEST_SKIP() << "cannot become an ordinary user here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 } // namespace
+
+// The questions a save asks where other programs share the files, as the editor meets them:
+// the shell's dialog function is the hook, and the key typed into the box decides what stands
+// on disk.
+class SaveQuestions : public Dialogs {
+protected:
+    void SetUp() override {
+        Dialogs::SetUp();
+        editor::EditorDialogHook::install(shell::editorDialog);
+    }
+    void TearDown() override {
+        editor::EditorDialogHook::install(nullptr);
+        Dialogs::TearDown();
+    }
+    editor::TextEditWindow* open(const std::string& name) {
+        return app->desktop->insert(
+            std::make_unique<editor::TextEditWindow>(ui::Rect(0, 0, 80, 23), name, 0));
+    }
+    // The screen's text as one line, so that a question wrapped in its box reads whole.
+    std::string screenText() {
+        std::string all;
+        for (int y = 0; y < device.screen().rows(); ++y) {
+            std::string line = row(y);
+            for (char& ch : line)
+                if (static_cast<unsigned char>(ch) < ' ' || static_cast<unsigned char>(ch) > '~')
+                    ch = ' ';
+            all += line;
+        }
+        std::string words;
+        for (char ch : all)
+            if (ch != ' ' || (!words.empty() && words.back() != ' '))
+                words += ch;
+        return words;
+    }
+    test_support::TempDir dir;
+};
+
+TEST_F(SaveQuestions, AFileChangedByAnotherProgram) {
+    dir.write("n.txt", "first\n");
+    editor::TextEditWindow* w = open(dir.file("n.txt"));
+    w->editor->insertText("mine ");
+    dir.write("n.txt", "the other program's\n");
+    device.pushKey('n');
+    EXPECT_FALSE(w->editor->save());
+    EXPECT_NE(screenText().find("File " + dir.file("n.txt") +
+                                " has been changed by another program. Overwrite?"),
+              std::string::npos)
+        << screenText();
+    EXPECT_EQ(dir.read("n.txt"), "the other program's\n");
+    device.pushKey(screen::kbEsc);
+    EXPECT_FALSE(w->editor->save());
+    EXPECT_EQ(dir.read("n.txt"), "the other program's\n");
+    device.pushKey('y');
+    EXPECT_TRUE(w->editor->save());
+    EXPECT_EQ(dir.read("n.txt"), "mine first\n");
+}
+
+TEST_F(SaveQuestions, SaveAsOntoAFileThatExists) {
+    dir.write("taken.txt", "someone's\n");
+    editor::TextEditWindow* w = open("");
+    w->editor->insertText("draft");
+    device.pushText(dir.file("taken.txt"));
+    device.pushKey(screen::kbEnter);
+    device.pushKey('n');
+    EXPECT_FALSE(w->editor->saveAs());
+    EXPECT_NE(screenText().find(dir.file("taken.txt") + " already exists. Overwrite?"),
+              std::string::npos)
+        << screenText();
+    EXPECT_EQ(dir.read("taken.txt"), "someone's\n");
+    device.pushText(dir.file("taken.txt"));
+    device.pushKey(screen::kbEnter);
+    device.pushKey('y');
+    EXPECT_TRUE(w->editor->saveAs());
+    EXPECT_EQ(dir.read("taken.txt"), "draft");
+}

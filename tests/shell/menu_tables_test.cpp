@@ -1,5 +1,8 @@
 #include "shell/menu_tables.h"
 
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -105,6 +108,40 @@ TEST(MenuTables, EveryHelpContextHasATopic) {
     collectContexts(shell::menuBarTree(), contexts);
     for (std::uint16_t c : contexts)
         EXPECT_TRUE(help.topicOfContext(c).has_value()) << c;
+}
+
+// The texts a user reads about these tables: F10 is bound to save-and-exit here (the status
+// line says "F10:SaveExit"), whatever other programs use it for, and the help counts the menus
+// the bar holds.
+TEST(MenuTables, HelpReadmeAndManualSayWhatTheKeysDo) {
+    auto read = [](const std::string& name) {
+        std::ifstream in(std::string(QUIBREN_SOURCE_DIR) + "/" + name, std::ios::binary);
+        std::string text(std::istreambuf_iterator<char>(in), {});
+        for (char& c : text)
+            if (c == '\n')
+                c = ' ';
+        return text;
+    };
+    for (const char* name : {"help/quibren.txt", "README.md", "man/quibren.1"}) {
+        SCOPED_TRACE(name);
+        const std::string text = read(name);
+        ASSERT_FALSE(text.empty());
+        for (std::size_t at = text.find("F10"); at != std::string::npos;
+             at = text.find("F10", at + 3)) {
+            const std::string after = text.substr(at, 24);
+            EXPECT_TRUE(after.find("save") != std::string::npos ||
+                        after.find("Save") != std::string::npos)
+                << after;
+        }
+    }
+    const char* const numbers[] = {"no",  "one",   "two",   "three", "four", "five",
+                                   "six", "seven", "eight", "nine",  "ten"};
+    const std::size_t menus = shell::menuBarTree().size();
+    ASSERT_LT(menus, std::size(numbers));
+    std::smatch said;
+    const std::string help = read("help/quibren.txt");
+    ASSERT_TRUE(std::regex_search(help, said, std::regex("holds ([a-z]+) menus")));
+    EXPECT_EQ(said[1].str(), numbers[menus]);
 }
 
 } // namespace

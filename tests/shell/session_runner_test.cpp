@@ -231,8 +231,8 @@ TEST_F(RunnerTest, DosShellRunsTheInterpreterWithTheTextsSwappedOut) {
     EXPECT_EQ(report.result, 0x0003);
     EXPECT_EQ(report.dosError, 0);
     EXPECT_TRUE(report.keptSwapFile.empty());
-    EXPECT_EQ(host.events, (std::vector<std::string>{
-                               "leave", std::string("user:") + shell::exitHintText, "return"}));
+    EXPECT_EQ(host.events,
+              (std::vector<std::string>{"leave", "user:Type 'exit' to return...\r\n", "return"}));
     std::string during = readFile(dir + "/during");
     EXPECT_EQ(during.compare(0, 4, ".qsw"), 0) << during;
     EXPECT_TRUE(entries(dir + "/swap").empty());

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "editor/file_text_editor.h"
@@ -97,7 +98,7 @@ TEST_F(SessionWiring, TheDosShellSwapsOutEveryEditorsText) {
     EXPECT_NE(copy.find("AAAA"), std::string::npos);
     EXPECT_NE(copy.find("BBBB"), std::string::npos);
     EXPECT_NE(copy.find("UNSAVED"), std::string::npos);
-    EXPECT_EQ(std::system(("test -z \"$(ls -A '" + dir + "/swap')\"").c_str()), 0);
+    EXPECT_THAT(test_support::entryNames(dir + "/swap"), testing::IsEmpty());
     std::vector<editor::TextEditWindow*> w = editWindows();
     ASSERT_EQ(w.size(), 2u);
     EXPECT_NE(w[0]->editor->text().find("UNSAVED"), std::string::npos);

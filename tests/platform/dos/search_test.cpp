@@ -107,11 +107,43 @@ TEST_F(Search, RootHasNoDotEntries) {
     EXPECT_NE(found.find(" tmp "), std::string::npos) << found;
 }
 
-// Read-only means not writable by this user, so the check runs as an ordinary user: root may
-// write to any file. Under root a child drops to "nobody" first.
-TEST_F(Search, ReadOnlyIsNotWritableByThisUser) {
+// The names in the directory a search reports read-only, sorted; getAttributes must agree.
+std::string readOnlyNames(const std::string& directory) {
+    std::vector<std::string> names;
+    dos::FindData data;
+    for (std::uint16_t code = dos::findFirst((directory + "/m*").c_str(), 0, data); code == 0;
+         code = dos::findNext(data)) {
+        std::uint8_t attributes = 0;
+        if (dos::getAttributes((directory + "/" + data.name).c_str(), attributes) != 0 ||
+            attributes != data.attributes)
+            return "getAttributes disagrees on " + std::string(data.name);
+        if ((data.attributes & dos::attrReadOnly) != 0)
+            names.push_back(data.name);
+    }
+    std::sort(names.begin(), names.end());
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : " ") + name;
+    return joined;
+}
+
+// Read-only is the file's own mark, from its mode: no write permission for anyone. It does not
+// depend on who asks, so root and an ordinary user (a child drops to "nobody" under root) see
+// the same; read-only files are found with any mask, as DOS never filtered them out.
+TEST_F(Search, ReadOnlyComesFromTheModeForEveryUser) {
     ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0);
-    ASSERT_EQ(chmod(dir.file("README").c_str(), 0666), 0); // writable by whoever runs the check
+    struct File {
+        const char* name;
+        mode_t mode;
+    };
+    const File files[] = {
+        {"m0444", 0444}, {"m0555", 0555}, {"m0644", 0644}, {"m0600", 0600}, {"m0464", 0464}};
+    for (const File& f : files) {
+        dir.write(f.name, "x");
+        ASSERT_EQ(chmod(dir.file(f.name).c_str(), f.mode), 0);
+    }
+    const std::string wanted = "m0444 m0555";
+    EXPECT_EQ(readOnlyNames(dir.path), wanted) << "as uid " << geteuid();
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -122,24 +154,14 @@ TEST_F(Search, ReadOnlyIsNotWritableByThisUser) {
             if (setgid(gid) != 0 || setuid(uid) != 0)
                 _exit(10);
         }
-        std::uint8_t attributes = 0;
-        if (dos::getAttributes(in("ro.dat").c_str(), attributes) != 0 ||
-            attributes != (dos::attrReadOnly | dos::attrArchive))
-            _exit(11);
-        dos::FindData data;
-        // Read-only files are found with any mask; DOS never filtered them out.
-        if (dos::findFirst(in("ro.*").c_str(), 0, data) != 0 ||
-            data.attributes != (dos::attrReadOnly | dos::attrArchive))
-            _exit(12);
-        if (dos::findFirst(in("README").c_str(), 0, data) != 0 ||
-            data.attributes != dos::attrArchive)
-            _exit(13);
-        _exit(0);
+        _exit(readOnlyNames(dir.path) == wanted ? 0 : 11);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no user switch, 11 attributes, 12 find, 13 writable";
+    if (WEXITSTATUS(status) == 10)
+        GTEST_SKIP() << "cannot become an ordinary user here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user sees other read-only files";
 }
 
 TEST(MatchesPattern, DosRules) {

@@ -43,7 +43,7 @@ const Case legacyCases[] = {
     {"\x0a", kbCtrlJ, C, "Ctrl+J"},
     {"\x1b[Z", kbShiftTab, S, "Shift+Tab"},
     {"\x7f", kbBack, 0, "Backspace (VERASE 7F)"},
-    {"\x08", kbCtrlBack, C, "Ctrl+Backspace (VERASE 7F)"},
+    {"\x08", kbCtrlH, C, "Ctrl+H (VERASE 7F)"},
     {"\x00", kbCtrlSpace, C, "Ctrl+Space"},
     {"\x1c", 0x2B1C, C, "Ctrl+\\"},
     {"\x1b[A", kbUp, 0, "Up"},

@@ -184,6 +184,36 @@ TEST(Terminal, PlainTerminalKeepsTheLegacyKeysAndLoneEsc) {
     EXPECT_NE(pty.output.find("\x1b[?1049l"), std::string::npos);
 }
 
+// A program that works and only looks for a key now and then polls without waiting; a key
+// typed alone meanwhile, and the lone Esc whose timeout runs out between two looks, must come
+// from those looks, not wait for the next blocking poll.
+TEST(Terminal, ZeroTimeoutPollsReadTheTerminal) {
+    PtyTerminal pty([] {
+        std::string error;
+        TerminalOptions o;
+        o.kittyKeyboard = false;
+        auto term = Terminal::open(o, error);
+        if (!term)
+            return "open failed: " + error;
+        std::string r;
+        for (int i = 0; i < 2; ++i) {
+            term->bell(); // ready for the next key
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            Event e;
+            while ((e = term->poll(0)).kind != EventKind::KeyDown &&
+                   std::chrono::steady_clock::now() < until)
+                ::usleep(1000); // the work between two looks
+            r += " | " + describe(e);
+        }
+        return r;
+    });
+    ASSERT_TRUE(pty.waitFor("\x07"));
+    pty.send("\x1b");
+    ASSERT_TRUE(pty.waitFor("\x07"));
+    pty.send("x");
+    EXPECT_EQ(pty.report(), " | key 011B 00 | key 2D78 00");
+}
+
 TEST(Terminal, TerminationAsAnEvent) {
     PtyTerminal pty([] {
         std::string error;

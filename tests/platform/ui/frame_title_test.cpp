@@ -12,8 +12,8 @@ using screen::HeadlessDevice;
 using ui::Rect;
 
 // A frame keeps room clear of its title only for the icons it has: a 28-column dialog shows a
-// 17-letter title whole, and a window with a zoom icon still keeps its title off the icon
-// (keeping its end, as every title too long for its frame does).
+// 17-letter title whole, a blank after its close icon, and a window with a zoom icon still
+// keeps its title off the icon (keeping its end, as every title too long for its frame does).
 TEST(FrameTitle, WidthFollowsTheIconsOfTheFrame) {
     HeadlessDevice dev;
     TestApp app(dev);
@@ -22,7 +22,7 @@ TEST(FrameTitle, WidthFollowsTheIconsOfTheFrame) {
     d->drawView();
     app.pump();
     std::string top = coretest::cut(app.row(3), 27, 28);
-    EXPECT_NE(top.find("Page Right Margin "), std::string::npos) << top;
+    EXPECT_NE(top.find("[\xFE] Page Right Margin \xCD"), std::string::npos) << top;
 
     ui::Window* z = app.addWindow(Rect(10, 12, 38, 20), "Page Right Margin");
     app.pump();

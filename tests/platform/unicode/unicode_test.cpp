@@ -1,0 +1,135 @@
+#include "platform/unicode/unicode.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Unicode, DecodesOnlyWholeShortestSequences) {
+    struct Case {
+        std::string bytes;
+        int length; // 0: no valid sequence at the start
+        char32_t cp;
+    };
+    const Case cases[] = {
+        {"a", 1, U'a'},
+        {"\xC3\xA9", 2, U'\u00E9'},             // é
+        {"\xE2\x9C\x93", 3, U'\u2713'},         // ✓
+        {"\xF0\x9F\x98\x80", 4, U'\U0001F600'}, // an emoji
+        {"\xF4\x8F\xBF\xBF", 4, U'\U0010FFFF'}, // the last code point
+        {"\xC3", 0, 0},                         // cut at the end
+        {"\xE2\x9C", 0, 0},
+        {"\xC3\x41", 0, 0},         // continuation missing
+        {"\xA9", 0, 0},             // stray continuation
+        {"\xC0\xAF", 0, 0},         // overlong '/'
+        {"\xE0\x80\xAF", 0, 0},     // overlong, three bytes
+        {"\xF0\x80\x80\xAF", 0, 0}, // overlong, four bytes
+        {"\xED\xA0\x80", 0, 0},     // a surrogate
+        {"\xF4\x90\x80\x80", 0, 0}, // past U+10FFFF
+        {"\xFF", 0, 0},
+        {std::string("\0", 1), 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        char32_t cp = 0xDEAD;
+        EXPECT_EQ(unicode::decode(c.bytes, cp), c.length);
+        EXPECT_EQ(cp, c.length > 0 ? c.cp : 0xDEAD);
+        EXPECT_EQ(unicode::isValid(c.bytes), c.length == static_cast<int>(c.bytes.size()));
+    }
+}
+
+TEST(Unicode, EncodesWhatItDecodes) {
+    for (char32_t cp :
+         {U'\0', U'a', U'\u00E9', U'\u07FF', U'\u0800', U'\uFFFD', U'\U00010000', U'\U0010FFFF'}) {
+        char bytes[4];
+        const int len = unicode::encode(cp, bytes);
+        char32_t back = 0;
+        ASSERT_GT(len, 0);
+        EXPECT_EQ(unicode::decode(std::string_view(bytes, static_cast<std::size_t>(len)), back),
+                  len);
+        EXPECT_EQ(back, cp);
+    }
+    char bytes[4];
+    EXPECT_EQ(unicode::encode(0xD800, bytes), 0);
+    EXPECT_EQ(unicode::encode(0x110000, bytes), 0);
+}
+
+TEST(Unicode, ValidityOfLongTextsFindsAFaultAnywhere) {
+    std::string text(1000, 'x');
+    text += "caf\xC3\xA9 \xE2\x80\x94 Stra\xC3\x9F"
+            "e";
+    EXPECT_TRUE(unicode::isValid(text));
+    for (std::size_t at : {std::size_t{0}, std::size_t{7}, std::size_t{999}, text.size() - 1}) {
+        std::string bad = text;
+        bad[at] = '\x82'; // a code page 437 é
+        EXPECT_FALSE(unicode::isValid(bad)) << at;
+    }
+    EXPECT_FALSE(unicode::isValid(text + "\xC3"));
+}
+
+TEST(Unicode, CharactersJoinMarksJoinersModifiersAndFlags) {
+    struct Case {
+        char32_t before, after;
+        bool joins;
+    };
+    const Case cases[] = {
+        {U'e', U'\u0301', true},              // combining acute
+        {U'a', U'b', false},                  // two letters
+        {U'\u0915', U'\u093F', true},         // Devanagari spacing vowel sign
+        {U'\U0001F44D', U'\U0001F3FD', true}, // skin tone
+        {U'\u2764', U'\uFE0F', true},         // variation selector
+        {U'\U0001F468', U'\u200D', true},     // joiner after a pictograph
+        {U'\u200D', U'\U0001F469', true},     // the pictograph it joins
+        {U'\u200D', U'a', false},
+        {U'\U0001F1E9', U'\U0001F1EA', true}, // a flag, DE
+        {U'\u1100', U'\u1161', true},         // Hangul L V
+        {U'\n', U'\u0301', false},            // a mark after a line end starts a character
+        {U'\r', U'\u0301', false},
+        {U'\u00E9', U'\u00E9', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << static_cast<std::uint32_t>(c.before) << " "
+                                        << static_cast<std::uint32_t>(c.after));
+        EXPECT_EQ(unicode::joins(c.before, c.after), c.joins);
+    }
+}
+
+TEST(Unicode, CellWidthsLettersAndCase) {
+    struct Case {
+        char32_t cp;
+        int width;
+        bool letter;
+        char32_t folded;
+        bool printable;
+    };
+    const Case cases[] = {
+        {U'A', 1, true, U'a', true},
+        {U'7', 1, false, U'7', true},
+        {U'\'', 1, false, U'\'', true},
+        {U'\x01', 1, false, U'\x01', true},    // a glyph on this screen
+        {U'\u00C9', 1, true, U'\u00E9', true}, // É
+        {U'\u00DF', 1, true, U'\u00DF', true}, // ß has no simple lower form
+        {U'\u03A3', 1, true, U'\u03C3', true}, // Σ
+        {U'\u0416', 1, true, U'\u0436', true}, // Ж
+        {U'\u4E2D', 2, true, U'\u4E2D', true}, // 中
+        {U'\uFF21', 2, true, U'\uFF41', true}, // full-width A
+        {U'\U0001F600', 2, false, U'\U0001F600', true},
+        {U'\u2713', 1, false, U'\u2713', true},  // ✓
+        {U'\u0301', 1, true, U'\u0301', true},   // a mark on its own
+        {U'\u200B', 1, false, U'\u200B', false}, // zero width space
+        {U'\uFEFF', 1, false, U'\uFEFF', false}, // byte order mark
+        {U'\uE000', 1, false, U'\uE000', false}, // private use
+        {U'\u0378', 1, false, U'\u0378', false}, // unassigned
+        {U'\u00AD', 1, false, U'\u00AD', true},  // soft hyphen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << static_cast<std::uint32_t>(c.cp));
+        EXPECT_EQ(unicode::cellWidth(c.cp), c.width);
+        EXPECT_EQ(unicode::isLetter(c.cp), c.letter);
+        EXPECT_EQ(unicode::foldCase(c.cp), c.folded);
+        EXPECT_EQ(unicode::isPrintable(c.cp), c.printable);
+    }
+}
+
+} // namespace
