@@ -211,9 +211,18 @@ void SpellEngine::RankBlock(const std::uint8_t* block, std::size_t length, Tier 
                 return;
         }
         ready = std::min(ready, p);
-        int difference = newLength > n ? newLength - n : n - newLength;
-        if (difference > 3)
+        if (newLength > n + 3) {
+            // Too long, as is every entry that keeps n + 4 of its letters: on to the next
+            // count below that.
+            if (n + 4 <= maxWordLength) {
+                pos = SkipCountsFrom(block, pos, length, static_cast<std::uint8_t>(n + 4));
+                wordLength = n + 3;
+                ready = std::min(ready, wordLength);
+            }
             continue;
+        }
+        if (newLength + 3 < n)
+            continue; // too short; its rows are made when a later entry needs them
         const int limit = ScanLimit(tier);
         if (limit < 0)
             return;

@@ -153,7 +153,6 @@ void SlipDistance::Prepare(std::string_view checked) {
     undoubledCells[0][0] = static_cast<std::int16_t>(weights.undoubled + weights.firstLetter);
     for (auto& row : rows)
         row[0] = static_cast<std::int16_t>(farDistance);
-    rowMinimum[0] = 0;
 }
 
 #if defined(__SSE2__)
@@ -197,7 +196,7 @@ int Smallest(__m128i v) {
 
 #endif
 
-int SlipDistance::Row(int j, char c, char prev) {
+inline __attribute__((always_inline)) int SlipDistance::NextRow(int j, char c, char prev) {
     const std::int16_t* up = rows[j - 1];
     std::int16_t* row = rows[j];
     const int ci = letterIndex[static_cast<std::uint8_t>(c)];
@@ -267,7 +266,9 @@ int SlipDistance::Row(int j, char c, char prev) {
     std::uint32_t sounds = 0;
     const std::int16_t* from = nullptr;
     int firstCell = 0; // the cell where the slip is at the word's first letter
-    if (c == 'H' && prev == 'P' && j >= 2) {
+    if (c != 'H' && c != 'F' && c != 'P') {
+        // none of the three: the common case
+    } else if (c == 'H' && prev == 'P' && j >= 2) {
         sounds = (positions['F' - 'A'] << 1) & cellsOfWord;
         from = rows[j - 2] + 1; // cell i - 1
         firstCell = 1;
@@ -290,7 +291,6 @@ int SlipDistance::Row(int j, char c, char prev) {
             row[k + 1] = static_cast<std::int16_t>(e);
         }
     }
-    rowMinimum[j] = static_cast<std::uint16_t>(least);
     // A later row is reached from this row or, from the row above, by a swap of c with the
     // letter after it (into a cell i whose letter i - 1 is c) or by a P and the H after it
     // typed as F.
@@ -304,9 +304,13 @@ int SlipDistance::Row(int j, char c, char prev) {
     return bound;
 }
 
+int SlipDistance::Row(int j, char c, char prev) {
+    return NextRow(j, c, prev);
+}
+
 int SlipDistance::Rows(const char* candidate, int from, int to, int limit) {
     for (int j = from; j <= to; ++j)
-        if (Row(j, candidate[j - 1], j >= 2 ? candidate[j - 2] : '\0') > limit)
+        if (NextRow(j, candidate[j - 1], j >= 2 ? candidate[j - 2] : '\0') > limit)
             return j;
     return 0;
 }

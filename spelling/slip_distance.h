@@ -73,6 +73,8 @@ public:
     std::uint16_t Distance(std::string_view candidate);
 
 private:
+    int NextRow(int j, char c, char prev);
+
     // Cells of a row: 0..maxWordLength, in whole groups of eight, which the row is computed in.
     static constexpr int cells = 40;
     // A row is stored from index 1; index 0 holds farDistance, the cell left of cell 0.
@@ -105,7 +107,6 @@ private:
     alignas(16) std::int16_t undoubledCells[2][8] = {};
     // rows[j][i + 1]: distance between the candidate's first j letters and the word's first i.
     alignas(16) std::int16_t rows[maxWordLength + 1][stride] = {};
-    std::uint16_t rowMinimum[maxWordLength + 1] = {};
 };
 
 } // namespace spelling
