@@ -345,9 +345,13 @@ std::string TextEditWindow::getTitle(int maxSize) const {
         t = editor->fileName;
     else
         t = "Untitled";
+    // A path too long keeps its end, which names the file, behind "...".
     int limit = maxSize < 80 ? maxSize : 80;
-    if (limit >= 0 && static_cast<int>(t.size()) > limit)
-        t.resize(static_cast<std::size_t>(limit));
+    if (limit < 0)
+        limit = 0;
+    if (static_cast<int>(t.size()) > limit)
+        t = limit > 3 ? "..." + t.substr(t.size() - static_cast<std::size_t>(limit - 3))
+                      : t.substr(t.size() - static_cast<std::size_t>(limit));
     return t;
 }
 

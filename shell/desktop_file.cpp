@@ -32,11 +32,12 @@ ui::Window* clipboard = nullptr;
 std::function<void()> disposeOperation;
 std::function<void()> createOperation;
 
-void showError(const std::string& text) {
+// The name goes in as the box's argument: a long path then keeps its end in view.
+void showError(const char* text, const std::string& name = std::string()) {
     if (messageBox != nullptr)
-        messageBox(text);
+        messageBox(ui::formatMessage(text, name));
     else
-        (void)ui::MessageBox(text, ui::mfError | ui::mfOKButton);
+        (void)ui::MessageBox(text, name, ui::mfError | ui::mfOKButton);
 }
 
 bool isFile(const std::string& path) {
@@ -50,6 +51,15 @@ const std::string& desktopName() {
 
 bool desktopInUse() {
     return shellState().desktopEnabled && !desktopName().empty();
+}
+
+// A desktop file that is there but cannot be read has had its own box. At start-up it still
+// counts as the desktop the user asked for: the About box, queued only when nothing was opened,
+// would otherwise stand modal in front of the empty desktop the user is left with, and swallow
+// the keys meant for it (Alt+X among them).
+void noteDesktopAttempt() {
+    if (shellState().autoLoadCount == 0)
+        shellState().autoLoadCount = 1;
 }
 
 } // namespace
@@ -152,11 +162,14 @@ void loadDesktop(ui::Application& app) {
     if (app.lowMemory()) {
         app.outOfMemory();
     } else if (!in.ok()) {
-        showError(ui::formatMessage(desktopOpenErrorText, name));
+        noteDesktopAttempt();
+        showError(desktopOpenErrorText, name);
     } else {
         readDesktop(app, in);
-        if (!in.ok())
+        if (!in.ok()) {
+            noteDesktopAttempt();
             showError(desktopReadErrorText);
+        }
     }
     in.close();
 }
@@ -188,7 +201,7 @@ void saveDesktop(ui::Application& app) {
     // The old desktop file stays as it was unless the new one is whole.
     if (out.ok() && dos::replaceFile(name.c_str(), contents, dos::BackupRule::None) == 0)
         return;
-    showError(ui::formatMessage(desktopCreateErrorText, name));
+    showError(desktopCreateErrorText, name);
 }
 
 } // namespace shell

@@ -218,6 +218,10 @@ std::unique_ptr<ui::StatusLine> EditorApplication::createStatusLine(const ui::Re
 }
 
 void EditorApplication::getEvent(ui::Event& event) {
+    // Before every event, not only when idle: a key that comes at once (F4 as soon as the
+    // first screen shows, or right after a window opened) must find its command's state
+    // already in step with the desktop, or the status line drops it as disabled.
+    updateWindowCommands();
     ui::Application::getEvent(event);
     if (event.what == ui::evCommand && event.message.command == cmHelp && !shellState().helpInUse) {
         clearEvent(event);
@@ -251,6 +255,10 @@ void EditorApplication::idle() {
         desktop->helpCtx = shiftContext(desktop->helpCtx, device().shiftState());
     if (sessionHooks().idle)
         sessionHooks().idle(*this);
+    updateWindowCommands();
+}
+
+void EditorApplication::updateWindowCommands() {
     if (!desktop)
         return;
     bool tileable = desktop->firstThat(

@@ -60,6 +60,8 @@ public:
 private:
     void showHelp();
     void setDesktopCommands();
+    // The window commands and Spell Check follow the windows on the desktop.
+    void updateWindowCommands();
     void runMarginSetting(std::uint16_t command);
     void toggleDesktop();
 

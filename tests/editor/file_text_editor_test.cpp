@@ -101,9 +101,18 @@ TEST_F(FileEditorTest, LoadsFilesUpTo65520BytesAndGrowsItsBlock) {
 }
 
 TEST_F(FileEditorTest, TitlesOfFilesUntitledTextsAndTheClipboard) {
+    // Wherever the tests run from: a relative name is expanded against that directory.
     editor::TextEditWindow* named = open("notes.txt");
     EXPECT_EQ(named->editor->fileName[0], '/'); // expanded to a full path
-    EXPECT_EQ(named->getTitle(255), named->editor->fileName);
+    const std::string title = named->getTitle(255);
+    EXPECT_LE(title.size(), 80u);
+    EXPECT_EQ(title.substr(title.size() - 10), "/notes.txt");
+    // A path of up to 80 characters is the title as it is; a longer one keeps its end.
+    EXPECT_EQ(open("/srv/notes.txt")->getTitle(255), "/srv/notes.txt");
+    const std::string longPath = "/home/someone/a_very_long_directory_name/"
+                                 "another_quite_long_subdirectory/and_deeper_still/notes.txt";
+    ASSERT_GT(longPath.size(), 80u);
+    EXPECT_EQ(open(longPath)->getTitle(255), "..." + longPath.substr(longPath.size() - 77));
     editor::TextEditWindow* untitled = open("");
     EXPECT_EQ(untitled->getTitle(255), "Untitled");
     editor::EditorCore::clipboard = untitled->editor;
@@ -111,6 +120,18 @@ TEST_F(FileEditorTest, TitlesOfFilesUntitledTextsAndTheClipboard) {
     untitled->close(); // only hides
     EXPECT_EQ(app->desktop->indexOf(untitled) >= 0, true);
     EXPECT_FALSE(untitled->getState(ui::sfVisible));
+}
+
+TEST_F(FileEditorTest, ALongPathShowsItsFileNameInTheFrameAtAnyWidth) {
+    const std::string longPath = "/home/someone/a_very_long_directory_name/"
+                                 "another_quite_long_subdirectory/and_deeper_still/notes.txt";
+    editor::TextEditWindow* w = open(longPath);
+    for (int width : {80, 60, 30, 24}) { // 24: the room for "...notes.txt" exactly
+        SCOPED_TRACE(width);
+        w->changeBounds(ui::Rect(0, 0, width, 10));
+        app->flushScreen();
+        EXPECT_NE(device.rowText(0).find("notes.txt"), std::string::npos) << device.rowText(0);
+    }
 }
 
 TEST_F(FileEditorTest, ClosingAModifiedTextAsks) {

@@ -254,6 +254,17 @@ TEST_F(Application, WindowAndSpellCommandsFollowTheDesktop) {
     EXPECT_TRUE(ui::View::commandEnabled(shell::cmSave));
 }
 
+TEST_F(Application, KeysRightAfterStartFindTheirCommandsOn) {
+    // F4 the moment the first screen is up, before any idle pass has run: Spell Check must
+    // already follow the window that was opened.
+    start({dir + "/a.txt"});
+    device.pushKey(screen::kbF4);
+    ui::Event e;
+    app->getEvent(e);
+    EXPECT_EQ(e.what, ui::evCommand) << "F4 was dropped as a disabled command";
+    EXPECT_EQ(e.message.command, shell::cmSpellCheck);
+}
+
 TEST_F(Application, HeldCtrlShowsItsStatusLineWithNoWindowOpen) {
     start();
     device.pushKey(screen::kbEsc);

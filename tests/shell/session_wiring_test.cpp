@@ -125,4 +125,34 @@ TEST_F(SessionWiring, ClearDesktopAndTheLineSwitchAndTheUserScreen) {
     EXPECT_NE(app->clipboardWindow, nullptr); // only hidden
 }
 
+TEST_F(SessionWiring, AfterAnUnreadableDesktopAltXEndsTheProgram) {
+    // Damaged at start-up: the error box, OK, then the empty desktop takes keys at once. No
+    // About box may come between, modal, to swallow the Alt+X.
+    std::string good;
+    {
+        shell::shellState().desktopEnabled = true;
+        shell::shellState().config.desktopFileName = dir + "/QUIBREN.DSK";
+        std::ofstream(dir + "/a.txt") << "text";
+        start({dir + "/a.txt"});
+        app->putEvent(ui::Event::command(shell::cmSaveDesktop));
+        app->pump();
+        app.reset();
+        good = readFile(dir + "/QUIBREN.DSK");
+        ASSERT_GT(good.size(), 20u);
+    }
+    const std::string cases[] = {"", good.substr(0, 1), good.substr(0, 2), good.substr(0, 20)};
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.size());
+        std::ofstream(dir + "/QUIBREN.DSK", std::ios::binary | std::ios::trunc) << bytes;
+        device = std::make_unique<screen::HeadlessDevice>(80, 25);
+        device->pushKey(screen::kbEnter); // OK in the error box
+        app = std::make_unique<shell::EditorApplication>(*device, std::vector<std::string>{});
+        EXPECT_EQ(device->queued(), 0u) << "the box took the Enter";
+        device->pushKey(screen::kbAltX);
+        EXPECT_EQ(app->execute(), ui::cmQuit);
+        EXPECT_TRUE(editWindows().empty());
+        app.reset();
+    }
+}
+
 } // namespace
