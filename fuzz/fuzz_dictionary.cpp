@@ -76,7 +76,10 @@ void exercise(spelling::SpellEngine& engine, const std::uint8_t* data, std::size
     int suggestions = 0;
     fuzz::eachWord(data, size, 8, [&](std::string_view word) {
         (void)engine.LookupWord(word);
-        if (suggestions++ < 3) {
+        if (suggestions++ < 4) {
+            // Both orders read the damaged blocks, each its own way.
+            engine.SetSuggestOrder(suggestions % 2 ? spelling::SuggestOrder::Ranked
+                                                   : spelling::SuggestOrder::Classic);
             std::uint16_t count = 0;
             const spelling::Suggestion* list = engine.Suggest(word, count);
             if (list != nullptr && count > suggestionCapacity)

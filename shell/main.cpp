@@ -40,6 +40,8 @@ void usage() {
                 "\n"
                 "Settings are kept in $QUIBREN_CFG, or else in\n"
                 "$XDG_CONFIG_HOME/quibren/QUIBREN.CFG (~/.config/quibren/QUIBREN.CFG).\n"
+                "ZEPSPELL_ORDER=ranked gives the Spell Checker the ranked order of suggestions\n"
+                "(likely slips and common words first), as tarnwick -a has it.\n"
                 "Press F1 in the editor for help on whatever is highlighted.\n");
 }
 
