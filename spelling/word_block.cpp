@@ -24,33 +24,6 @@ bool ShortWord::Append(char c) {
     return true;
 }
 
-namespace {
-
-// Position of the next byte below firstWordChar at or after pos, or length. Eight bytes at a
-// time: scans spend most of their time stepping over the characters of entries that
-// already sorted below the word.
-std::size_t SkipCharacters(const std::uint8_t* block, std::size_t pos, std::size_t length) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    constexpr std::uint64_t highs = 0x8080808080808080ull;
-    while (pos + 8 <= length) {
-        std::uint64_t x;
-        std::memcpy(&x, block + pos, 8);
-        // A set high bit marks a byte below 0x20 (the lowest one is exact), or a byte of 0x80
-        // or more, which the byte loop below then sorts out.
-        std::uint64_t marks = ((x - ones * firstWordChar) | x) & highs;
-        if (marks != 0) {
-            pos += static_cast<std::size_t>(__builtin_ctzll(marks)) / 8;
-            break;
-        }
-        pos += 8;
-    }
-    while (pos < length && block[pos] >= firstWordChar)
-        ++pos;
-    return pos;
-}
-
-} // namespace
-
 bool ScanBlock(const std::uint8_t* block, std::size_t length, std::string_view word) {
     return ScanBlockFrom(block, length, word, 0);
 }
@@ -72,7 +45,7 @@ bool ScanBlockFrom(const std::uint8_t* block, std::size_t length, std::string_vi
         }
         if (!live) {
             // The rest of an entry that already sorted below the word: on to the next count.
-            pos = SkipCharacters(block, pos, length);
+            pos = SkipLetters(block, pos, length);
             continue;
         }
         auto have = static_cast<signed char>(b);

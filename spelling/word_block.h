@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "spelling/dictionary_format.h"
@@ -39,6 +40,29 @@ struct BlockWord {
     ShortWord word;
     bool bad = false;
 };
+
+// Position of the next prefix count at or after pos, or length. Eight bytes at a time: scans
+// spend most of their time stepping over the letters of entries that already sorted below the
+// word.
+inline std::size_t SkipLetters(const std::uint8_t* block, std::size_t pos, std::size_t length) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    while (pos + 8 <= length) {
+        std::uint64_t x;
+        std::memcpy(&x, block + pos, 8);
+        // A set high bit marks a byte below 20h (the lowest one exactly) or one of 80h or
+        // more, which the byte loop below sorts out.
+        std::uint64_t marks = ((x - ones * firstWordChar) | x) & highs;
+        if (marks != 0) {
+            pos += static_cast<std::size_t>(__builtin_ctzll(marks)) / 8;
+            break;
+        }
+        pos += 8;
+    }
+    while (pos < length && block[pos] >= firstWordChar)
+        ++pos;
+    return pos;
+}
 
 // Is the word (upper case) in the block? One pass that stops as soon as the order shows that
 // the word cannot come; bounded by the length whatever the bytes are.
