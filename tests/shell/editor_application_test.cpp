@@ -22,6 +22,8 @@
 #include "shell/dialogs.h"
 #include "shell/screen_modes.h"
 #include "shell/shell_state.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -30,12 +32,7 @@ class Application : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(dir.empty());
-        shell::ShellState& st = shell::shellState();
-        st = shell::ShellState();
-        st.settingsPath = dir + "/QUIBREN.CFG";
-        ASSERT_TRUE(shell::prepareSettingsFile(st.settingsPath));
-        shell::applyConfig(shell::ConfigBlock());
-        shell::installEditorDialogs();
+        shell_test::freshShellState(dir);
     }
     void TearDown() override { app.reset(); }
     void start(std::vector<std::string> args = {}) {
@@ -110,17 +107,23 @@ TEST_F(Application, SettingsThatCannotBeWrittenAreSaidOnceAndTheEditorRuns) {
     EXPECT_EQ(info.st_size, 0) << "nothing was written into the read-only file";
 }
 
-TEST_F(Application, PlusCountsFourFilesSoTheAboutBoxStaysAway) {
+TEST_F(Application, PlusOpensTheStartupFilesCountsFourAndTheAboutBoxStaysAway) {
+    test_support::ScopedVariable home("HOME", dir.c_str());
+    std::ofstream(dir + "/.profile") << "PATH=/bin\n";
+    std::ofstream(dir + "/ignored.txt") << "not opened";
     start({"+", dir + "/ignored.txt"});
     EXPECT_EQ(shell::shellState().autoLoadCount, 4);
     ui::Event first;
     app->getEvent(first);
     EXPECT_FALSE(first.what == ui::evCommand && first.message.command == shell::cmAbout);
-    EXPECT_EQ(app->desktop->firstThat([](ui::View* v) {
-        auto* w = dynamic_cast<editor::TextEditWindow*>(v);
-        return w && w->getState(ui::sfVisible);
-    }),
-              nullptr);
+    std::vector<std::string> opened;
+    for (ui::View* v : app->desktop->views())
+        if (auto* w = dynamic_cast<editor::TextEditWindow*>(v); w && w->getState(ui::sfVisible))
+            opened.push_back(w->editor->fileName);
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), dir + "/.profile"); // the first one opened is at the back
+    for (const std::string& name : opened)
+        EXPECT_EQ(name.find("ignored"), std::string::npos) << "nothing after + is opened";
 }
 
 TEST_F(Application, FilesFromTheCommandLineOpenWithTheirModes) {
