@@ -435,9 +435,7 @@ void InputDecoder::handleCodeKey(std::uint32_t code, std::uint32_t shifted, std:
             return;
         }
         // No word of its own: the character with the modifiers in the shift state.
-        const int b = unicodeToCp437(m.shift && shifted ? shifted : code);
-        if (b > 0)
-            emitWord(charKeyWord(static_cast<std::uint8_t>(b)), m, nowMs);
+        emitCharacter(m.shift && shifted ? shifted : code, m, nowMs, false);
         return;
     }
 
@@ -529,7 +527,8 @@ void InputDecoder::noteModifiers(Mods m, std::uint64_t nowMs) {
     heldUntil = nowMs + static_cast<std::uint64_t>(opt.modifierHoldMs);
 }
 
-void InputDecoder::emitWord(std::uint16_t word, Mods m, std::uint64_t nowMs, bool pasted) {
+void InputDecoder::emitWord(std::uint16_t word, Mods m, std::uint64_t nowMs, bool pasted,
+                            char32_t codePoint) {
     if (!pasted)
         noteModifiers(m, nowMs);
     Event e;
@@ -538,6 +537,7 @@ void InputDecoder::emitWord(std::uint16_t word, Mods m, std::uint64_t nowMs, boo
     e.key.ch = charCodeOf(word);
     e.key.shiftState = pasted ? 0 : shiftState(nowMs);
     e.key.pasted = pasted;
+    e.key.codePoint = codePoint;
     push(e);
 }
 
@@ -558,10 +558,17 @@ void InputDecoder::emitChar(char32_t cp, Mods m, std::uint64_t nowMs, bool paste
             return;
         }
     }
+    emitCharacter(cp, m, nowMs, pasted);
+}
+
+void InputDecoder::emitCharacter(char32_t cp, Mods m, std::uint64_t nowMs, bool pasted) {
+    // Controls are keys, never characters; what is left is any code point a text can hold.
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        return;
+    // A character code page 437 lacks still reaches the program, by its code point alone.
     const int b = unicodeToCp437(cp);
-    if (b <= 0)
-        return; // code page 437 has no such character: it is dropped
-    emitWord(charKeyWord(static_cast<std::uint8_t>(b)), m, nowMs, pasted);
+    const std::uint16_t word = b > 0 ? charKeyWord(static_cast<std::uint8_t>(b)) : 0;
+    emitWord(word, m, nowMs, pasted, cp);
 }
 
 void InputDecoder::emitControl(std::uint8_t byte, bool alt, std::uint64_t nowMs) {

@@ -90,8 +90,11 @@ private:
     void handleMouse(std::string_view params, bool release, std::uint64_t nowMs);
     void emitNamed(Key key, Mods mods, int eventType, std::uint64_t nowMs);
     void emitChar(char32_t cp, Mods mods, std::uint64_t nowMs, bool pasted);
+    // A typed or pasted character as such (no Alt or Ctrl word of its own looked for).
+    void emitCharacter(char32_t cp, Mods mods, std::uint64_t nowMs, bool pasted);
     void emitControl(std::uint8_t byte, bool alt, std::uint64_t nowMs);
-    void emitWord(std::uint16_t word, Mods mods, std::uint64_t nowMs, bool pasted = false);
+    void emitWord(std::uint16_t word, Mods mods, std::uint64_t nowMs, bool pasted = false,
+                  char32_t codePoint = 0);
     void noteModifiers(Mods mods, std::uint64_t nowMs);
     void push(const Event& e);
 

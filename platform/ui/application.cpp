@@ -119,6 +119,7 @@ bool Application::translate(const screen::Event& in, Event& out) {
         return false;
     case screen::EventKind::KeyDown:
         out = Event::key(in.key.keyWord, in.key.shiftState);
+        out.keyDown.codePoint = in.key.codePoint;
         return true;
     case screen::EventKind::Mouse:
         out = Event{};
