@@ -12,7 +12,9 @@
 #include "checker/error_box.h"
 #include "checker/summary.h"
 #include "checker/toolkit.h"
+#include "checker/work_files.h"
 #include "platform/dos/dos.h"
+#include "spelling/personal_dictionary.h"
 
 namespace checker {
 
@@ -85,9 +87,29 @@ int RunChecker(const std::vector<std::string>& arguments, VideoPort& port,
         settings.colours = monochromeColours;
     const ColourSettings& colours = settings.colours;
 
-    if (IsRegularFile(settings.FileName)) {
+    int exitCode = 0;
+    std::string problem;
+    if (!IsRegularFile(settings.FileName)) {
+        BottomLineMessage(kit, "Can NOT find file - " + settings.FileName, true, true);
+    } else if (std::uint16_t code = CheckRewrite(settings.FileName, settings.MakeBackup, problem);
+               code != 0) {
+        // Said before the first word, not after a whole session whose corrections would have
+        // nowhere to go.
+        BottomLineMessage(kit, problem + settings.FileName, true, true);
+        exitCode = code;
+    } else {
+        // A user dictionary that was found rather than named gives way to the user's own when
+        // this user may not write it; with none found at all the run goes on without one, and
+        // the first addition makes the user's own.
+        std::string personal;
+        if (!settings.supplementalNamed) {
+            const spelling::UserDictionaryChoice user =
+                spelling::ChooseUserDictionary(ExistingFile(settings.supplementalName));
+            settings.supplementalName = user.open;
+            personal = user.personal;
+        }
         OpenedDictionaries opened = services.openDictionaries(
-            settings.masterName + ";" + settings.namesName, settings.supplementalName);
+            settings.masterName + ";" + settings.namesName, settings.supplementalName, personal);
         if (!opened.dictionary) {
             SetDescriptionHook(EngineCodeText);
             SetErrorContext(opened.errorName, "Correct and Retry");
@@ -101,7 +123,7 @@ int RunChecker(const std::vector<std::string>& arguments, VideoPort& port,
                        effectGrow);
         kit.Title(" SPELL CHECK - " + settings.FileName + " ", 0, titleCentre, colours.title);
 
-        CorrectionContext correction{kit, *dictionary, colours, settings.NationalText, 0};
+        CorrectionContext correction{kit, *dictionary, colours, settings.NationalText, 0, {}};
         ScanContext scan{correction, settings, {}, {}};
         scan.random.seed(static_cast<unsigned>(
             std::chrono::system_clock::now().time_since_epoch().count() ^ getpid()));
@@ -109,13 +131,11 @@ int RunChecker(const std::vector<std::string>& arguments, VideoPort& port,
             ShowSummary(kit, settings, scan.statistics, GatherSummaryFacts(settings.FileName));
         kit.CloseAllWindows(false);
         dictionary.reset();
-    } else {
-        BottomLineMessage(kit, "Can NOT find file - " + settings.FileName, true, true);
     }
     kit.ShowCursor();
     openDictionary = nullptr;
     SetCurrentToolkit(nullptr);
-    return 0;
+    return exitCode;
 }
 
 } // namespace checker

@@ -21,9 +21,12 @@ struct OpenedDictionaries {
 };
 
 struct CheckerServices {
-    // Opens the main dictionaries (names separated by ";") and the supplemental one.
+    // Opens the main dictionaries (names separated by ";") and the supplemental one (may be
+    // empty). personalName, when not empty, is where the first addition that the supplemental
+    // dictionary cannot take makes the user's own one.
     std::function<OpenedDictionaries(const std::string& mainNames,
-                                     const std::string& supplementalName)>
+                                     const std::string& supplementalName,
+                                     const std::string& personalName)>
         openDictionaries;
     int countryCode = 1;
     std::string programDirectory; // with a trailing "/"

@@ -5,6 +5,7 @@
 #include "checker/dictionary.h"
 #include "checker/line_rules.h"
 #include "checker/toolkit.h"
+#include "spelling/spell_errors.h"
 
 namespace checker {
 
@@ -26,6 +27,42 @@ char UpperChar(std::uint8_t c) {
 
 bool Between(int value, int low, int high) {
     return value >= low && value <= high;
+}
+
+// An addition that failed is said once for each reason, on the bottom line as the checker's
+// other messages are; silence would leave the user believing the word was stored. The word
+// stands for the rest of the run all the same.
+void TellAddFailure(CorrectionContext& cx, std::uint16_t code) {
+    const std::uint16_t kind = spelling::AddFailureReason(code);
+    if (std::find(cx.toldAddFailures.begin(), cx.toldAddFailures.end(), kind) !=
+        cx.toldAddFailures.end())
+        return;
+    cx.toldAddFailures.push_back(kind);
+    std::string text;
+    switch (kind) {
+    case 5:
+        text = "User dictionary read-only";
+        break;
+    case 32:
+        text = "User dictionary in use";
+        break;
+    case 39:
+        text = "User dictionary: disk full";
+        break;
+    case 804:
+        text = "No user dictionary";
+        break;
+    case 805:
+        text = "User dictionary full";
+        break;
+    default:
+        text = "User dictionary error " + std::to_string(code);
+        break;
+    }
+    Toolkit& kit = cx.toolkit;
+    const std::vector<Cell> bottom = kit.SaveRow(kit.Rows());
+    BottomLineMessage(kit, text + " - word accepted for this run", true, true);
+    kit.RestoreRow(kit.Rows(), bottom);
 }
 
 // The correction menu: items with their hot keys, drawn in a framed popup.
@@ -149,6 +186,7 @@ WordAction CorrectWord(CorrectionContext& cx, int row, int column, std::string& 
     const CursorShape shape = kit.SaveCursor();
     const std::string taken = word;
     WordAction result = WordLeft;
+    std::uint16_t addFailure = 0;
 
     Menu menu = BuildMenu(taken, anchor, kit.Rows());
     kit.OpenWindow(menu.top, menu.left, 9, menu.width, cx.colours.window, cx.colours.border,
@@ -194,7 +232,7 @@ WordAction CorrectWord(CorrectionContext& cx, int row, int column, std::string& 
             break;
         case 5:
             result = WordAdded;
-            cx.dictionary.AddWord(taken);
+            addFailure = cx.dictionary.AddWord(taken);
             done = true;
             break;
         case 6:
@@ -207,6 +245,8 @@ WordAction CorrectWord(CorrectionContext& cx, int row, int column, std::string& 
         }
     }
     kit.CloseWindow(false);
+    if (addFailure != 0)
+        TellAddFailure(cx, addFailure);
     kit.RestoreCursor(shape);
     return result;
 }

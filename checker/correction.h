@@ -30,6 +30,7 @@ struct CorrectionContext {
     ColourSettings colours;
     bool nationalText = false;
     std::int32_t badWords = 0;
+    std::vector<std::uint16_t> toldAddFailures; // reasons a failed addition was shown for
 };
 
 // Where the popups of one word's dialogue go, from the word's row and column on a screen of

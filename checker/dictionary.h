@@ -3,6 +3,7 @@
 // engine through SpellEngineDictionary; the interface keeps the screens to the four calls
 // they make.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@ public:
     // The close words of a word of at most 32 characters, in the order to show.
     virtual std::vector<std::string> Suggest(const std::string& word) = 0;
     virtual void IgnoreWord(const std::string& word) = 0;
-    virtual void AddWord(const std::string& word) = 0;
+    // 0 when the word is in the user dictionary now, else why it could not be put there (an
+    // engine or DOS code); the word is then accepted for the rest of the run all the same.
+    virtual std::uint16_t AddWord(const std::string& word) = 0;
 };
 
 } // namespace checker

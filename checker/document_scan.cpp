@@ -159,15 +159,17 @@ bool CheckDocument(ScanContext& cx, const std::string& fileName, int startRow, i
 
     const bool abandoned = quit && AskAbandon(cx);
     if (!abandoned && stats.Corrections > 0) {
-        // When a copy fails the corrections survive in the work file.
-        if (settings.MakeBackup)
-            if (std::uint16_t code = CopyFileOver(fileName, BackupName(fileName)); code != 0) {
-                work.Keep();
-                FileError(kit, code);
-            }
-        if (std::uint16_t code = CopyFileOver(work.Name(), fileName); code != 0) {
-            work.Keep();
-            FileError(kit, code);
+        // When the text cannot be replaced after all, the corrections survive in the work
+        // file, and the user is told where. A signal during the replacement leaves it too: a
+        // text written in place may then be cut short.
+        work.Keep();
+        if (std::uint16_t code = ReplaceText(work.Name(), fileName, settings.MakeBackup);
+            code != 0) {
+            BottomLineMessage(kit,
+                              "File Error - " + std::to_string(code) + ", corrections kept in \"" +
+                                  work.Name() + "\"",
+                              true, true);
+            EndProgram(code);
         }
     }
     work.Remove();

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "checker/toolkit.h"
+#include "platform/screen/signals.h"
 
 namespace checker {
 
@@ -171,6 +172,8 @@ void ReportRuntimeError(std::uint16_t number, const void* address) {
 }
 
 // What stood before the trap: the screen layer's handlers, which put the terminal back.
+static_assert(screen::isFaultSignal(SIGFPE),
+              "the division trap hands every other SIGFPE on to the terminal's fault handler");
 struct sigaction previousDivisionAction {};
 std::terminate_handler previousTerminate = nullptr;
 

@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
 #include "checker/dictionary_search.h"
 #include "checker/pipe_streams.h"
+#include "spelling/personal_dictionary.h"
 #include "spelling/spell_engine.h"
 
 namespace checker {
@@ -184,7 +186,7 @@ public:
         switch (line[0]) {
         case '*':
         case '&':
-            engine.AddWord(Trim(line.substr(1)));
+            AddWord(Trim(line.substr(1)));
             return false;
         case '@':
             engine.IgnoreWord(Trim(line.substr(1)));
@@ -211,6 +213,45 @@ public:
     }
 
 private:
+    // The other end expects no answer to an addition, so a word that cannot be stored is only
+    // noted on standard error, once for each reason, and accepted for the rest of the run (the
+    // engine does that). An error the engine keeps ends the run after this line.
+    void AddWord(const std::string& word) {
+        const std::uint16_t code = engine.AddWord(word);
+        if (code == 0 || engine.ErrorCode() != 0)
+            return;
+        const std::uint16_t kind = spelling::AddFailureReason(code);
+        for (std::uint16_t k : told)
+            if (k == kind)
+                return;
+        told.push_back(kind);
+        std::string why;
+        switch (kind) {
+        case 5:
+            why = "is read-only";
+            break;
+        case 32:
+            why = "is in use by another program";
+            break;
+        case 39:
+            why = "does not fit on the disk";
+            break;
+        case spelling::ErrUserListFull:
+            why = "is full";
+            break;
+        default:
+            why = "cannot take it (error " + std::to_string(code) + ")";
+            break;
+        }
+        const std::string& file = engine.AddFailureFile();
+        if (code == spelling::ErrNoUserDictionary || file.empty())
+            std::fprintf(stderr, "tarnwick: there is no user dictionary to add \"%s\" to; ",
+                         word.c_str());
+        else
+            std::fprintf(stderr, "tarnwick: user dictionary %s %s; ", file.c_str(), why.c_str());
+        std::fputs("the words are accepted for this run only\n", stderr);
+    }
+
     template <typename Visit>
     static void ForEachWord(std::string_view line, Visit visit, std::size_t from = 0) {
         std::size_t i = from;
@@ -271,6 +312,7 @@ private:
     spelling::SpellEngine& engine;
     Output& out;
     bool terse = false;
+    std::vector<std::uint16_t> told; // reasons already noted for a failed addition
 };
 
 } // namespace
@@ -304,9 +346,13 @@ int RunPipeMode(int argc, char** argv) {
     std::string programDirectory = RunningProgramDirectory();
     std::string master = FindDictionary("MASTER.SPL", programDirectory);
     std::string names = FindDictionary("NAMES.SPL", programDirectory);
-    std::string supplemental = options.supplementalOverride.empty()
-                                   ? FindDictionary(options.supplemental, programDirectory)
-                                   : options.supplementalOverride;
+    // A user dictionary the caller named is used as it is; one found that this user may not
+    // write gives way to the per-user one.
+    spelling::UserDictionaryChoice user{options.supplementalOverride, ""};
+    if (user.open.empty())
+        user = spelling::ChooseUserDictionary(
+            ExistingFile(FindDictionary(options.supplemental, programDirectory)));
+    const std::string& supplemental = user.open;
     std::uint16_t errorCode = 0;
     std::string errorName;
     std::unique_ptr<spelling::SpellEngine> engine = spelling::SpellEngine::Open(
@@ -318,6 +364,7 @@ int RunPipeMode(int argc, char** argv) {
     engine->SetOptions(spelling::SuggestSplits);
     engine->ClearOptions(spelling::CheckOrdinals);
     WaitOutLockConflicts(*engine);
+    engine->SetPersonalDictionary(user.personal);
 
     auto in = std::make_unique<Input>();
     PipeRun run(*engine, *out);

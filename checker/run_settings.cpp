@@ -68,8 +68,10 @@ void ParseArguments(const std::vector<std::string>& arguments, const ArgumentSer
         } else if (Contains(upper, "/D:")) {
             // The name is taken from the original argument so that it keeps its case.
             const std::string name = argument.size() > 3 ? TrimBlanks(argument.substr(3)) : "";
-            if (!name.empty() && services.fileExists(name))
+            if (!name.empty() && services.fileExists(name)) {
                 settings.supplementalName = services.fullPath(name);
+                settings.supplementalNamed = true;
+            }
         } else {
             settings.FileName = services.fullPath(argument);
         }

@@ -29,6 +29,7 @@ struct RunSettings {
     std::string masterName = "MASTER.SPL";
     std::string namesName = "NAMES.SPL";
     std::string supplementalName = "AUXILARY.SPL";
+    bool supplementalNamed = false; // by "/D:": used as it is, never replaced by a per-user one
 };
 
 // A colour option's value: the decimal integer after the first ":", low eight bits kept;

@@ -29,9 +29,8 @@ public:
         return words;
     }
 
-    // Errors these leave pending in the engine (a full user list, say) are not shown.
     void IgnoreWord(const std::string& word) override { engine->IgnoreWord(word); }
-    void AddWord(const std::string& word) override { engine->AddWord(word); }
+    std::uint16_t AddWord(const std::string& word) override { return engine->AddWord(word); }
 
 private:
     std::unique_ptr<spelling::SpellEngine> engine; // closed when the dictionary goes
@@ -40,12 +39,15 @@ private:
 } // namespace
 
 OpenedDictionaries OpenSpellEngine(const std::string& mainNames,
-                                   const std::string& supplementalName) {
+                                   const std::string& supplementalName,
+                                   const std::string& personalName) {
     OpenedDictionaries opened;
     std::unique_ptr<spelling::SpellEngine> engine = spelling::SpellEngine::Open(
         mainNames, supplementalName, 100, 25, opened.errorCode, opened.errorName);
-    if (engine)
+    if (engine) {
+        engine->SetPersonalDictionary(personalName);
         opened.dictionary = std::make_unique<SpellEngineDictionary>(std::move(engine));
+    }
     return opened;
 }
 

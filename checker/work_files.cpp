@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_replace.h"
 
 namespace checker {
 
@@ -106,7 +107,9 @@ std::uint16_t WorkFile::Create(std::mt19937& random) {
     std::uniform_int_distribution<int> draw(1, 63999);
     for (;;) {
         name = WorkFileName(draw(random));
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        // Never through a link someone planted under the name: that counts as taken.
+        const int fd =
+            open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -151,98 +154,28 @@ void WorkFile::Remove() {
     RememberWorkFile("");
 }
 
-std::string BackupName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    std::size_t dot = path.rfind('.');
-    // A leading dot names a hidden file; it is not an extension.
-    if (dot == std::string::npos || dot <= nameStart)
-        dot = path.size();
-    return path.substr(0, dot) + ".BAK";
+std::uint16_t ReplaceText(const std::string& workName, const std::string& path, bool makeBackup) {
+    dos::NewContents contents;
+    contents.fromFile = workName.c_str();
+    const std::uint16_t code = dos::replaceFile(
+        path.c_str(), contents, makeBackup ? dos::BackupRule::Required : dos::BackupRule::None);
+    return code == dos::errDiskFull ? 98 : code;
 }
 
-std::uint16_t CopyFileOver(const std::string& source, const std::string& destination) {
-    // Writing through a link must reach the file it names, not replace the link.
-    std::string target = destination;
-    if (char* resolved = realpath(destination.c_str(), nullptr)) {
-        target = resolved;
-        std::free(resolved);
-    }
-    const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return DosErrorFromErrno(errno);
-    struct stat info {};
-    mode_t mode = 0644;
-    const bool replacing = stat(target.c_str(), &info) == 0;
-    if (replacing) {
-        // The copy goes in by a rename, which a file without write permission would not stop;
-        // such a file is refused as a read-only file is, whoever runs the check.
-        if ((info.st_mode & 0222) == 0 || access(target.c_str(), W_OK) != 0) {
-            (void)close(in); // read-only
-            return DosErrorFromErrno(EACCES);
-        }
-        mode = info.st_mode & 07777;
-    } else if (fstat(in, &info) == 0) {
-        // A backup of a read-only file must not be refused when the next backup replaces it.
-        mode = (info.st_mode & 07777) | S_IWUSR;
-    }
-
-    std::string temporary;
-    int out = -1;
-    for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
-        temporary = target + ".$" + std::to_string(getpid()) + "_" + std::to_string(attempt);
-        out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (out < 0 && errno != EEXIST)
-            break;
-    }
-    if (out < 0) {
-        const std::uint16_t code = DosErrorFromErrno(errno);
-        (void)close(in);
+std::uint16_t CheckRewrite(const std::string& path, bool makeBackup, std::string& problem) {
+    if (std::uint16_t code = dos::checkReplaceable(path.c_str(), dos::BackupRule::None);
+        code != 0) {
+        problem = "Can NOT write file - ";
         return code;
     }
-    std::uint16_t code = 0;
-    static char buffer[65521];
-    for (;;) {
-        const ssize_t got = read(in, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            code = DosErrorFromErrno(errno);
-            break;
+    if (makeBackup)
+        if (std::uint16_t code = dos::checkReplaceable(path.c_str(), dos::BackupRule::Required);
+            code != 0) {
+            problem = "Can NOT write backup of - ";
+            return code;
         }
-        if (got == 0)
-            break;
-        ssize_t done = 0;
-        while (done < got) {
-            const ssize_t put = write(out, buffer + done, static_cast<std::size_t>(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0) {
-                code =
-                    put < 0 && errno != ENOSPC && errno != EDQUOT ? DosErrorFromErrno(errno) : 98;
-                break;
-            }
-            done += put;
-        }
-        if (code != 0)
-            break;
-    }
-    // The new file keeps the old one's owner and group; only root can give them, and only a
-    // check run by root on someone else's file needs it, so a refusal is no error.
-    if (code == 0 && replacing)
-        (void)fchown(out, info.st_uid, info.st_gid);
-    if (code == 0 && fchmod(out, mode) != 0)
-        code = DosErrorFromErrno(errno);
-    if (code == 0 && fsync(out) != 0)
-        code = DosErrorFromErrno(errno);
-    if (close(out) != 0 && code == 0)
-        code = DosErrorFromErrno(errno);
-    (void)close(in); // read-only
-    if (code == 0 && rename(temporary.c_str(), target.c_str()) != 0)
-        code = DosErrorFromErrno(errno);
-    if (code != 0)
-        (void)unlink(temporary.c_str()); // the half-written copy is of no use
-    return code;
+    problem.clear();
+    return 0;
 }
 
 } // namespace checker

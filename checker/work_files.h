@@ -1,7 +1,7 @@
 #pragma once
 // The files of one check: the text file read line by line with each line's own ending, the
-// work file created exclusively in the current directory, and the copies that put the result
-// in place. Every failure is a DOS error number.
+// work file created exclusively in the current directory, and putting the result in place.
+// Every failure is a DOS error number.
 
 #include <cstdint>
 #include <cstdio>
@@ -64,15 +64,17 @@ void RemoveWorkFileAfterSignal();
 // The work file name for a number.
 std::string WorkFileName(int number);
 
-// The backup name: the directory and base name of path with ".BAK".
-std::string BackupName(const std::string& path);
+// Puts the corrected text of the work file in place of the text at path, through the DOS
+// layer's replaceFile: a link is written through, owner, group, mode and every hard link are
+// kept, a read-only text is refused, and a failure leaves the text as it was. With makeBackup
+// the previous text is first kept as the ".BAK" beside the file; when that cannot be made the
+// text is not replaced either. Returns 0 or a DOS error number, 98 when the disk is full.
+std::uint16_t ReplaceText(const std::string& workName, const std::string& path, bool makeBackup);
 
-// Copies source over destination. The copy is written beside the destination and moved onto
-// it only when complete, so a failure leaves the destination as it was; the destination keeps
-// its permission bits, owner and group (a new one takes the source's bits, writable by its
-// owner); a destination without write permission is refused. Returns 0 or a DOS error number,
-// 98 when the disk is full.
-std::uint16_t CopyFileOver(const std::string& source, const std::string& destination);
+// Before a check starts: whether its corrections could be written back to path (and the
+// ".BAK" made beside it, with makeBackup). 0, or the DOS error number with the start of the
+// message in problem, to be followed by the file's name.
+std::uint16_t CheckRewrite(const std::string& path, bool makeBackup, std::string& problem);
 
 // A DOS error number for an errno value.
 std::uint16_t DosErrorFromErrno(int errnoValue);

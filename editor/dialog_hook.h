@@ -42,6 +42,11 @@ constexpr std::uint16_t dlgWrapNoRoom = 19;
 constexpr std::uint16_t dlgTopPrintMargin = 22;
 constexpr std::uint16_t dlgLeftPrintMargin = 23;
 constexpr std::uint16_t dlgDefaultRightMargin = 24;
+// Questions a save asks on a system where other programs and users share the files. Both take
+// the file name text; only Yes (12) writes, any other answer leaves the file alone and the text
+// unsaved.
+constexpr std::uint16_t dlgFileChanged = 30;   // the file changed on disk since it was read
+constexpr std::uint16_t dlgOverwriteFile = 31; // save as onto a file that exists
 
 // A length byte followed by room for N characters; this exact layout reaches dialog records
 // and stored editors. A dialog that edits one in place may write any length byte, so readers

@@ -25,7 +25,7 @@ void EditorCore::typeChar(std::uint8_t ch, bool centerCursor, bool takeLock) {
         selEnd = nextCharPos(cursor);
     insertText(&ch, 1, false);
     if (wordWrap && cursorCol > rightMargin)
-        wrapLine(centerCursor);
+        wrapLine(centerCursor, WrapFor::Typing);
     trackCursor(centerCursor);
     unlock();
 }

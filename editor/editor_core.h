@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -189,7 +190,17 @@ public:
 
     // ---- Word wrap and paragraphs.
     std::uint16_t firstBreakPoint(std::uint16_t lineStart) const;
-    bool wrapLine(bool center);
+    // Who wraps: typing keeps every key where it was typed when the line cannot be broken
+    // within the margin; a reformat stops there with its message.
+    enum class WrapFor {
+        Typing,
+        Reformat
+    };
+    bool wrapLine(bool center, WrapFor purpose);
+    // Where typing breaks a line whose break points within the margin are all at or before
+    // the first one (first); none when the line had better stay as it is.
+    std::optional<std::uint16_t> typingBreakPoint(std::uint16_t lineStart,
+                                                  std::uint16_t first) const;
     bool reformatParagraph(std::uint8_t selMode, bool center);
     void reformatDocument(std::uint8_t selMode, bool center);
     void justifyParagraph(std::uint8_t selMode);

@@ -166,11 +166,23 @@ bool FileTextEditor::resizeBuffer(std::uint32_t n) {
 }
 
 bool FileTextEditor::loadFile() {
+    // Taken before the text is read: a change made while it is read then shows at the save.
+    diskStamp = dos::fileStampOf(fileName.c_str());
     return loadFileInto(*this, fileName, lineEnds);
 }
 
 bool FileTextEditor::saveFile() {
-    return saveFileFrom(*this, fileName, lineEnds);
+    const dos::FileStamp now = dos::fileStampOf(fileName.c_str());
+    if (now.exists && !dos::sameFileState(now, diskStamp)) {
+        editor::ShortString<255> name;
+        name.assign(fileName);
+        if (editor::EditorDialogHook::call(editor::dlgFileChanged, &name) != cmYes)
+            return false;
+    }
+    if (!saveFileFrom(*this, fileName, lineEnds))
+        return false;
+    diskStamp = dos::fileStampOf(fileName.c_str());
+    return true;
 }
 
 bool FileTextEditor::saveAs() {
@@ -178,12 +190,28 @@ bool FileTextEditor::saveAs() {
     name.assign(fileName);
     if (editor::EditorDialogHook::call(editor::dlgSaveAs, &name) == cmCancel)
         return false;
-    fileName = expandPath(std::string(name.view()));
+    const std::string chosen = expandPath(std::string(name.view()));
+    const dos::FileStamp there = dos::fileStampOf(chosen.c_str());
+    // The file being edited, under its own name or another, is no other file to ask about.
+    const bool sameFile =
+        chosen == fileName || (there.exists && diskStamp.exists &&
+                               there.device == diskStamp.device && there.inode == diskStamp.inode);
+    if (!sameFile) {
+        if (there.regular) {
+            name.assign(chosen);
+            if (editor::EditorDialogHook::call(editor::dlgOverwriteFile, &name) != cmYes)
+                return false;
+        }
+        diskStamp = there; // what the user agreed to write over, or nothing
+    }
+    fileName = chosen;
     if (owner)
         ui::message(owner, ui::evBroadcast, cmUpdateTitle, nullptr);
     bool saved = saveFile();
-    if (this == editor::EditorCore::clipboard)
+    if (this == editor::EditorCore::clipboard) {
         fileName.clear(); // the clipboard can be written to a file but stays the clipboard
+        diskStamp = dos::FileStamp();
+    }
     return saved;
 }
 
@@ -317,9 +345,13 @@ std::string TextEditWindow::getTitle(int maxSize) const {
         t = editor->fileName;
     else
         t = "Untitled";
+    // A path too long keeps its end, which names the file, behind "...".
     int limit = maxSize < 80 ? maxSize : 80;
-    if (limit >= 0 && static_cast<int>(t.size()) > limit)
-        t.resize(static_cast<std::size_t>(limit));
+    if (limit < 0)
+        limit = 0;
+    if (static_cast<int>(t.size()) > limit)
+        t = limit > 3 ? "..." + t.substr(t.size() - static_cast<std::size_t>(limit - 3))
+                      : t.substr(t.size() - static_cast<std::size_t>(limit));
     return t;
 }
 

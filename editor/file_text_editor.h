@@ -15,6 +15,7 @@
 
 #include "editor/text_editor.h"
 #include "editor/text_file.h"
+#include "platform/dos/file_replace.h"
 #include "platform/ui/buffer_pool.h"
 #include "platform/ui/window.h"
 
@@ -59,7 +60,11 @@ public:
 
     bool loadFile();
     bool save();
+    // Asks for a name; a name of another file that exists is written over only when the user
+    // agrees (dlgOverwriteFile).
     bool saveAs();
+    // A file that another program changed since it was read or last saved is written over only
+    // when the user agrees (dlgFileChanged).
     bool saveFile();
 
     bool valid(std::uint16_t command) override;
@@ -82,6 +87,8 @@ private:
     bool growBlock(std::uint32_t newSize) override;
     void shrinkBlock(std::uint32_t newSize) override;
     ui::MovableBuffer block;
+    // The file as this editor last read or wrote it, to see another program's change.
+    dos::FileStamp diskStamp;
 };
 
 class TextEditWindow : public ui::Window {

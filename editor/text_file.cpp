@@ -9,90 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "editor/file_names.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_replace.h"
 
 namespace editor {
-
-namespace {
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-mode_t newFileMode() {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-bool writeAllAt(int fd, std::string_view bytes, off_t at) {
-    while (!bytes.empty()) {
-        ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        at += n;
-    }
-    return true;
-}
-
-// For a directory where no second file can be made: the file is written over in place. It is
-// not truncated first: the new text goes over the old bytes, whose blocks are already the
-// file's, and when writing fails half way (a full disk, a size limit) the old bytes are put
-// back over what was written, which needs no new room, so the old text survives.
-SaveResult saveInPlace(const std::string& path, std::string_view first, std::string_view second) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT)
-            return SaveResult::CreateFailed;
-        // A new file has no old text to keep; a failed one is not left behind half written.
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return SaveResult::CreateFailed;
-        bool ok = writeAll(fd, first) && writeAll(fd, second) && ::fsync(fd) == 0;
-        ok = ::close(fd) == 0 && ok;
-        if (!ok)
-            ::unlink(path.c_str());
-        return ok ? SaveResult::Saved : SaveResult::WriteFailed;
-    }
-    std::string old;
-    char chunk[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return SaveResult::CreateFailed; // the old text could not be kept: touch nothing
-        }
-        if (n == 0)
-            break;
-        old.append(chunk, static_cast<std::size_t>(n));
-    }
-    bool ok =
-        writeAllAt(fd, first, 0) && writeAllAt(fd, second, static_cast<off_t>(first.size())) &&
-        ::ftruncate(fd, static_cast<off_t>(first.size() + second.size())) == 0 && ::fsync(fd) == 0;
-    if (!ok) {
-        (void)writeAllAt(fd, old, 0); // best effort: the bytes overwritten go back
-        (void)::ftruncate(fd, static_cast<off_t>(old.size()));
-        (void)::fsync(fd);
-    }
-    ok = ::close(fd) == 0 && ok;
-    return ok ? SaveResult::Saved : SaveResult::WriteFailed;
-}
-
-} // namespace
 
 namespace {
 
@@ -192,55 +112,18 @@ LoadResult loadTextFile(const std::string& path, std::string& bytes, LineEnds& e
 }
 
 std::string backupNameOf(const std::string& path) {
-    char backup[dos::maxPath + 1];
-    if (dos::replaceExtension(path.c_str(), "BAK", backup, sizeof backup) != 0 || path == backup)
-        return std::string();
-    return backup;
+    return dos::backupNameFor(path);
 }
 
 SaveResult saveTextFile(const std::string& path, std::string_view first, std::string_view second,
                         bool keepBackup) {
-    struct stat old;
-    bool exists = ::stat(path.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode))
-        return SaveResult::CreateFailed;
-
-    std::string temp = directoryOf(path) + ".quibren-save-XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        // No room for a second file in that directory. Without one the old file cannot be kept
-        // whole through a failure, but neither could a backup be made there.
-        if (exists && ::access(path.c_str(), W_OK) != 0)
-            return SaveResult::CreateFailed;
-        return saveInPlace(path, first, second);
-    }
-    (void)::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    if (exists) {
-        (void)::fchown(fd, old.st_uid, old.st_gid); // only root can, and only root needs to
-        (void)::fchmod(fd, old.st_mode & 07777);
-    } else {
-        (void)::fchmod(fd, newFileMode());
-    }
-    bool ok = writeAll(fd, first) && writeAll(fd, second) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return SaveResult::WriteFailed;
-    }
-
-    if (exists && keepBackup) {
-        std::string backup = backupNameOf(path);
-        if (!backup.empty()) {
-            // Failures here leave the old file where it is; the save goes on.
-            (void)::unlink(backup.c_str());
-            (void)::rename(path.c_str(), backup.c_str());
-        }
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return SaveResult::WriteFailed;
-    }
-    return SaveResult::Saved;
+    dos::ReplaceReport report;
+    const dos::BackupRule backup = keepBackup ? dos::BackupRule::BestEffort : dos::BackupRule::None;
+    if (dos::replaceFile(path.c_str(), dos::NewContents{first, second}, backup, &report) == 0)
+        return SaveResult::Saved;
+    // A file that stood there and was not replaced (read-only, a full disk) is a failed write;
+    // where none stood, none could be made.
+    return report.existed ? SaveResult::WriteFailed : SaveResult::CreateFailed;
 }
 
 std::size_t crLfToLf(char* text, std::size_t length) {

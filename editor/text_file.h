@@ -1,7 +1,8 @@
 #pragma once
-// Whole-file reading and writing for the file editor. A save writes the new text to a fresh file
-// beside the old one and only then moves it into place, so that a failure half way (a full disk,
-// a size limit, a lost permission) leaves the old file, or its ".BAK" copy, as it was.
+// Whole-file reading and writing for the file editor. A save goes through the DOS layer's
+// replaceFile: through links, keeping owner, group, mode and every hard link, refusing read-only
+// files, and leaving the old file and its ".BAK" copy as they were when it fails half way (a
+// full disk, a size limit, an I/O error).
 
 #include <cstddef>
 #include <cstdint>
@@ -49,17 +50,17 @@ LoadResult loadTextFile(const std::string& path, std::string& bytes, LineEnds& e
 enum class SaveResult {
     Saved,
     CreateFailed, // no file could be made for the new text; nothing changed on disk
-    WriteFailed,  // the new text could not be written or put in place; the old file or its
-                  // ".BAK" copy is intact
+    WriteFailed,  // the file is read-only, or the new text could not be written or put in
+                  // place; the old file and its ".BAK" copy are as they were
 };
 
-// The ".BAK" name of path: its extension replaced, or added when it has none. Empty when the
-// result would be path itself or would not fit a path.
+// The ".BAK" name of path, as a save makes it: its extension replaced, or added when it has
+// none. Empty when the result would be path itself or would not fit a path.
 std::string backupNameOf(const std::string& path);
 
 // Writes first then second (the text before and after the editor's gap) as path. With
-// keepBackup, the previous file is left under backupNameOf(path) (an older backup is replaced).
-// A file saved over keeps its permission bits.
+// keepBackup, the previous file is left under the ".BAK" name of the file path ends at (an older
+// backup is replaced; one that cannot be made does not stop the save).
 SaveResult saveTextFile(const std::string& path, std::string_view first, std::string_view second,
                         bool keepBackup);
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "editor/editor_core.h"
@@ -27,7 +29,28 @@ std::uint16_t EditorCore::firstBreakPoint(std::uint16_t lineStart) const {
     return t;
 }
 
-bool EditorCore::wrapLine(bool center) {
+std::optional<std::uint16_t> EditorCore::typingBreakPoint(std::uint16_t lineStart,
+                                                          std::uint16_t first) const {
+    // A word typed after a word that is too long to wrap goes to a new line of its own.
+    const std::uint16_t word = prevWordPos(cursor);
+    if (word > first)
+        return word;
+    // The long word itself moves down when a word stands before it and it then fits.
+    bool wordBefore = false;
+    for (std::uint16_t q = lineStart; q < first && !wordBefore; ++q)
+        wordBefore = isWordChar(charAt(q));
+    if (!wordBefore)
+        return std::nullopt;
+    int indent = 0;
+    if (autoIndent)
+        for (std::uint16_t q = lineStart; q < first && isBlank(charAt(q)); ++q)
+            ++indent;
+    if (indent + (lineEndOf(cursor) - first) <= rightMargin)
+        return first;
+    return std::nullopt;
+}
+
+bool EditorCore::wrapLine(bool center, WrapFor purpose) {
     std::uint16_t p0 = cursor;
     std::uint16_t n0 = textLength;
     std::uint16_t s = lineStartOf(cursor);
@@ -68,10 +91,25 @@ bool EditorCore::wrapLine(bool center) {
             k = prevWordPos(k);
         // No break point after the first one fits: breaking at or before it would only
         // push an empty line in front of the same long line on every further key.
-        if (k <= t) {
+        if (k <= t && purpose == WrapFor::Reformat) {
             EditorDialogHook::call(dlgReformatNoRoom);
             moveCursor(t, 0);
             return false;
+        }
+        if (k <= t) {
+            // Typing at a word too long for the margin (a URL, say): the key stays where it
+            // was typed and the cursor after it. The line breaks where that helps, or stays
+            // as it was, blanks typed at its end included.
+            std::optional<std::uint16_t> at = typingBreakPoint(s, t);
+            if (!at) {
+                if (textLength < n0) {
+                    moveCursor(lineEndOf(cursor), 0);
+                    insertText(std::string(static_cast<std::size_t>(n0 - textLength), ' '));
+                }
+                moveCursor(p0, 0);
+                return false;
+            }
+            k = *at;
         }
         moveCursor(k, 0);
         breakLine(0);
@@ -169,7 +207,7 @@ bool EditorCore::reformatParagraph(std::uint8_t selMode, bool center) {
         moveCursor(lineEndOf(cursor), selMode);
         while (lineEndOf(cursor) - lineStartOf(cursor) > rightMargin) {
             int length = lineEndOf(cursor) - lineStartOf(cursor);
-            if (!wrapLine(center))
+            if (!wrapLine(center, WrapFor::Reformat))
                 return false;
             if (lineEndOf(cursor) - lineStartOf(cursor) >= length)
                 return false; // the break made no progress; stop rather than spin

@@ -5,10 +5,12 @@
 #include <new>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/commands.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/input_line.h"
 #include "platform/ui/label.h"
 #include "platform/ui/message_box.h"
@@ -19,10 +21,36 @@ namespace editor_spell {
 namespace {
 
 constexpr const char* retryText = "\x03Someone else is using %S.\r\r\x03Try again?\r";
+constexpr const char* acceptedText = "\x03The word is accepted for this check.";
 
 SpellDictionaries& dictionaryNames() {
     static SpellDictionaries names;
     return names;
+}
+
+// The message for a failed addition, with "%s" for the dictionary's name.
+std::string addFailureText(std::uint16_t kind) {
+    std::string reason;
+    switch (kind) {
+    case 5:
+        reason = "is read-only.";
+        break;
+    case 32:
+        reason = "is in use by someone else.";
+        break;
+    case 39:
+        reason = "does not fit on its disk.";
+        break;
+    case spelling::ErrUserListFull:
+        reason = "is full.";
+        break;
+    case spelling::ErrNoUserDictionary:
+        return "\x03There is no user dictionary.\r\r" + std::string(acceptedText);
+    default:
+        reason = "cannot be written (error " + std::to_string(kind) + ").";
+        break;
+    }
+    return "\x03User dictionary %s\r\x03" + reason + "\r\r" + acceptedText;
 }
 
 } // namespace
@@ -190,7 +218,26 @@ bool SpellCheckDialog::OpenEngine(std::uint16_t& errorCode, std::string& errorNa
     engine->SetRetryPolicy(lockRetries, retryDelayMs);
     engine->SetRetryHook(RetryPrompt);
     engine->SetDelayHook(IdleDelay);
+    engine->SetPersonalDictionary(names.personal);
     return true;
+}
+
+void SpellCheckDialog::addWord() {
+    const std::uint16_t code = engine->AddWord(wordLine->text());
+    // An error the engine keeps ends the dialog at its next event, as such errors always do.
+    if (code == 0 || engine->ErrorCode() != 0)
+        return;
+    const std::uint16_t kind = spelling::AddFailureReason(code);
+    if (std::find(toldAddFailures.begin(), toldAddFailures.end(), kind) != toldAddFailures.end())
+        return;
+    toldAddFailures.push_back(kind);
+    // As large as the retry question, for the path; the name goes in as the argument, so that
+    // a "%" in it is shown as it is.
+    ui::Application* app = ui::Application::current();
+    ui::Point area = app && app->desktop ? app->desktop->size : ui::Point{80, 23};
+    const int x = std::max(0, (area.x - 60) / 2), y = std::max(0, (area.y - 10) / 2);
+    ui::MessageBoxRect(ui::Rect(x, y, x + 60, y + 10), addFailureText(kind),
+                       engine->AddFailureFile(), ui::mfError | ui::mfOKButton);
 }
 
 bool SpellCheckDialog::checkWord(std::string_view word) {
@@ -241,7 +288,7 @@ void SpellCheckDialog::handleEvent(ui::Event& event) {
         engine->IgnoreWord(wordLine->text());
         break;
     case cmSpellAdd:
-        engine->AddWord(wordLine->text());
+        addWord();
         break;
     case cmSpellOriginal:
         wordLine->setText(originalWord);

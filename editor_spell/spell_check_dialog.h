@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/dialog.h"
 #include "platform/ui/list_viewer.h"
@@ -37,11 +38,13 @@ constexpr std::uint16_t retryDelayMs = 500;
 constexpr std::size_t wordLineLength = 32;
 constexpr std::size_t maxOriginalLength = 255;
 
-// The dictionaries each run opens: the main ones as one ";"-separated list, and the
-// supplemental one (empty when there is none). The program sets them once it has found them.
+// The dictionaries each run opens: the main ones as one ";"-separated list, the supplemental
+// one (empty when there is none), and where the first addition that the supplemental one cannot
+// take makes the user's own (empty: nowhere). The program sets them once it has found them.
 struct SpellDictionaries {
     std::string main;
     std::string supplemental;
+    std::string personal;
 };
 void setSpellDictionaries(SpellDictionaries dictionaries);
 const SpellDictionaries& spellDictionaries();
@@ -101,6 +104,9 @@ public:
     void handleEvent(ui::Event& event) override;
     // Opens the engine with the dictionaries last given to setSpellDictionaries.
     virtual bool OpenEngine(std::uint16_t& errorCode, std::string& errorName);
+    // Adds the word line's text. An addition that fails is told once a run for each reason;
+    // the engine accepts the word for the rest of the run.
+    void addWord();
 
     // Looks the word up (its first 32 characters). An unknown word goes into the word line
     // and its suggestions are computed at the next event.
@@ -114,6 +120,7 @@ public:
     SuggestionList* list = nullptr;
     bool suggestionsDue = false;
     std::string originalWord;
+    std::vector<std::uint16_t> toldAddFailures; // reasons a failed addition was told for
 };
 
 // The dialog's bounds on a desktop of that size, and the same columns moved to the top rows.

@@ -60,8 +60,9 @@ void SpellEditWindow::handleEvent(ui::Event& event) {
 }
 
 void SpellEditWindow::ShowSpellError(std::uint16_t code, const std::string& text) {
-    // The name goes in as the argument, so that a "%" in a path is shown as it is.
-    ui::MessageBox("%s", spellErrorText(code, text), ui::mfError | ui::mfOKButton);
+    // The name goes in as the argument, so that a "%" in a path is shown as it is and a long
+    // path keeps its end, with the file name, in view.
+    ui::MessageBox(spellErrorText(code, "%s"), text, ui::mfError | ui::mfOKButton);
 }
 
 std::unique_ptr<SpellCheckDialog> SpellEditWindow::createDialog(std::uint16_t& errorCode,

@@ -98,9 +98,9 @@ void exercise(spelling::SpellEngine& engine, const std::uint8_t* data, std::size
     std::uint16_t count = 0;
     (void)engine.Suggest("hte", count);
     auto add = [&](std::string_view word) {
-        engine.AddWord(word);
+        const std::uint16_t failed = engine.AddWord(word);
         bool known = engine.LookupWord(word);
-        if (strict && engine.ErrorCode() == 0 && !known)
+        if (strict && failed == 0 && engine.ErrorCode() == 0 && !known)
             fuzz::fail("a word added without an error is not known");
     };
     int added = 0;

@@ -11,12 +11,9 @@
 
 #include <sys/stat.h>
 
-#include "platform/ui/help_file.h"
-
-#ifdef SEEDS_HAVE_DICTWRITER
-#include "tools/dictbuild/dict_writer.h"
-#endif
-#ifdef SEEDS_HAVE_UI
+#include "editor/editor_core.h"
+#include "editor/editor_streams.h"
+#include "editor/file_text_editor.h"
 #include "platform/screen/headless.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
@@ -25,6 +22,7 @@
 #include "platform/ui/control_types.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/help_file.h"
 #include "platform/ui/history_button.h"
 #include "platform/ui/input_line.h"
 #include "platform/ui/label.h"
@@ -33,14 +31,9 @@
 #include "platform/ui/static_text.h"
 #include "platform/ui/stream.h"
 #include "platform/ui/window.h"
-#endif
-#ifdef SEEDS_HAVE_SHELL
-#include "editor/editor_core.h"
-#include "editor/editor_streams.h"
-#include "editor/file_text_editor.h"
 #include "shell/config_block.h"
 #include "shell/desktop_file.h"
-#endif
+#include "tools/dictbuild/dict_writer.h"
 
 namespace {
 
@@ -114,7 +107,6 @@ void screenTextSeeds() {
                 {7, ""}}));
 }
 
-#ifdef SEEDS_HAVE_DICTWRITER
 void dictionarySeeds() {
     auto words = [](std::vector<std::string> raw) {
         std::vector<std::string> w;
@@ -139,9 +131,7 @@ void dictionarySeeds() {
     if (dictbuild::BuildSupplemental("LEXIKOTE Supplemental Dictionary", 40, {}, image, error))
         seed("fuzz_dictionary", "supplemental_empty", image);
 }
-#endif
 
-#ifdef SEEDS_HAVE_UI
 std::vector<std::uint8_t> stored(const ui::StreamRegistry& types, const ui::Streamable& object) {
     ui::MemoryStream out;
     out.setRegistry(&types);
@@ -178,9 +168,7 @@ void streamSeeds(ui::Application& app) {
         std::make_unique<ui::Button>(ui::Rect(35, 3, 45, 5), "O~K~", ui::cmOK, ui::bfDefault));
     seed("fuzz_object_stream", "dialog", stored(types, *d));
 }
-#endif
 
-#ifdef SEEDS_HAVE_SHELL
 void shellSeeds(ui::Application& app) {
     shell::ConfigBlock block;
     block.helpFileName = "QUIBREN.HLP";
@@ -222,7 +210,6 @@ void shellSeeds(ui::Application& app) {
     shell::writeDesktop(app, desktop);
     seed("fuzz_desktop_file", "two_windows", desktop.bytes());
 }
-#endif
 
 } // namespace
 
@@ -236,17 +223,11 @@ int main(int argc, char** argv) {
     helpSeeds();
     decoderSeeds();
     screenTextSeeds();
-#ifdef SEEDS_HAVE_DICTWRITER
     dictionarySeeds();
-#endif
-#ifdef SEEDS_HAVE_UI
     screen::HeadlessDevice device(80, 25);
     ui::Application app(device);
     app.initViews();
     streamSeeds(app);
-#ifdef SEEDS_HAVE_SHELL
     shellSeeds(app);
-#endif
-#endif
     return 0;
 }

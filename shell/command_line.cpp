@@ -1,5 +1,8 @@
 #include "shell/command_line.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <sys/stat.h>
 
 #include "platform/dos/dos.h"
@@ -30,14 +33,27 @@ void openPattern(const std::string& pattern, int& autoLoadCount, CommandLineHost
     dir = dir.empty() ? expandPath(".") : expandPath(dir);
     if (dir.back() != '/')
         dir += '/';
+    // The directory's own order is no order to the user: the matches open sorted by the bytes
+    // of their names, as a shell's glob sorts them under LC_ALL=C, so that past the limit it
+    // is the first names that open. Only as many as can still open are kept, however many
+    // files match.
+    const std::size_t room =
+        autoLoadCount < autoLoadLimit ? static_cast<std::size_t>(autoLoadLimit - autoLoadCount) : 1;
+    std::vector<std::string> first; // sorted; char_traits<char> compares bytes as unsigned
     dos::FindData entry;
-    std::uint16_t code = dos::findFirst(pattern.c_str(), dos::attrAll, entry);
-    while (code == 0) {
-        if (isAutoLoadable(entry.name, entry.attributes)) {
-            host.openFile(dir + entry.name);
-            ++autoLoadCount;
-        }
-        code = dos::findNext(entry);
+    for (std::uint16_t code = dos::findFirst(pattern.c_str(), dos::attrAll, entry); code == 0;
+         code = dos::findNext(entry)) {
+        const std::string name = entry.name;
+        if (!isAutoLoadable(name, entry.attributes) ||
+            (first.size() == room && name >= first.back()))
+            continue;
+        first.insert(std::upper_bound(first.begin(), first.end(), name), name);
+        if (first.size() > room)
+            first.pop_back();
+    }
+    for (const std::string& name : first) {
+        host.openFile(dir + name);
+        ++autoLoadCount;
         if (autoLoadCount >= autoLoadLimit) {
             host.tooManyFiles();
             break;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dos/file_replace.h"
 #include "shell/startup_paths.h"
 
 namespace shell {
@@ -65,19 +66,6 @@ long readAt(int fd, std::uint8_t* into, std::size_t size, off_t offset) {
         done += static_cast<std::size_t>(n);
     }
     return static_cast<long>(done);
-}
-
-bool writeAt(int fd, const std::uint8_t* from, std::size_t size, off_t offset) {
-    std::size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::pwrite(fd, from + done, size - done, offset + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 std::uint32_t imageSizeOfFile(int fd) {
@@ -194,22 +182,37 @@ ReadResult readConfigBlock(const std::string& path, ConfigBlock& block) {
 }
 
 bool writeConfigBlock(const std::string& path, const ConfigBlock& block) {
-    struct stat before;
-    bool haveTimes = ::stat(path.c_str(), &before) == 0;
     // An existing file only: the block is never written into a file made here by accident.
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a pipe must not hang us
     if (fd < 0)
         return false;
-    std::uint8_t bytes[configBlockSize];
-    encodeConfigBlock(block, bytes);
-    bool ok = writeAt(fd, bytes, sizeof bytes, imageSizeOfFile(fd));
-    ok = ::close(fd) == 0 && ok;
-    if (haveTimes) {
-        struct timespec times[2] = {before.st_atim, before.st_mtim};
-        (void)::utimensat(AT_FDCWD, path.c_str(), times,
-                          0); // the block is written; a stamp is cosmetic
+    struct stat before;
+    std::string bytes;
+    bool ok = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+    if (ok) {
+        // The whole file, so that a tail behind the block keeps its bytes.
+        bytes.resize(static_cast<std::size_t>(before.st_size));
+        const long n = readAt(fd, reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size(), 0);
+        ok = n >= 0;
+        bytes.resize(ok ? static_cast<std::size_t>(n) : 0);
     }
-    return ok;
+    const std::uint32_t offset = ok ? imageSizeOfFile(fd) : 0;
+    ::close(fd); // read only
+    if (!ok)
+        return false;
+    std::uint8_t block273[configBlockSize];
+    encodeConfigBlock(block, block273);
+    if (bytes.size() < offset + configBlockSize)
+        bytes.resize(offset + configBlockSize, '\0');
+    std::memcpy(bytes.data() + offset, block273, configBlockSize);
+    dos::NewContents contents;
+    contents.first = bytes;
+    if (dos::replaceFile(path.c_str(), contents, dos::BackupRule::None) != 0)
+        return false;
+    struct timespec times[2] = {before.st_atim, before.st_mtim};
+    (void)::utimensat(AT_FDCWD, path.c_str(), times,
+                      0); // the block is written; a stamp is cosmetic
+    return true;
 }
 
 std::string settingsFilePath() {

@@ -47,8 +47,10 @@ enum class ReadResult {
 };
 ReadResult readConfigBlock(const std::string& path, ConfigBlock& block);
 
-// Writes the block at the image size of an existing file and puts the file's modification time
-// back. False when the file cannot be opened for writing or the write does not complete.
+// Writes the block at the image size of an existing file (the bytes around it kept) and puts the
+// file's modification time back. The file is replaced through the DOS layer's replaceFile, so a
+// full disk leaves the old settings whole and a linked or shared settings file stays as it is.
+// False when the file is missing, read-only or cannot be written.
 bool writeConfigBlock(const std::string& path, const ConfigBlock& block);
 
 // Where the settings live: $QUIBREN_CFG, else $XDG_CONFIG_HOME/quibren/QUIBREN.CFG, else

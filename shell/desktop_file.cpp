@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include <sys/stat.h>
 
 #include "editor/editor_core.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_replace.h"
 #include "platform/ui/application.h"
 #include "platform/ui/commands.h"
 #include "platform/ui/desktop.h"
@@ -21,7 +24,7 @@ namespace shell {
 
 namespace {
 
-constexpr std::size_t desktopBufferSize = 1024;
+constexpr std::size_t desktopBufferSize = 1024; // for reading
 
 DesktopMessageBox messageBox = nullptr;
 ClipboardWindowMaker clipboardMaker;
@@ -29,11 +32,12 @@ ui::Window* clipboard = nullptr;
 std::function<void()> disposeOperation;
 std::function<void()> createOperation;
 
-void showError(const std::string& text) {
+// The name goes in as the box's argument: a long path then keeps its end in view.
+void showError(const char* text, const std::string& name = std::string()) {
     if (messageBox != nullptr)
-        messageBox(text);
+        messageBox(ui::formatMessage(text, name));
     else
-        (void)ui::MessageBox(text, ui::mfError | ui::mfOKButton);
+        (void)ui::MessageBox(text, name, ui::mfError | ui::mfOKButton);
 }
 
 bool isFile(const std::string& path) {
@@ -47,6 +51,15 @@ const std::string& desktopName() {
 
 bool desktopInUse() {
     return shellState().desktopEnabled && !desktopName().empty();
+}
+
+// A desktop file that is there but cannot be read has had its own box. At start-up it still
+// counts as the desktop the user asked for: the About box, queued only when nothing was opened,
+// would otherwise stand modal in front of the empty desktop the user is left with, and swallow
+// the keys meant for it (Alt+X among them).
+void noteDesktopAttempt() {
+    if (shellState().autoLoadCount == 0)
+        shellState().autoLoadCount = 1;
 }
 
 } // namespace
@@ -149,11 +162,14 @@ void loadDesktop(ui::Application& app) {
     if (app.lowMemory()) {
         app.outOfMemory();
     } else if (!in.ok()) {
-        showError(ui::formatMessage(desktopOpenErrorText, name));
+        noteDesktopAttempt();
+        showError(desktopOpenErrorText, name);
     } else {
         readDesktop(app, in);
-        if (!in.ok())
+        if (!in.ok()) {
+            noteDesktopAttempt();
             showError(desktopReadErrorText);
+        }
     }
     in.close();
 }
@@ -165,38 +181,27 @@ void saveDesktop(ui::Application& app) {
     if (app.lowMemory())
         return;
     const std::string name = desktopName();
-    char directory[dos::maxPath + 1];
-    char temporary[dos::maxPath + 1];
-    std::uint16_t handle = 0;
-    if (dos::directoryPart(name.c_str(), directory, sizeof directory) != 0 ||
-        dos::createUniqueFile(directory, ".dsk", temporary, sizeof temporary, handle) != 0)
-        return; // nothing could be created: no message, as for a file that cannot be made
-    (void)dos::closeFile(handle); // reopened below as the stream
-    bool written = false;
-    {
-        ui::BufStream out(temporary, 0x3D01, desktopBufferSize);
-        out.setRegistry(&app.streamRegistry());
-        if (!out.ok()) {
-            out.close();
-            (void)dos::deleteFile(temporary); // not even opened: no message
-            return;
-        }
-        if (disposeOperation)
-            disposeOperation();
-        else
-            disposeClipboard();
-        writeDesktop(app, out);
-        if (createOperation)
-            createOperation();
-        else
-            createClipboard();
-        out.close();
-        written = out.ok();
-    }
-    if (written && std::rename(temporary, name.c_str()) == 0)
+    // A file that could not be made at all is no message, as a failed create was none.
+    if (dos::checkReplaceable(name.c_str(), dos::BackupRule::None) != 0)
         return;
-    (void)dos::deleteFile(temporary); // the old desktop file stays as it was
-    showError(ui::formatMessage(desktopCreateErrorText, name));
+    ui::MemoryStream out;
+    out.setRegistry(&app.streamRegistry());
+    if (disposeOperation)
+        disposeOperation();
+    else
+        disposeClipboard();
+    writeDesktop(app, out);
+    if (createOperation)
+        createOperation();
+    else
+        createClipboard();
+    const std::vector<std::uint8_t>& bytes = out.bytes();
+    dos::NewContents contents;
+    contents.first = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // The old desktop file stays as it was unless the new one is whole.
+    if (out.ok() && dos::replaceFile(name.c_str(), contents, dos::BackupRule::None) == 0)
+        return;
+    showError(desktopCreateErrorText, name);
 }
 
 } // namespace shell

@@ -5,8 +5,9 @@
 // first and builds a new, empty one afterwards, so the clipboard is never stored.
 //
 // A damaged or hostile file stops reading where the damage is, with "Error reading desktop
-// file"; the windows read before it stay. A failed save leaves the previous desktop file as
-// it was: the new one is written beside it and only then put in its place.
+// file"; the windows read before it stay. A save is made in memory and then replaces the file
+// through the DOS layer's replaceFile, so a failed one leaves the previous desktop file as it
+// was, and a link, the owner and the mode of the file are kept.
 
 #include <cstdint>
 #include <functional>

@@ -410,6 +410,11 @@ std::uint16_t editorDialog(std::uint16_t code, void* argument) {
         return settingDialog("Left Print Margin", argument);
     case editor::dlgDefaultRightMargin:
         return settingDialog("Def Right Margin", argument);
+    case editor::dlgFileChanged:
+        return showBox(Box::Question, "File %s has been changed by another program. Overwrite?",
+                       nameOf(argument));
+    case editor::dlgOverwriteFile:
+        return showBox(Box::Question, "%s already exists. Overwrite?", nameOf(argument));
     default:
         showBox(Box::Error, "\x03"
                             "Unknown dialog requested!");

@@ -14,6 +14,7 @@
 #include "platform/ui/help_window.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_view.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/palette.h"
 #include "platform/ui/status_line.h"
 #include "shell/app_status_line.h"
@@ -155,10 +156,9 @@ EditorApplication::EditorApplication(screen::Device& device, const std::vector<s
     AutoLoader loader(*this);
     processCommandLine(args, st.autoLoadCount, loader);
 
-    if (!writeConfigBlock(st.settingsPath, currentConfig())) {
-        configFailed = true;
-        return;
-    }
+    if (st.settingsSaved && !writeConfigBlock(st.settingsPath, currentConfig()))
+        st.settingsSaved = false;
+    configFailed = !st.settingsSaved;
     if (st.autoLoadCount == 0)
         putEvent(ui::Event::command(cmAbout));
 }
@@ -179,9 +179,29 @@ EditorApplication::~EditorApplication() {
     theApplication = nullptr;
 }
 
+void EditorApplication::showSettingsNotice() {
+    const ShellState& st = shellState();
+    if (st.settingsSaved)
+        return;
+    if (st.settingsPath.empty())
+        showInformation("\x03Settings will not be saved:\r"
+                        "\x03there is no place for them\r"
+                        "\x03(set HOME or QUIBREN_CFG).");
+    else
+        showInformation(ui::formatMessage("\x03Settings will not be saved:\r"
+                                          "\x03%s cannot be written.",
+                                          st.settingsPath));
+    // The box's own loop took the About command that start-up queued when nothing was opened;
+    // it still comes, after the notice.
+    if (st.autoLoadCount == 0)
+        putEvent(ui::Event::command(cmAbout));
+}
+
 bool EditorApplication::finish() {
     if (sessionHooks().saveDesktop)
         sessionHooks().saveDesktop(*this);
+    if (!shellState().settingsSaved)
+        return true;
     return writeConfigBlock(shellState().settingsPath, currentConfig());
 }
 
@@ -198,6 +218,10 @@ std::unique_ptr<ui::StatusLine> EditorApplication::createStatusLine(const ui::Re
 }
 
 void EditorApplication::getEvent(ui::Event& event) {
+    // Before every event, not only when idle: a key that comes at once (F4 as soon as the
+    // first screen shows, or right after a window opened) must find its command's state
+    // already in step with the desktop, or the status line drops it as disabled.
+    updateWindowCommands();
     ui::Application::getEvent(event);
     if (event.what == ui::evCommand && event.message.command == cmHelp && !shellState().helpInUse) {
         clearEvent(event);
@@ -231,6 +255,10 @@ void EditorApplication::idle() {
         desktop->helpCtx = shiftContext(desktop->helpCtx, device().shiftState());
     if (sessionHooks().idle)
         sessionHooks().idle(*this);
+    updateWindowCommands();
+}
+
+void EditorApplication::updateWindowCommands() {
     if (!desktop)
         return;
     bool tileable = desktop->firstThat(

@@ -25,14 +25,18 @@ class EditorApplication : public ui::Application {
 public:
     // Builds everything, opens the files of args (the parameters after the program name) or
     // the desktop, and writes the settings block. When that write fails, configWriteFailed()
-    // is set and the caller ends the program.
+    // is set and the program runs on without saving its settings (see showSettingsNotice).
     EditorApplication(screen::Device& device, const std::vector<std::string>& args);
     ~EditorApplication() override;
 
     static EditorApplication* instance();
 
     bool configWriteFailed() const { return configFailed; }
-    // Writes the settings block at exit; false when it could not be written.
+    // Says once, in an information box, that the settings will not be saved and why, when
+    // they cannot be.
+    void showSettingsNotice();
+    // Writes the settings block at exit; false when it could not be written. Nothing is
+    // written, and the result is true, when the settings could not be saved from the start.
     bool finish();
 
     std::unique_ptr<ui::MenuBar> createMenuBar(const ui::Rect& r) override;
@@ -56,6 +60,8 @@ public:
 private:
     void showHelp();
     void setDesktopCommands();
+    // The window commands and Spell Check follow the windows on the desktop.
+    void updateWindowCommands();
     void runMarginSetting(std::uint16_t command);
     void toggleDesktop();
 

@@ -14,6 +14,9 @@
 #include "editor/editor_core.h"
 #include "editor/file_text_editor.h"
 #include "editor/text_file.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/file_replace.h"
+#include "platform/screen/signals.h"
 #include "platform/screen/terminal.h"
 #include "platform/ui/application.h"
 #include "platform/ui/group.h"
@@ -147,19 +150,14 @@ bool writeUnder(const char* stem, const Slot& slot) {
     for (int n = 0; n <= maxNumbered; ++n) {
         if (!buildName(stem, n, name))
             return false;
-        const int fd =
-            ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue; // never replace a file, whatever it holds
+        // Exclusive and never through a link: a name that is taken, by a file or by a link
+        // someone planted, is passed over; a cut-off copy is removed again.
+        const std::uint16_t code =
+            dos::writeNewFile(name, slot.data, slot.length, S_IRUSR | S_IWUSR);
+        if (code == dos::errFileExists)
+            continue; // never replace a file, whatever it holds
+        if (code != 0)
             return false;
-        }
-        bool ok = writeAll(fd, slot.data, slot.length) && ::fsync(fd) == 0;
-        ok = ::close(fd) == 0 && ok;
-        if (!ok) {
-            (void)::unlink(name); // a cut-off copy would pass for the whole text
-            return false;
-        }
         listWritten(name);
         return true;
     }
@@ -312,9 +310,7 @@ std::vector<std::string> lastRescuedNames() {
 }
 
 void installLastWords() {
-    // Past a file size limit a write fails with EFBIG like any other failed write, instead of
-    // the signal ending the program with the terminal raw and the text gone.
-    std::signal(SIGXFSZ, SIG_IGN);
+    screen::ignoreFileSizeSignal();
     screen::Terminal::setLastWords([](int) { (void)writeRescueFiles(); });
 }
 

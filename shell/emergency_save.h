@@ -4,7 +4,8 @@
 // directory), and the next start names the files written.
 //
 // Two ways in, one writer:
-//  - SIGTERM and SIGHUP arrive from the terminal as a Terminate event (the terminal layer's
+//  - SIGTERM, SIGHUP and the other ending signals of platform/screen/signals.h (SIGUSR1,
+//    SIGALRM, SIGXCPU, ...) arrive from the terminal as a Terminate event (the terminal layer's
 //    handler only wakes the event loop). RescueDevice, put between the terminal and the
 //    application, sees that event before the framework would turn it into the quit command
 //    (whose save questions would wait on a terminal that may be gone), writes the rescue
@@ -13,8 +14,9 @@
 //    messages could wait on a gone terminal): the block stays as start-up wrote it, the
 //    desktop as the last ordinary exit left it.
 //    Only when some text could be written nowhere (a size limit, no room) and the terminal is
-//    still there (SIGTERM) does the event go on as the quit command, so that the user is asked;
-//    a second SIGTERM ends the program at once, through the fatal path below.
+//    still there (any ending signal but SIGHUP) does the event go on as the quit command, so
+//    that the user is asked; a second ending signal ends the program at once, through the
+//    fatal path below.
 //  - A fatal error (SIGSEGV, SIGBUS, an escaping exception, abort; SIGINT and SIGQUIT sent
 //    from outside take the same path) cannot trust the editors:
 //    it may have struck in the middle of a change to a buffer or to the window list. So the

@@ -23,6 +23,7 @@
 #include "shell/shell_state.h"
 #include "shell/spell_check_wiring.h"
 #include "shell/startup_paths.h"
+#include "spelling/personal_dictionary.h"
 
 namespace {
 
@@ -77,14 +78,14 @@ int main(int argc, char** argv) {
     shell::ShellState& st = shell::shellState();
     st.desktopEnabled = false;
 
-    // The settings block: read it when the file carries one, otherwise write a new one.
+    // The settings block: read it when the file carries one, otherwise write a new one. When
+    // none can be written (no HOME, a read-only settings file or folder) the program still
+    // runs, on the values it could read or the built-in ones, and says so once.
     st.settingsPath = shell::settingsFilePath();
-    if (!shell::prepareSettingsFile(st.settingsPath))
-        return configFailure();
     shell::ConfigBlock block;
     block.desktopFileName = shell::defaultDesktopFileName(st.settingsPath);
-    if (!shell::loadOrCreateConfig(st.settingsPath, block))
-        return configFailure();
+    st.settingsSaved = shell::prepareSettingsFile(st.settingsPath) &&
+                       shell::loadOrCreateConfig(st.settingsPath, block);
     shell::applyConfig(block);
 
     st.programDirectory = shell::programDirectory();
@@ -96,8 +97,13 @@ int main(int argc, char** argv) {
     editor_spell::SpellDictionaries dictionaries;
     dictionaries.main =
         st.dictionaryDirectory + "MASTER.SPL;" + st.dictionaryDirectory + "NAMES.SPL";
+    std::string found;
     if (shell::fileExists(st.dictionaryDirectory + "AUXILARY.SPL"))
-        dictionaries.supplemental = st.dictionaryDirectory + "AUXILARY.SPL";
+        found = st.dictionaryDirectory + "AUXILARY.SPL";
+    // One this user may not write (installed for everybody, say) gives way to the user's own.
+    spelling::UserDictionaryChoice user = spelling::ChooseUserDictionary(found);
+    dictionaries.supplemental = std::move(user.open);
+    dictionaries.personal = std::move(user.personal);
     editor_spell::setSpellDictionaries(std::move(dictionaries));
 
     std::string error;
@@ -122,17 +128,13 @@ int main(int argc, char** argv) {
     {
         shell::EditorApplication app(device, args);
         running = &app;
-        if (app.configWriteFailed()) {
-            configWritten = false;
-        } else {
-            shell::showRescueNotice(rescued);
-            app.run();
-            // The quit questions are answered: texts the user chose to drop stay dropped.
-            running = nullptr;
-            shell::forgetSnapshot();
-            configWritten = app.finish();
-        }
+        app.showSettingsNotice();
+        shell::showRescueNotice(rescued);
+        app.run();
+        // The quit questions are answered: texts the user chose to drop stay dropped.
         running = nullptr;
+        shell::forgetSnapshot();
+        configWritten = app.finish();
     }
     terminal.reset();
     if (!configWritten)

@@ -281,8 +281,9 @@ void dosShell(RunHost& host) {
     RunReport report;
     (void)runProgram(host, std::string(), std::string(), report); // the result word is ignored
     if (!report.keptSwapFile.empty())
-        host.error("\x03Your texts are unchanged, but the swap file\r\x03"
-                   "could not be read back. It is kept as\r\x03" +
+        host.error("\x03Your texts are unchanged, but the\r\x03"
+                   "swap file could not be read back.\r\x03"
+                   "It is kept as %s",
                    report.keptSwapFile);
     if (report.dosError != 0)
         host.information(dosErrorText);

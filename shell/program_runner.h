@@ -78,9 +78,10 @@ public:
     virtual void returnScreen() = 0;
     // Writes text on the user's screen at its cursor, as it is (no line break added).
     virtual void writeUserScreen(const std::string& text) = 0;
-    // Information and error boxes with an OK button.
+    // Information and error boxes with an OK button. A "%s" in an error's text stands for
+    // the file name, which the box shortens at its front when the whole would not fit.
     virtual void information(const std::string& text) = 0;
-    virtual void error(const std::string& text) = 0;
+    virtual void error(const std::string& text, const std::string& name) = 0;
 };
 
 // The outcome of one run beyond its result word.

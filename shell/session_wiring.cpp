@@ -55,8 +55,8 @@ public:
     void information(const std::string& text) override {
         (void)ui::MessageBox(text, ui::mfInformation | ui::mfOKButton);
     }
-    void error(const std::string& text) override {
-        (void)ui::MessageBox(text, ui::mfError | ui::mfOKButton);
+    void error(const std::string& text, const std::string& name) override {
+        (void)ui::MessageBox(text, name, ui::mfError | ui::mfOKButton);
     }
 
 private:

@@ -22,7 +22,10 @@ namespace shell {
 class EditorApplication;
 
 struct ShellState {
-    std::string settingsPath;     // the file holding the settings block
+    std::string settingsPath; // the file holding the settings block
+    // False when the settings block cannot be written (no settings file can be had, or it is
+    // read-only): the program runs on the values it has and writes no block.
+    bool settingsSaved = true;
     ConfigBlock config;           // as read at start; written back from the live values
     std::string programDirectory; // with a trailing "/"
     std::string startupDirectory; // made current again at exit

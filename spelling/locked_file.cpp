@@ -44,6 +44,10 @@ std::uint16_t DosSeek(std::uint16_t handle, std::uint32_t offset) {
     return dos::seekFile(handle, offset, dos::SeekFrom::Start, position);
 }
 
+std::uint16_t DosReserve(std::uint16_t handle, std::uint32_t size) {
+    return dos::reserveSpace(handle, size);
+}
+
 std::uint32_t DosFileSize(std::uint16_t handle) {
     std::uint32_t size = 0;
     if (dos::fileSize(handle, size) != 0)
@@ -169,6 +173,10 @@ void SharedCommit(RetryState& state, LockedFile& file) {
 
 void SharedTruncate(RetryState& state, LockedFile& file) {
     WithRetry(state, file, [&] { return DosWrite(file.handle, nullptr, 0); });
+}
+
+void SharedReserve(RetryState& state, LockedFile& file, std::uint32_t size) {
+    WithRetry(state, file, [&] { return DosReserve(file.handle, size); });
 }
 
 bool SharedLock(RetryState& state, LockedFile& file, std::uint32_t offset, std::uint32_t length) {

@@ -52,6 +52,8 @@ std::uint16_t DosClose(std::uint16_t handle);
 // Commit, else (or when that fails) duplicate the handle and close the duplicate.
 std::uint16_t DosCommit(std::uint16_t handle);
 std::uint16_t DosSeek(std::uint16_t handle, std::uint32_t offset);
+// Room for the file to grow to size bytes, taken before a write that must not fall short.
+std::uint16_t DosReserve(std::uint16_t handle, std::uint32_t size);
 // End offset, position unchanged; 65535 when it cannot be had.
 std::uint32_t DosFileSize(std::uint16_t handle);
 std::uint16_t DosExtendedError(std::uint8_t& errorClass, std::uint8_t& action, std::uint8_t& locus);
@@ -74,6 +76,9 @@ void SharedRead(RetryState& state, LockedFile& file, void* buffer, std::uint16_t
 void SharedWrite(RetryState& state, LockedFile& file, const void* buffer, std::uint16_t count);
 void SharedCommit(RetryState& state, LockedFile& file);
 void SharedTruncate(RetryState& state, LockedFile& file);
+// Makes room for the file to grow to size bytes; a full disk is 39 (errDiskFull) and leaves
+// the file as it was.
+void SharedReserve(RetryState& state, LockedFile& file, std::uint32_t size);
 // True when no error is pending afterwards; locks only when the file's locking flag is set.
 bool SharedLock(RetryState& state, LockedFile& file, std::uint32_t offset, std::uint32_t length);
 void SharedUnlock(RetryState& state, LockedFile& file, std::uint32_t offset, std::uint32_t length);

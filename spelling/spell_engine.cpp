@@ -6,20 +6,6 @@
 
 namespace spelling {
 
-namespace {
-
-// Read/write with deny-none sharing, as every dictionary is opened; read-only for a file this
-// user may not write, such as dictionaries installed for all users. A main dictionary is only
-// ever read; a read-only supplemental one still answers lookups, and an addition to it fails
-// with the error of its lock or write.
-std::uint8_t OpenModeFor(const char* path) {
-    if (!dos::mayWrite(path))
-        return dos::openRead | dos::shareDenyNone;
-    return openShared;
-}
-
-} // namespace
-
 std::unique_ptr<SpellEngine> SpellEngine::Open(std::string_view mainNames,
                                                std::string_view supplementalName,
                                                std::uint16_t ignoreCapacity,
@@ -104,6 +90,7 @@ void SpellEngine::Release() {
     SharedClose(retry, supplementalFile);
     supplementalBlock.reset();
     supplementalLength = 0;
+    supplementalReadOnly = false;
     bucketBuffer.reset();
     bucketLength = 0;
     loadedBucket = 0xFFFF;
@@ -135,6 +122,21 @@ void SpellEngine::NoteErrorFile(const LockedFile& file) {
         errorFile = file.path;
 }
 
+// Read/write with deny-none sharing, as every dictionary is opened; read-only for a file this
+// user may not write, such as dictionaries installed for all users. A main dictionary is only
+// ever read; a read-only supplemental one still answers lookups, and AddWord refuses it. Trying
+// the open itself, rather than asking first, also covers a file system mounted read-only.
+void SpellEngine::OpenDictionaryFile(LockedFile& file, const char* path, bool wantLocking,
+                                     bool& readOnly) {
+    readOnly = false;
+    SharedOpen(retry, file, path, openShared, wantLocking);
+    if (retry.pendingError == dos::errAccessDenied) {
+        retry.pendingError = 0;
+        SharedOpen(retry, file, path, dos::openRead | dos::shareDenyNone, wantLocking);
+        readOnly = true;
+    }
+}
+
 void SpellEngine::SetRetryPolicy(std::uint16_t maxRetries, std::uint16_t delayValue) {
     retry.maxRetries = maxRetries;
     retry.delayValue = delayValue;
@@ -162,7 +164,8 @@ void SpellEngine::OpenMain(std::string& name) {
         return;
     }
     name = full;
-    SharedOpen(retry, dict.file, full, OpenModeFor(full), false);
+    bool readOnly = false;
+    OpenDictionaryFile(dict.file, full, false, readOnly);
     std::uint16_t got = 0;
     SharedRead(retry, dict.file, dict.header.bytes, dictionaryHeaderSize, got);
     if (retry.pendingError == 0 && !HeaderText(dict.header.bytes, mainKind))
@@ -217,6 +220,26 @@ void SpellEngine::IndexResident(MainDictionary& d) {
     }
 }
 
+void SpellEngine::OpenSupplementalFile(LockedFile& file, const char* path, std::uint16_t& capacity,
+                                       bool& readOnly) {
+    OpenDictionaryFile(file, path, true, readOnly);
+    std::uint8_t text[headerTextSize] = {};
+    std::uint16_t got = 0;
+    SharedRead(retry, file, text, headerTextSize, got);
+    if (retry.pendingError == 0 && !HeaderText(text, supplementalKind))
+        retry.pendingError = ErrNotAuxiliaryDictionary;
+    std::uint8_t field[2] = {};
+    got = 0;
+    SharedRead(retry, file, field, 2, got);
+    if (retry.pendingError == 0 && (got != 2 || (field[0] | field[1] << 8) != 1))
+        retry.pendingError = ErrUserListVersion;
+    got = 0;
+    SharedRead(retry, file, field, 2, got);
+    if (retry.pendingError == 0 && got < 2)
+        retry.pendingError = ErrSupplementalCorrupt;
+    capacity = static_cast<std::uint16_t>(field[0] | field[1] << 8);
+}
+
 void SpellEngine::OpenSupplemental(std::string& name) {
     if (retry.pendingError != 0 || name.empty())
         return;
@@ -227,22 +250,8 @@ void SpellEngine::OpenSupplemental(std::string& name) {
         return;
     }
     name = full;
-    SharedOpen(retry, supplementalFile, full, OpenModeFor(full), true);
-    std::uint8_t text[headerTextSize] = {};
-    std::uint16_t got = 0;
-    SharedRead(retry, supplementalFile, text, headerTextSize, got);
-    if (retry.pendingError == 0 && !HeaderText(text, supplementalKind))
-        retry.pendingError = ErrNotAuxiliaryDictionary;
-    std::uint8_t field[2] = {};
-    got = 0;
-    SharedRead(retry, supplementalFile, field, 2, got);
-    if (retry.pendingError == 0 && (got != 2 || (field[0] | field[1] << 8) != 1))
-        retry.pendingError = ErrUserListVersion;
-    got = 0;
-    SharedRead(retry, supplementalFile, field, 2, got);
-    if (retry.pendingError == 0 && got < 2)
-        retry.pendingError = ErrSupplementalCorrupt;
-    std::uint16_t capacity = static_cast<std::uint16_t>(field[0] | field[1] << 8);
+    std::uint16_t capacity = 0;
+    OpenSupplementalFile(supplementalFile, full, capacity, supplementalReadOnly);
     if (Allocate(supplementalBlock, capacity)) {
         supplementalCapacity = capacity;
         std::uint16_t read = 0;

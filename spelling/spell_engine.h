@@ -4,6 +4,8 @@
 // rewritten under a byte-range lock when a word is added, an ignore list, and suggestions.
 // Everything is allocated at Open; checking and suggesting allocate nothing. Errors are one
 // pending code: the first failure sets it, nothing clears it, and it stops all later file work.
+// An addition that fails is the exception wherever the engine's data stay sound: AddWord
+// answers with the code and leaves the engine, the file and the block as they were.
 
 #include <cstdint>
 #include <memory>
@@ -82,7 +84,21 @@ public:
     // The entries stay valid until the next Suggest or the engine closes.
     const Suggestion* Suggest(std::string_view word, std::uint16_t& count);
     void IgnoreWord(std::string_view word);
-    void AddWord(std::string_view word);
+    // Adds the word to the supplemental dictionary for good. Returns 0 when it is there now or
+    // was known already, else the reason it could not be added: 804 (no user dictionary), 805
+    // (full), 807 (not a word), 5 (this user may not write it), a lock conflict given up (32,
+    // 33), a full disk (39, 101) or another DOS code. Such a failure changes nothing, not even
+    // a byte of the file, and leaves the engine working; the word is accepted (ignored) for as
+    // long as the engine stays open. Only two failures leave the code pending, as every error
+    // of Open and of the lookups does: a reload of the block that failed, after which the
+    // block in memory is in doubt, and a file that could not be put back as it was.
+    std::uint16_t AddWord(std::string_view word);
+    // Where additions go when the supplemental dictionary cannot take them (none is open, or
+    // this user may not write it): the first add makes that file as a copy of the open one (or
+    // an empty one) and the engine uses it from then on. Empty (the default): no such place.
+    void SetPersonalDictionary(std::string path) { personalPath = std::move(path); }
+    // The dictionary the last failed AddWord concerned, "" when it had none.
+    const std::string& AddFailureFile() const { return addFailureFile; }
 
     std::uint16_t ErrorCode() const { return retry.pendingError; }
     // Closes the files and releases every block and list; writes nothing, since additions
@@ -107,6 +123,19 @@ private:
 
     void OpenMain(std::string& name);
     void OpenSupplemental(std::string& name);
+    // Opens a dictionary read/write, or read-only when this user may not write it.
+    void OpenDictionaryFile(LockedFile& file, const char* path, bool wantLocking, bool& readOnly);
+    // Opens a supplemental dictionary and checks its header; capacity from the file. A check
+    // that fails leaves its error pending and the file open for the caller to close.
+    void OpenSupplementalFile(LockedFile& file, const char* path, std::uint16_t& capacity,
+                              bool& readOnly);
+    std::uint16_t UsePersonalDictionary();
+    std::uint16_t WriteAddition(std::size_t at, std::size_t removed, const std::uint8_t* entries,
+                                std::size_t n);
+    // A failed add: the word is accepted for the run and the code answered.
+    std::uint16_t RefuseWord(std::string_view word, std::uint16_t code, const char* file);
+    // Takes an error that the file layer left pending back out of it.
+    std::uint16_t TakeBackError();
     static void IndexResident(MainDictionary& d);
     bool Allocate(std::unique_ptr<std::uint8_t[]>& block, std::uint32_t size);
     void Release();
@@ -140,6 +169,9 @@ private:
     std::uint16_t supplementalLength = 0;
     std::uint16_t supplementalCapacity = 0;
     std::uint16_t scanPosition = 0;
+    bool supplementalReadOnly = false; // opened for reading only: this user may not write it
+    std::string personalPath;          // see SetPersonalDictionary
+    std::string addFailureFile;
 
     std::unique_ptr<IgnoreEntry[]> ignoreList;
     std::uint16_t ignoreCapacity = 0;

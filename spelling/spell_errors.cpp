@@ -16,4 +16,15 @@ const char* EngineErrorText(std::uint16_t code) {
     return texts[code - ErrNotStandardDictionary];
 }
 
+std::uint16_t AddFailureReason(std::uint16_t code) {
+    switch (code) {
+    case 101:
+        return 39;
+    case 33:
+        return 32;
+    default:
+        return code;
+    }
+}
+
 } // namespace spelling

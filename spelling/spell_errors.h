@@ -21,4 +21,9 @@ constexpr std::uint16_t ErrSupplementalCorrupt = 809;
 // The text of an engine code 800..809, or nullptr for any other code.
 const char* EngineErrorText(std::uint16_t code);
 
+// The reason behind the code of a failed addition, so that a host tells each reason once: a
+// short write is a full disk (39), a lock violation a sharing conflict (32); other codes stand
+// for themselves.
+std::uint16_t AddFailureReason(std::uint16_t code);
+
 } // namespace spelling

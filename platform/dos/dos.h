@@ -139,6 +139,14 @@ std::uint16_t readFile(std::uint16_t handle, void* buffer, std::size_t count, st
 std::uint16_t writeFile(std::uint16_t handle, const void* buffer, std::size_t count,
                         std::size_t& written);
 
+// Makes room for the file to grow to size bytes, so that writing up to there cannot fall short
+// for want of space. Where the file system can, the room is reserved without changing the file's
+// size; elsewhere the file is grown to size (the new bytes zero) and the caller writes them next.
+// errDiskFull when there is no room, and the file is then as it was; 0 also where the file
+// system can reserve nothing at all (a write may still fall short there) and when the file is
+// already that large.
+std::uint16_t reserveSpace(std::uint16_t handle, std::uint32_t size);
+
 enum class SeekFrom {
     Start,
     Current,

@@ -189,6 +189,36 @@ std::uint16_t writeFile(std::uint16_t handle, const void* buffer, std::size_t co
     return 0;
 }
 
+std::uint16_t reserveSpace(std::uint16_t handle, std::uint32_t size) {
+    struct stat info;
+    if (fstat(handle, &info) != 0)
+        return failErrno();
+    if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) >= size)
+        return 0;
+    const off_t from = info.st_size;
+    const off_t length = static_cast<off_t>(size) - from;
+    int result;
+    do
+        result = fallocate(handle, FALLOC_FL_KEEP_SIZE, from, length);
+    while (result != 0 && errno == EINTR);
+    if (result == 0)
+        return 0;
+    if (errno != EOPNOTSUPP && errno != ENOSYS)
+        return failErrno();
+    // Without a way to reserve past the end, the file grows; the C library writes the new
+    // blocks itself where the file system cannot allocate them.
+    int error;
+    do
+        error = posix_fallocate(handle, from, length);
+    while (error == EINTR);
+    if (error == 0)
+        return 0;
+    (void)!ftruncate(handle, from); // what could be had goes again; the file is as it was
+    if (error == EOPNOTSUPP || error == ENOSYS || error == EINVAL)
+        return 0;
+    return fail(codeFromErrno(error));
+}
+
 std::uint16_t seekFile(std::uint16_t handle, std::int64_t offset, SeekFrom from,
                        std::uint32_t& position) {
     int whence = SEEK_SET;

@@ -38,6 +38,12 @@ void InputDecoder::push(const Event& e) {
 }
 
 void InputDecoder::feed(std::string_view bytes, std::uint64_t nowMs) {
+    // What waited past its timeout is settled before the new bytes join it: a lone Esc
+    // pressed long before the next key is the Esc key, even when nobody asked for events in
+    // between (the device waiting for the replies to its start-up queries).
+    if (!pending.empty() && !bytes.empty() &&
+        nowMs >= pendingSince + static_cast<std::uint64_t>(opt.escTimeoutMs))
+        parse(nowMs, true);
     while (!bytes.empty()) {
         // Take the input in slices, so a flood never grows the pending buffer past its bound.
         const std::size_t take = std::min<std::size_t>(bytes.size(), 4096);
@@ -197,6 +203,14 @@ std::size_t InputDecoder::parseSequence(std::string_view in, std::size_t at, std
     }
     const auto final = static_cast<std::uint8_t>(in[i]);
     if (final < 0x40 || final > 0x7E) {
+        if (i == at + 2 && final == 0x1B) {
+            // ESC [ or ESC O with the next sequence right behind: Alt+[ or Alt+Shift+O, typed
+            // just before the terminal sent something else (a reply to its queries, say).
+            Mods m;
+            m.alt = true;
+            emitChar(ss3 ? U'O' : U'[', m, nowMs, false);
+            return i;
+        }
         // Broken off by a byte that ends no sequence: drop the start, keep that byte.
         return i;
     }
@@ -271,6 +285,15 @@ std::size_t InputDecoder::parsePaste(std::string_view in, bool atEnd) {
 void InputDecoder::handleCsi(std::string_view params, std::string_view inter, char final, bool alt,
                              std::uint64_t nowMs) {
     const char marker = params.empty() ? '\0' : params[0];
+    const bool report = marker == '<' || marker == '=' || marker == '>' || marker == '?' ||
+                        (params.empty() && inter.empty() && (final == 'I' || final == 'O')) ||
+                        (final == '~' && params == "200");
+    if (alt && report) {
+        // No terminal puts an ESC before a report (a reply to the start-up queries, a mouse or
+        // focus report, a paste): that ESC was the Esc key, pressed just before it came.
+        emitNamed(Key::Esc, Mods{}, 1, nowMs);
+        alt = false;
+    }
     if (marker == '<') {
         if ((final == 'M' || final == 'm') && inter.empty())
             handleMouse(params.substr(1), final == 'm', nowMs);

@@ -18,6 +18,7 @@
 
 #include "platform/screen/input_decoder.h"
 #include "platform/screen/renderer.h"
+#include "platform/screen/signals.h"
 #include "platform/screen/terminal_colors.h"
 
 namespace screen {
@@ -30,13 +31,13 @@ char leaveBytes[256];
 volatile std::sig_atomic_t leaveLength = 0;
 volatile std::sig_atomic_t rawActive = 0; // the terminal is in our modes and needs restoring
 volatile std::sig_atomic_t termAsEvent = 0;
-volatile std::sig_atomic_t termPending = 0; // a SIGTERM has been told as an event
-volatile std::sig_atomic_t hangupSeen = 0;  // a SIGHUP has come
+volatile std::sig_atomic_t termPending = 0;      // an ending signal has been told as an event
+volatile std::sig_atomic_t termSignal = SIGTERM; // the ending signal that was told
+volatile std::sig_atomic_t hangupSeen = 0;       // a SIGHUP has come
 int wakeWrite = -1; // the self-pipe the handlers wake the event loop through
 std::atomic<void (*)(int)> lastWords{nullptr};
 bool terminalOpen = false;
 
-constexpr int fatalSignals[] = {SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previous[NSIG];
 
 void writeAllRaw(int fd, const char* data, std::size_t len) {
@@ -95,7 +96,7 @@ void onFatal(int sig) {
 void onTerminate(int sig) {
     if (termAsEvent) {
         // A hangup may bring several SIGHUPs (and the read error): all are one event. A
-        // second SIGTERM means the sender will not wait for the program to finish.
+        // second ending signal means the sender will not wait for the program to finish.
         if (sig == SIGHUP) {
             if (!hangupSeen) {
                 hangupSeen = 1;
@@ -105,6 +106,7 @@ void onTerminate(int sig) {
         }
         if (!termPending) {
             termPending = 1;
+            termSignal = sig;
             wake('T');
             return;
         }
@@ -162,8 +164,7 @@ void uninstall(int sig) {
     sigaction(sig, &previous[sig], nullptr);
 }
 
-const int handledSignals[] = {SIGINT,  SIGQUIT, SIGSEGV, SIGBUS,   SIGFPE,  SIGILL,
-                              SIGABRT, SIGTERM, SIGHUP,  SIGWINCH, SIGTSTP, SIGCONT};
+const int screenSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 
 std::uint64_t monotonicMs() {
     timespec ts{};
@@ -218,7 +219,7 @@ struct Terminal::Impl {
     int rowLimit = 0;             // 0: all rows
     bool resizePending = false;   // SIGWINCH or SIGCONT not yet told as Resize
     bool continuePending = false; // continued after a stop: raw mode and modes again
-    char terminatePending = 0;    // 'T' SIGTERM or 'H' SIGHUP not yet told
+    char terminatePending = 0;    // 'T' an ending signal or 'H' SIGHUP not yet told
     bool hangupTold = false;      // a Terminate for the hangup has been returned
     std::string frame;
 
@@ -355,10 +356,10 @@ std::unique_ptr<Terminal> Terminal::open(const TerminalOptions& options, std::st
         previousTerminate = std::set_terminate(onTerminateCall);
         processHooks = true;
     }
-    for (int sig : fatalSignals)
+    for (int sig : faultSignals)
         install(sig, onFatal, true);
-    install(SIGTERM, onTerminate, true);
-    install(SIGHUP, onTerminate, true);
+    for (int sig : endingSignals)
+        install(sig, onTerminate, true);
     install(SIGWINCH, onWinch, false);
     install(SIGTSTP, onStop, true);
     install(SIGCONT, onCont, false);
@@ -399,7 +400,11 @@ Terminal::Terminal(std::unique_ptr<Impl> p)
 
 Terminal::~Terminal() {
     restoreTerminal();
-    for (int sig : handledSignals)
+    for (int sig : faultSignals)
+        uninstall(sig);
+    for (int sig : endingSignals)
+        uninstall(sig);
+    for (int sig : screenSignals)
         uninstall(sig);
     termAsEvent = 0;
     const int w = wakeWrite;
@@ -433,7 +438,7 @@ Event Terminal::poll(int timeoutMs) {
         if (impl->terminatePending != 0) {
             Event e;
             e.kind = EventKind::Terminate;
-            e.signal = impl->terminatePending == 'H' ? SIGHUP : SIGTERM;
+            e.signal = impl->terminatePending == 'H' ? SIGHUP : static_cast<int>(termSignal);
             if (impl->terminatePending == 'H')
                 impl->gone = impl->hangupTold = true;
             impl->terminatePending = 0;

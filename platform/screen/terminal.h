@@ -2,18 +2,21 @@
 // The real device: an xterm-compatible terminal on fd 0 and 1. Opening it saves the terminal
 // settings, enters raw mode and the alternate screen, turns on bracketed paste, SGR mouse
 // reports and (where the terminal has it) the kitty keyboard protocol. Everything is put back
-// on every way out: normal exit, an escaping exception, SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-// SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, and around a job-control stop (SIGTSTP; the
-// screen is redrawn on SIGCONT). SIGWINCH resizes the virtual screen and gives a Resize event.
+// on every way out: normal exit, an escaping exception, every signal of signals.h (the ending
+// signals SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF and
+// the faults SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), and around a
+// job-control stop (SIGTSTP; the screen is redrawn on SIGCONT). SIGWINCH resizes the virtual
+// screen and gives a Resize event.
 //
-// Termination and last words. By default SIGTERM and SIGHUP end the program at once after the
-// terminal is restored, like the other fatal signals. A program with unsaved work has two
-// choices, and may take both:
-//  - TerminalOptions::terminateAsEvent: SIGTERM and SIGHUP become a Terminate event from
-//    poll(); the program saves in ordinary code and exits normally (the atexit path restores
-//    the terminal). A second SIGTERM ends the program at once, as without the option. A
-//    hangup (SIGHUP, or the terminal's input ending) is told once, however many SIGHUPs it
-//    brings; after it flush() and bell() write nothing and poll() only times out.
+// Termination and last words. By default an ending signal ends the program at once after the
+// terminal is restored, like the faults. A program with unsaved work has two choices, and may
+// take both:
+//  - TerminalOptions::terminateAsEvent: the ending signals become a Terminate event from
+//    poll(), carrying the signal (SIGHUP for a lost terminal); the program saves in ordinary
+//    code and ends (the atexit path restores the terminal). A second ending signal other than
+//    SIGHUP ends the program at once, as without the option. A hangup (SIGHUP, or the
+//    terminal's input ending) is told once, however many SIGHUPs it brings; after it flush()
+//    and bell() write nothing and poll() only times out.
 //  - setLastWords(fn): fn runs on the fatal-signal path after the terminal is restored and
 //    before the process dies. It runs in a signal handler, so it must be async-signal-safe
 //    (open/write/close/fsync of prepared buffers, no malloc, no stdio); it is not run on a
@@ -31,7 +34,7 @@ struct TerminalOptions {
     int escTimeoutMs = 50;         // lone Esc timeout
     bool mouse = true;             // ask for SGR mouse reports
     bool kittyKeyboard = true;     // query for the kitty keyboard protocol and use it if there
-    bool terminateAsEvent = false; // SIGTERM/SIGHUP as a Terminate event (see above)
+    bool terminateAsEvent = false; // ending signals as a Terminate event (see above)
 };
 
 class Terminal : public Device {

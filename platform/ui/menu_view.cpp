@@ -314,6 +314,10 @@ std::uint16_t MenuBar::execute() {
                     return menu->at(i)->command;
             }
             break;
+        case evCommand:
+            // A key the status line made its command (Alt+X, F2) closes the menu and is
+            // carried out, as it is with no menu open.
+            return e.message.command;
         default:
             break;
         }
@@ -513,6 +517,10 @@ std::uint16_t MenuBox::execute() {
                 return 0;
             }
             break;
+        case evCommand:
+            exitHow = Exit::Command; // a status line key, as on the bar
+            exitCommand = e.message.command;
+            return 0;
         default:
             break;
         }

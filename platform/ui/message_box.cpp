@@ -8,6 +8,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/static_text.h"
+#include "platform/ui/text_lines.h"
 
 namespace ui {
 
@@ -44,8 +45,52 @@ constexpr ButtonKind buttonKinds[] = {
     {mfCancelButton, "Cancel", cmCancel},
 };
 
-std::uint16_t runBox(const Rect& bounds, bool centred, const std::string& text,
-                     std::uint16_t options) {
+// Where formatMessage puts the argument: the first "%s" or "%S" not written as "%%".
+std::size_t placeholderAt(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '%')
+            continue;
+        if (text[i + 1] == 's' || text[i + 1] == 'S')
+            return i;
+        if (text[i + 1] == '%')
+            ++i;
+    }
+    return std::string_view::npos;
+}
+
+bool endsWord(char c) {
+    return c == ' ' || c == lineEnd || c == centreMark;
+}
+
+// The text with the argument in it, laid out in a text area of width x height. An argument
+// too long for one row (a long path) loses its front, shown as "...", so that it stays on one
+// row with what is written against it, its end (the file name) whole; shorter still when the
+// text would otherwise not fit the box, so that the words after it stay in view too.
+std::string fittedText(std::string_view text, std::string_view argument, int width, int height) {
+    std::string out = formatMessage(text, argument);
+    const std::size_t at = placeholderAt(text);
+    if (at == std::string_view::npos || width <= 4)
+        return out;
+    std::size_t attached = 0; // the characters written against the argument, on its row
+    for (std::size_t i = at; i > 0 && !endsWord(text[i - 1]); --i)
+        ++attached;
+    for (std::size_t i = at + 2; i < text.size() && !endsWord(text[i]); ++i)
+        ++attached;
+    const auto row = static_cast<std::size_t>(width);
+    std::size_t keep = argument.size();
+    if (keep + attached > row)
+        keep = attached + 4 <= row ? row - attached - 3 : 1;
+    for (; keep > 0; --keep) {
+        if (keep < argument.size())
+            out = formatMessage(text, "..." + std::string(argument.substr(argument.size() - keep)));
+        if (staticTextRows(out, width) <= height)
+            return out;
+    }
+    return out; // the text alone is too long; the box shows what fits
+}
+
+std::uint16_t runBox(const Rect& bounds, bool centred, std::string_view text,
+                     std::string_view argument, std::uint16_t options) {
     Application* app = Application::current();
     if (!app)
         return cmCancel;
@@ -53,7 +98,9 @@ std::uint16_t runBox(const Rect& bounds, bool centred, const std::string& text,
     if (centred)
         box.options |= ofCentered;
     const int w = bounds.width(), h = bounds.height();
-    box.insert(std::make_unique<StaticText>(Rect(3, 2, w - 2, h - 3), text));
+    const Rect area(3, 2, w - 2, h - 3);
+    box.insert(std::make_unique<StaticText>(
+        area, fittedText(text, argument, area.width(), area.height())));
 
     std::vector<const ButtonKind*> chosen;
     for (const ButtonKind& b : buttonKinds)
@@ -109,7 +156,7 @@ std::uint16_t MessageBox(std::string_view text, std::uint16_t options) {
 }
 
 std::uint16_t MessageBox(std::string_view text, std::string_view argument, std::uint16_t options) {
-    return runBox(Rect(0, 0, boxWidth, boxHeight), true, formatMessage(text, argument), options);
+    return runBox(Rect(0, 0, boxWidth, boxHeight), true, text, argument, options);
 }
 
 std::uint16_t MessageBoxRect(const Rect& bounds, std::string_view text, std::uint16_t options) {
@@ -118,7 +165,7 @@ std::uint16_t MessageBoxRect(const Rect& bounds, std::string_view text, std::uin
 
 std::uint16_t MessageBoxRect(const Rect& bounds, std::string_view text, std::string_view argument,
                              std::uint16_t options) {
-    return runBox(bounds, false, formatMessage(text, argument), options);
+    return runBox(bounds, false, text, argument, options);
 }
 
 } // namespace ui

@@ -1,9 +1,10 @@
 #pragma once
 // Message boxes: a small modal dialog with a text and up to four buttons. The text follows
 // the static-text rules (byte 3 at a line's start centres it, byte 13 ends a line) after a
-// "%s" in it is replaced by the argument. The answer is the command of the button pressed;
-// Escape answers cmCancel. The box runs on the desktop, or on the application when asked
-// (or when there is no desktop).
+// "%s" in it is replaced by the argument; an argument too long for the box (a path) is shown
+// with its front cut to "...", so that its end and the rest of the text stay in view. The
+// answer is the command of the button pressed; Escape answers cmCancel. The box runs on the
+// desktop, or on the application when asked (or when there is no desktop).
 
 #include <cstdint>
 #include <string>

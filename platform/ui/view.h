@@ -3,7 +3,9 @@
 // option flags, a help context, a palette that maps its colour indexes into its owner's, and
 // the virtual hooks that groups, windows and controls override. Views draw through the
 // writers below into the screen image the application composes; drawing is requested with
-// drawView and carried out once per pass of the event loop.
+// drawView and carried out once per pass of the event loop. The code is split by job:
+// view.cpp (construction, streams, state), view_geometry, view_draw, view_events, view_drag
+// and view_commands.cpp.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "platform/ui/command_set.h"
+#include "platform/ui/draw_buffer.h"
 #include "platform/ui/event.h"
 #include "platform/ui/geometry.h"
 #include "platform/ui/palette.h"
@@ -66,39 +69,10 @@ constexpr std::uint8_t dmLimitHiX = 0x40;
 constexpr std::uint8_t dmLimitHiY = 0x80;
 constexpr std::uint8_t dmLimitAll = 0xF0;
 
-// One cell of a draw buffer: character in the low byte, attribute in the high byte.
-using DrawCell = std::uint16_t;
-
-// A row of cells that a view fills and then writes with writeLine.
-class DrawBuffer {
-public:
-    explicit DrawBuffer(int width = 0);
-
-    int width() const { return static_cast<int>(cells.size()); }
-    const DrawCell* data() const { return cells.data(); }
-    DrawCell at(int x) const { return x >= 0 && x < width() ? cells[x] : DrawCell(0); }
-
-    // Each writes from indent on and stops at the buffer's end; attr 0 keeps attributes.
-    void moveChar(int indent, char c, std::uint8_t attr, int count);
-    void moveStr(int indent, std::string_view text, std::uint8_t attr);
-    // The text with its parts between '~' in the high byte of attrs, the rest in the low
-    // byte (the hot-key convention of menus, buttons and labels). Returns the cells written.
-    int moveCStr(int indent, std::string_view text, std::uint16_t attrs);
-    void moveBuf(int indent, const DrawCell* source, int count);
-    void putAttribute(int indent, std::uint8_t attr);
-    void putChar(int indent, char c);
-
-private:
-    std::vector<DrawCell> cells;
-};
-
 // Where a view with sfShadow darkens what lies behind it: two columns to the right, one row
 // below, in this attribute.
 constexpr Point shadowSize{2, 1};
 constexpr std::uint8_t shadowAttr = 0x08;
-
-// The length of a text on screen without its '~' marks.
-int cstrLen(std::string_view text);
 
 class View : public Streamable {
 public:

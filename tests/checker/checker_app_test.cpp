@@ -12,6 +12,8 @@
 
 #include "tests/checker/fake_dictionary.h"
 #include "tests/checker/headless_port.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/temp_dir.h"
 
 namespace checker {
 namespace {
@@ -19,15 +21,14 @@ namespace {
 namespace fs = std::filesystem;
 
 struct AppFixture : testing::Test {
-    fs::path directory;
+    test_support::TempDir temp;
+    fs::path directory = temp.path;
     HeadlessPort port;
     CheckerServices services;
-    std::string mainNamesAsked, supplementalAsked;
+    std::string mainNamesAsked, supplementalAsked, personalAsked;
 
     void SetUp() override {
-        char pattern[] = "/tmp/checker-app.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
+        ASSERT_FALSE(directory.empty());
         fs::current_path(directory);
         services.programDirectory = (directory / "bin").string() + "/";
         fs::create_directory(directory / "bin");
@@ -35,9 +36,11 @@ struct AppFixture : testing::Test {
         std::ofstream(directory / "bin" / "NAMES.SPL") << "n";
         std::ofstream(directory / "bin" / "AUXILARY.SPL") << "a";
         services.openDictionaries = [this](const std::string& mainNames,
-                                           const std::string& supplemental) {
+                                           const std::string& supplemental,
+                                           const std::string& personal) {
             mainNamesAsked = mainNames;
             supplementalAsked = supplemental;
+            personalAsked = personal;
             auto dictionary = std::make_unique<FakeDictionary>();
             dictionary->known = {"THE", "CAT"};
             OpenedDictionaries opened;
@@ -45,10 +48,7 @@ struct AppFixture : testing::Test {
             return opened;
         };
     }
-    void TearDown() override {
-        fs::current_path("/");
-        fs::remove_all(directory);
-    }
+    void TearDown() override { fs::current_path("/"); }
     int Run(const std::vector<std::string>& arguments) {
         return RunChecker(arguments, port, services);
     }
@@ -94,7 +94,22 @@ TEST_F(AppFixture, ChecksTheFileWithResolvedDictionaries) {
     EXPECT_EQ(mainNamesAsked,
               services.programDirectory + "MASTER.SPL;" + services.programDirectory + "NAMES.SPL");
     EXPECT_EQ(supplementalAsked, (directory / "MY.SPL").string());
+    EXPECT_EQ(personalAsked, "") << "a named user dictionary is used as it is";
     EXPECT_TRUE(port.NoKeysLeft());
+}
+
+TEST_F(AppFixture, UserDictionaryFoundNowhereIsMadeWhereAddedWordsGo) {
+    test_support::ScopedVariable data("XDG_DATA_HOME", (directory / "data").c_str());
+    fs::remove(directory / "bin" / "AUXILARY.SPL");
+    std::ofstream(directory / "a.txt") << "the\n";
+    port.onWait = [](HeadlessPort& p) {
+        EXPECT_TRUE(p.Contains(" Spell Check Complete "));
+        p.Type(" ");
+        p.onWait = nullptr;
+    };
+    EXPECT_EQ(Run({"a.txt"}), 0);
+    EXPECT_EQ(supplementalAsked, "");
+    EXPECT_EQ(personalAsked, (directory / "data/quibren/AUXILARY.SPL").string());
 }
 
 TEST_F(AppFixture, DictionaryInTheCurrentDirectoryComesFirst) {
@@ -128,9 +143,23 @@ TEST_F(AppFixture, ColourOptionsColourTheWindow) {
     EXPECT_EQ(Run({"a.txt", "/w:112"}), 0);
 }
 
+// A text whose corrections could not be written back is refused before the first word.
+TEST_F(AppFixture, ATextThatCannotBeWrittenBackIsSaidAtOnce) {
+    std::ofstream(directory / "ro.txt") << "the cat\n";
+    fs::permissions(directory / "ro.txt", fs::perms::owner_read | fs::perms::group_read);
+    port.onKey = [](HeadlessPort& p) {
+        EXPECT_NE(p.RowText(25).find("Can NOT write file - /"), std::string::npos);
+        EXPECT_NE(p.RowText(25).find("/ro.txt .. Any key continues .."), std::string::npos);
+    };
+    port.Type(" ");
+    EXPECT_EQ(Run({"ro.txt"}), 5);
+    EXPECT_TRUE(mainNamesAsked.empty()) << "no session starts";
+    EXPECT_TRUE(port.NoKeysLeft());
+}
+
 TEST_F(AppFixture, FailedOpenShowsTheErrorBox) {
     std::ofstream(directory / "a.txt") << "the\n";
-    services.openDictionaries = [](const std::string&, const std::string&) {
+    services.openDictionaries = [](const std::string&, const std::string&, const std::string&) {
         OpenedDictionaries opened;
         opened.errorCode = 801;
         opened.errorName = "/somewhere/AUXILARY.SPL";

@@ -12,6 +12,7 @@
 #include "checker/checker_app.h"
 #include "checker/interactive_main.h"
 #include "tests/checker/headless_port.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
 namespace checker {
@@ -22,9 +23,9 @@ namespace fs = std::filesystem;
 using test_support::readFile;
 
 TEST(CheckerWithEngine, ReplaceEditAndAdd) {
-    char pattern[] = "/tmp/checker-engine.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path directory = pattern;
+    test_support::TempDir temp;
+    const fs::path directory = temp.path;
+    ASSERT_FALSE(directory.empty());
     fs::current_path(directory);
     const fs::path binDirectory = QUIBREN_BIN_DIR;
     // A copy, so the build's own supplemental dictionary never changes.
@@ -59,7 +60,82 @@ TEST(CheckerWithEngine, ReplaceEditAndAdd) {
     EXPECT_NE(readFile(directory / "AUX.SPL").find("ZORBIX"), std::string::npos);
     EXPECT_TRUE(port.NoKeysLeft());
     fs::current_path("/");
-    fs::remove_all(directory);
+}
+
+// A fresh folder to check in, removed at the end, with the current directory put back.
+struct CheckFolder {
+    CheckFolder() {
+        EXPECT_FALSE(path.empty());
+        fs::current_path(path);
+    }
+    ~CheckFolder() { fs::current_path("/"); }
+    test_support::TempDir temp;
+    fs::path path = temp.path;
+};
+
+TEST(CheckerWithEngine, FullUserListLeavesTheCheckWorking) {
+    CheckFolder folder;
+    const fs::path binDirectory = QUIBREN_BIN_DIR;
+    fs::copy_file(binDirectory / "AUXILARY.SPL", folder.path / "AUX.SPL");
+    {
+        // Room for no word at all.
+        std::fstream f(folder.path / "AUX.SPL", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(82);
+        f.put(1).put(0);
+    }
+    std::ofstream(folder.path / "letter.txt") << "zorbix zebra apple speling zorbix\n";
+
+    HeadlessPort port;
+    CheckerServices services;
+    services.openDictionaries = OpenSpellEngine;
+    services.programDirectory = binDirectory.string() + "/";
+    static int toldFull;
+    toldFull = 0;
+    port.onKey = [](HeadlessPort& p) {
+        toldFull += p.RowText(25).find("User dictionary full") != std::string::npos;
+    };
+    port.Type("a"); // zorbix: the list is full
+    port.Type(" "); // the message
+    port.Type("l"); // speling: its close words
+    port.Press(kwEnter);
+    port.onWait = [](HeadlessPort& p) {
+        // Known words still pass, and the word that did not fit stands for the run.
+        EXPECT_TRUE(p.Contains("Bad Words      : 2"));
+        p.Type(" ");
+        p.onWait = nullptr;
+    };
+    EXPECT_EQ(
+        RunChecker({"letter.txt", "/D:" + (folder.path / "AUX.SPL").string()}, port, services), 0);
+    EXPECT_EQ(toldFull, 1);
+    EXPECT_EQ(readFile(folder.path / "letter.txt"), "zorbix zebra apple spelling zorbix\n");
+    EXPECT_TRUE(port.NoKeysLeft());
+}
+
+TEST(CheckerWithEngine, WithoutAnyUserDictionaryAddedWordsGoToTheUsersOwn) {
+    CheckFolder folder;
+    const fs::path binDirectory = QUIBREN_BIN_DIR;
+    // A program folder with the main dictionaries only, and no user dictionary on the way.
+    fs::create_directory(folder.path / "bin");
+    for (const char* name : {"MASTER.SPL", "NAMES.SPL"})
+        fs::create_symlink(binDirectory / name, folder.path / "bin" / name);
+    test_support::ScopedVariable path("PATH", (folder.path / "bin").c_str());
+    test_support::ScopedVariable data("XDG_DATA_HOME", (folder.path / "data").c_str());
+    std::ofstream(folder.path / "letter.txt") << "zorbix\n";
+
+    HeadlessPort port;
+    CheckerServices services;
+    services.openDictionaries = OpenSpellEngine;
+    services.programDirectory = (folder.path / "bin").string() + "/";
+    port.Type("a");
+    port.onWait = [](HeadlessPort& p) {
+        EXPECT_TRUE(p.Contains(" Spell Check Complete "));
+        p.Type(" ");
+        p.onWait = nullptr;
+    };
+    EXPECT_EQ(RunChecker({"letter.txt"}, port, services), 0);
+    EXPECT_NE(readFile(folder.path / "data/quibren/AUXILARY.SPL").find("ZORBIX"),
+              std::string::npos);
+    EXPECT_TRUE(port.NoKeysLeft());
 }
 
 } // namespace

@@ -13,7 +13,7 @@ struct Fixture {
     HeadlessPort port;
     Toolkit kit{port};
     FakeDictionary dictionary;
-    CorrectionContext context{kit, dictionary, ColourSettings{}, false, 0};
+    CorrectionContext context{kit, dictionary, ColourSettings{}, false, 0, {}};
     Fixture() {
         kit.SetPausesEnabled(false);
         dictionary.known = {"THE", "HOUSE", "HORSE", "HOSE"};
@@ -147,6 +147,43 @@ TEST(CorrectWord, IgnoredAndAddedWordsPassLater) {
     EXPECT_EQ(f.dictionary.ignored, std::vector<std::string>{"huose"});
     EXPECT_EQ(f.Correct(word), WordLeft);
     EXPECT_EQ(f.context.badWords, 1);
+}
+
+TEST(CorrectWord, FailedAddIsToldOnceForEachReasonAndTheWordStands) {
+    Fixture f;
+    static std::vector<std::string> told;
+    told.clear();
+    // Each message waits for a key; one is given only then.
+    f.port.onWait = [](HeadlessPort& p) {
+        told.push_back(p.RowText(25));
+        EXPECT_EQ(p.AttributeAt(25, 1), 0x4F);
+        p.Type(" ");
+    };
+    const std::string bottom = f.port.RowText(25);
+    struct Step {
+        std::uint16_t failure;
+        const char* word;
+        std::size_t toldSoFar;
+    };
+    const Step steps[] = {{5, "huose", 1}, {5, "hoose", 1}, {805, "hooze", 2}, {0, "hoise", 2}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.word);
+        f.dictionary.addFailure = step.failure;
+        f.port.Type("a");
+        std::string word = step.word;
+        EXPECT_EQ(f.Correct(word), WordAdded);
+        EXPECT_EQ(told.size(), step.toldSoFar);
+        EXPECT_EQ(f.port.RowText(25), bottom);
+        EXPECT_EQ(f.Correct(word), WordLeft) << "accepted for the rest of the run";
+    }
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_NE(told[0].find("User dictionary read-only - word accepted for this run .. Any key "
+                           "continues .."),
+              std::string::npos)
+        << told[0];
+    EXPECT_NE(told[1].find("User dictionary full - word accepted for this run"), std::string::npos)
+        << told[1];
+    EXPECT_TRUE(f.port.NoKeysLeft());
 }
 
 TEST(CorrectWord, LookUpListShowsHelpLineAndRestoresRow25) {

@@ -29,19 +29,18 @@ void WriteFile(const fs::path& path, const std::string& text) {
 
 // A fresh directory that is also the current one, since the work file goes there.
 struct ScanFixture : testing::Test {
-    fs::path directory;
+    test_support::TempDir temp;
+    fs::path directory = temp.path;
     fs::path file;
     HeadlessPort port;
     Toolkit kit{port};
     FakeDictionary dictionary;
     RunSettings settings;
-    CorrectionContext correction{kit, dictionary, ColourSettings{}, false, 0};
+    CorrectionContext correction{kit, dictionary, ColourSettings{}, false, 0, {}};
     ScanContext scan{correction, settings, {}, std::mt19937(7)};
 
     void SetUp() override {
-        char pattern[] = "/tmp/checker-scan.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
+        ASSERT_FALSE(directory.empty());
         fs::current_path(directory);
         file = directory / "letter.txt";
         kit.SetPausesEnabled(false);
@@ -49,10 +48,7 @@ struct ScanFixture : testing::Test {
         dictionary.suggestions["hous"] = {"house"};
         kit.OpenWindow(1, 1, 25, 80, 0x1F, 0x17, frameSingle, shadowRight, effectNone);
     }
-    void TearDown() override {
-        fs::current_path("/");
-        fs::remove_all(directory);
-    }
+    void TearDown() override { fs::current_path("/"); }
     bool Check() { return CheckDocument(scan, file.string(), 2, 2, 0x1F, 0x2F); }
     bool OnlyTextFilesLeft() {
         for (const auto& entry : fs::directory_iterator(directory))
@@ -263,6 +259,53 @@ TEST_F(ScanFixture, EmptyFileCompletes) {
     EXPECT_TRUE(Check());
     EXPECT_EQ(scan.statistics.TotalLines, 0);
     EXPECT_TRUE(OnlyTextFilesLeft());
+}
+
+std::string turnsReadOnly;
+
+// The text turns read-only while the user works (another program, or its owner, changed it):
+// the corrections are not lost, and the message names the work file that holds them.
+TEST_F(ScanFixture, ALateFailureNamesTheWorkFileThatKeepsTheCorrections) {
+    WriteFile(file, "the hous sat\n");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        messagePipe = fds[1];
+        SetProgramEnd([](int code) { _exit(code); });
+        turnsReadOnly = file.string();
+        port.onKey = [](HeadlessPort& p) {
+            chmod(turnsReadOnly.c_str(), 0444);
+            p.onKey = nullptr;
+        };
+        port.Press('l'); // hous: from the look-up list
+        port.Press(kwEnter);
+        port.onWait = [](HeadlessPort& p) {
+            const std::string row = p.RowText(25);
+            (void)!write(messagePipe, row.data(), row.size());
+            p.Type(" ");
+            p.onWait = nullptr;
+        };
+        Check();
+        _exit(99);
+    }
+    close(fds[1]);
+    char buffer[100] = {};
+    const ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_GT(got, 0);
+    const std::string row(buffer);
+    EXPECT_NE(row.find("File Error - 5, corrections kept in \"xxx"), std::string::npos) << row;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 5);
+    EXPECT_EQ(readFile(file), "the hous sat\n");
+    EXPECT_FALSE(fs::exists(directory / "letter.BAK"));
+    const std::size_t open = row.find('"');
+    const std::string work = row.substr(open + 1, row.find('"', open + 1) - open - 1);
+    EXPECT_EQ(readFile(directory / work), "the house sat\n");
 }
 
 } // namespace

@@ -15,6 +15,7 @@ public:
     std::set<std::string> known; // upper case
     std::map<std::string, std::vector<std::string>> suggestions;
     std::vector<std::string> ignored, added;
+    std::uint16_t addFailure = 0; // what AddWord answers; a refused word is accepted all the same
 
     bool LookupWord(const std::string& word) override { return known.count(word) != 0; }
     std::vector<std::string> Suggest(const std::string& word) override {
@@ -22,7 +23,10 @@ public:
         return it == suggestions.end() ? std::vector<std::string>{} : it->second;
     }
     void IgnoreWord(const std::string& word) override { Accept(word, ignored); }
-    void AddWord(const std::string& word) override { Accept(word, added); }
+    std::uint16_t AddWord(const std::string& word) override {
+        Accept(word, added);
+        return addFailure;
+    }
 
 private:
     void Accept(const std::string& word, std::vector<std::string>& list) {

@@ -3,13 +3,17 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,9 +31,11 @@ struct Result {
 const std::string binDir = QUIBREN_BIN_DIR;
 const std::string tarnwick = binDir + "/tarnwick";
 
-// Runs program with args in directory cwd, input on its standard input.
+// Runs program with args in directory cwd, input on its standard input; inChild runs in the
+// child just before the program starts.
 Result RunTarnwick(const std::vector<std::string>& args, const std::string& input,
-                   const std::string& program = tarnwick, const std::string& cwd = "") {
+                   const std::string& program = tarnwick, const std::string& cwd = "",
+                   const std::function<void()>& inChild = nullptr) {
     int in[2], out[2], err[2];
     EXPECT_EQ(::pipe(in), 0);
     EXPECT_EQ(::pipe(out), 0);
@@ -46,6 +52,8 @@ Result RunTarnwick(const std::vector<std::string>& args, const std::string& inpu
         // Away from its own directory, the program must not find dictionaries on PATH either.
         if (!cwd.empty())
             ::setenv("PATH", cwd.c_str(), 1);
+        if (inChild)
+            inChild();
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -301,14 +309,14 @@ TEST(PipeMode, DictionaryErrorsGoToStandardErrorWithTheFile) {
 
     // A copy of the program far from any dictionary.
     std::string lonely = dir.File("tarnwick");
-    ASSERT_EQ(std::system(("cp '" + tarnwick + "' '" + lonely + "'").c_str()), 0);
+    ASSERT_TRUE(std::filesystem::copy_file(tarnwick, lonely));
     r = RunTarnwick({"-l"}, "word\n", lonely, dir.path);
     EXPECT_NE(ExitCode(r), 0);
     EXPECT_NE(r.err.find("error 2"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("MASTER.SPL"), std::string::npos) << r.err;
 }
 
-TEST(PipeMode, FullUserDictionaryIsAnError) {
+TEST(PipeMode, FullUserDictionaryKeepsTheSessionGoing) {
     TempDir dir;
     std::string user = CopyUserDictionary(dir);
     {
@@ -317,10 +325,55 @@ TEST(PipeMode, FullUserDictionaryIsAnError) {
         f.seekp(82);
         f.put(4).put(0);
     }
-    Result r = RunTarnwick({"-a", "-p", user}, "*abc\n*defgh\nabc\n");
-    EXPECT_NE(ExitCode(r), 0);
-    EXPECT_NE(r.err.find("805"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find(user), std::string::npos) << r.err;
+    Result r = RunTarnwick({"-a", "-p", user}, "*abc\n*defgh\n*ijklm\nabc defgh ijklm\nthe\n");
+    ASSERT_EQ(ExitCode(r), 0) << r.err;
+    // No reply to the additions; the words that did not fit stand for this run.
+    EXPECT_EQ(r.out.substr(r.out.find('\n') + 1), "*\n*\n*\n\n*\n\n");
+    EXPECT_EQ(r.err, "tarnwick: user dictionary " + user +
+                         " is full; the words are accepted for this run only\n");
+    EXPECT_EQ(RunTarnwick({"-l", "-p", user}, "abc defgh\n").out, "defgh\n");
+}
+
+// Runs tarnwick as an ordinary user whose data folder is data.
+std::function<void()> AsOrdinaryUser(const std::string& data) {
+    return [data] {
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(125);
+    };
+}
+
+TEST(PipeMode, UserDictionaryThisUserMayNotWrite) {
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
+    const std::string shipped = dir.File("AUXILARY.SPL");
+    std::rename(CopyUserDictionary(dir).c_str(), shipped.c_str());
+    ASSERT_EQ(::chmod(shipped.c_str(), 0444), 0);
+    const std::string before = test_support::readFile(shipped);
+    const std::string data = dir.File("data");
+    ASSERT_EQ(::mkdir(data.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(data.c_str(), 0777), 0);
+    const std::string personal = data + "/quibren/AUXILARY.SPL";
+    const std::string input = "*Glorbnik\nGlorbnik the\n";
+
+    // Named: refused with a note, and checking goes on.
+    Result named = RunTarnwick({"-a", "-p", shipped}, input, tarnwick, "", AsOrdinaryUser(data));
+    if (ExitCode(named) == 125)
+        GTEST_SKIP() << "cannot become an ordinary user here";
+    ASSERT_EQ(ExitCode(named), 0) << named.err;
+    EXPECT_EQ(named.out.substr(named.out.find('\n') + 1), "*\n*\n\n");
+    EXPECT_EQ(named.err, "tarnwick: user dictionary " + shipped +
+                             " is read-only; the words are accepted for this run only\n");
+    EXPECT_NE(::access(personal.c_str(), F_OK), 0);
+
+    // Found (here in the current folder): the word goes to the user's own copy of it.
+    Result found = RunTarnwick({"-a"}, input, tarnwick, dir.path, AsOrdinaryUser(data));
+    ASSERT_EQ(ExitCode(found), 0) << found.err;
+    EXPECT_EQ(found.err, "");
+    EXPECT_EQ(found.out.substr(found.out.find('\n') + 1), "*\n*\n\n");
+    EXPECT_EQ(RunTarnwick({"-l", "-p", personal}, "Glorbnik\n").out, "");
+    EXPECT_EQ(test_support::readFile(shipped), before);
 }
 
 } // namespace

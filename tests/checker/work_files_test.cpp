@@ -19,12 +19,8 @@ namespace fs = std::filesystem;
 using test_support::readFile;
 
 struct TempDirectory {
-    fs::path path;
-    TempDirectory() {
-        char pattern[] = "/tmp/checker-files.XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempDirectory() { fs::remove_all(path); }
+    test_support::TempDir temp;
+    fs::path path = temp.path;
     std::size_t Entries() const {
         return static_cast<std::size_t>(
             std::distance(fs::directory_iterator(path), fs::directory_iterator()));
@@ -34,10 +30,6 @@ struct TempDirectory {
 TEST(WorkFiles, Names) {
     EXPECT_EQ(WorkFileName(7), "xxx    7.$$$");
     EXPECT_EQ(WorkFileName(63999), "xxx63999.$$$");
-    EXPECT_EQ(BackupName("/home/a/letter.txt"), "/home/a/letter.BAK");
-    EXPECT_EQ(BackupName("/home/a.b/notes"), "/home/a.b/notes.BAK");
-    EXPECT_EQ(BackupName("/home/a/.profile"), "/home/a/.profile.BAK");
-    EXPECT_EQ(BackupName("/x/archive.tar.gz"), "/x/archive.tar.BAK");
 }
 
 TEST(WorkFiles, WorkFileIsPrivateAndNew) {
@@ -79,58 +71,81 @@ TEST(WorkFiles, LinesKeepTheirEnds) {
     EXPECT_EQ(reader.Open(dir.path.string()), 5) << "a directory is no text file";
 }
 
-TEST(WorkFiles, CopyOverKeepsTheDestinationsModeAndFollowsLinks) {
+// The text is written through its link and every other name of it sees the corrections; the
+// backup stands beside the file the link ends at.
+TEST(WorkFiles, ReplaceTextKeepsLinksHardLinksAndMode) {
     TempDirectory dir;
-    std::ofstream(dir.path / "new.txt") << "new text";
+    std::ofstream(dir.path / "work") << "new text";
     std::ofstream(dir.path / "old.txt") << "old text";
     chmod((dir.path / "old.txt").c_str(), 0640);
+    fs::create_hard_link(dir.path / "old.txt", dir.path / "other.txt");
     fs::create_symlink("old.txt", dir.path / "link.txt");
-    EXPECT_EQ(CopyFileOver((dir.path / "new.txt").string(), (dir.path / "link.txt").string()), 0);
+    EXPECT_EQ(ReplaceText((dir.path / "work").string(), (dir.path / "link.txt").string(), true), 0);
     EXPECT_TRUE(fs::is_symlink(dir.path / "link.txt"));
     EXPECT_EQ(readFile(dir.path / "old.txt"), "new text");
+    EXPECT_EQ(readFile(dir.path / "other.txt"), "new text");
+    EXPECT_EQ(readFile(dir.path / "old.BAK"), "old text");
     struct stat info {};
     ASSERT_EQ(stat((dir.path / "old.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
-    EXPECT_EQ(dir.Entries(), 3u) << "no copy left beside it";
+    EXPECT_EQ(dir.Entries(), 5u) << "no copy left beside it";
 }
 
-TEST(WorkFiles, FailedCopyLeavesTheDestinationAlone) {
+// In a shared folder another user plants report.BAK as a link to a file of the victim's.
+TEST(WorkFiles, APlantedBackupLinkIsReplacedNotFollowed) {
     TempDirectory dir;
+    std::ofstream(dir.path / "work") << "corrected";
+    std::ofstream(dir.path / "report.txt") << "report";
+    std::ofstream(dir.path / "important.txt") << "the victim's";
+    fs::create_symlink("important.txt", dir.path / "report.BAK");
+    EXPECT_EQ(ReplaceText((dir.path / "work").string(), (dir.path / "report.txt").string(), true),
+              0);
+    EXPECT_EQ(readFile(dir.path / "important.txt"), "the victim's");
+    EXPECT_FALSE(fs::is_symlink(dir.path / "report.BAK"));
+    EXPECT_EQ(readFile(dir.path / "report.BAK"), "report");
+    EXPECT_EQ(readFile(dir.path / "report.txt"), "corrected");
+}
+
+TEST(WorkFiles, AFailedReplaceLeavesTheTextAndItsBackupAlone) {
+    TempDirectory dir;
+    std::ofstream(dir.path / "work") << "new text";
     std::ofstream(dir.path / "old.txt") << "old text";
-    EXPECT_EQ(CopyFileOver((dir.path / "missing.txt").string(), (dir.path / "old.txt").string()),
+    std::ofstream(dir.path / "old.BAK") << "older";
+    EXPECT_EQ(ReplaceText((dir.path / "missing").string(), (dir.path / "old.txt").string(), true),
               2);
-    EXPECT_NE(CopyFileOver((dir.path / "old.txt").string(), (dir.path / "no/dir.txt").string()), 0);
-    EXPECT_EQ(readFile(dir.path / "old.txt"), "old text");
-    EXPECT_EQ(dir.Entries(), 1u);
-}
-
-TEST(WorkFiles, AFileWithoutWritePermissionIsNotReplaced) {
-    TempDirectory dir;
-    std::ofstream(dir.path / "new.txt") << "new text";
-    std::ofstream(dir.path / "old.txt") << "old text";
+    EXPECT_NE(ReplaceText((dir.path / "work").string(), (dir.path / "no/dir.txt").string(), true),
+              0);
     chmod((dir.path / "old.txt").c_str(), 0444);
-    EXPECT_EQ(CopyFileOver((dir.path / "new.txt").string(), (dir.path / "old.txt").string()), 5);
+    EXPECT_EQ(ReplaceText((dir.path / "work").string(), (dir.path / "old.txt").string(), true), 5);
     EXPECT_EQ(readFile(dir.path / "old.txt"), "old text");
-    EXPECT_EQ(dir.Entries(), 2u) << "no copy left beside it";
-    // A new copy of it can itself be replaced later.
-    EXPECT_EQ(CopyFileOver((dir.path / "old.txt").string(), (dir.path / "old.BAK").string()), 0);
-    EXPECT_EQ(CopyFileOver((dir.path / "new.txt").string(), (dir.path / "old.BAK").string()), 0);
-    EXPECT_EQ(readFile(dir.path / "old.BAK"), "new text");
+    EXPECT_EQ(readFile(dir.path / "old.BAK"), "older");
+    EXPECT_EQ(dir.Entries(), 3u) << "no copy left beside it";
 }
 
 TEST(WorkFiles, TheReplacedFileKeepsItsOwner) {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root can give a file to another owner";
     TempDirectory dir;
-    std::ofstream(dir.path / "new.txt") << "new text";
+    std::ofstream(dir.path / "work") << "new text";
     std::ofstream(dir.path / "old.txt") << "old text";
     ASSERT_EQ(chown((dir.path / "old.txt").c_str(), 65534, 65534), 0);
-    EXPECT_EQ(CopyFileOver((dir.path / "new.txt").string(), (dir.path / "old.txt").string()), 0);
+    EXPECT_EQ(ReplaceText((dir.path / "work").string(), (dir.path / "old.txt").string(), false), 0);
     struct stat info {};
     ASSERT_EQ(stat((dir.path / "old.txt").c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 65534u);
     EXPECT_EQ(info.st_gid, 65534u);
     EXPECT_EQ(readFile(dir.path / "old.txt"), "new text");
+}
+
+TEST(WorkFiles, CheckRewriteNamesWhatStandsInTheWay) {
+    TempDirectory dir;
+    std::ofstream(dir.path / "text.txt") << "text";
+    std::string problem = "stale";
+    EXPECT_EQ(CheckRewrite((dir.path / "text.txt").string(), true, problem), 0);
+    EXPECT_EQ(problem, "");
+    chmod((dir.path / "text.txt").c_str(), 0444);
+    EXPECT_EQ(CheckRewrite((dir.path / "text.txt").string(), false, problem), 5);
+    EXPECT_EQ(problem, "Can NOT write file - ");
 }
 
 TEST(WorkFiles, AFullDiskIsDiskFull) {

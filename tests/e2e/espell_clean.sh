@@ -33,8 +33,8 @@ e2e_start 80 25 "env ZEPSPELL=$E2E_DIR/nodict/MASTER.SPL $QUIBREN_BIN_DIR/quibre
 e2e_wait "clean.txt"
 spell_check
 e2e_wait "Error    2:"
-# The box wraps the long path; joined up again it names the missing file.
-e2e_screen | LC_ALL=C tr -cd '\041-\176' | grep -qF "Error2:$E2E_DIR/nodict/MASTER.SPL" ||
+# A path too long for a row of the box keeps its end there: the folder and the missing file.
+e2e_screen | grep -F "║" | grep -qF "/nodict/MASTER.SPL" ||
     e2e_fail "the box does not name the missing file"
 e2e_keys Enter
 e2e_wait_gone "Error    2:"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Adding a word while another process holds the supplemental dictionary's lock: after the
-# silent retries the editor asks whether to try again. Cancel gives up for the rest of that run
-# (the next unknown word's dialog closes at once); OK after the lock is gone adds the word.
+# silent retries the editor asks whether to try again. Cancel gives up on that word, which is
+# then accepted for the rest of the run, and the check goes on; OK after the lock is gone adds
+# the word.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/espell_lib.sh"
 
@@ -28,8 +29,12 @@ e2e_wait "Try again?"
 e2e_screen | grep -qF "AUXILARY.SPL" || e2e_fail "the question does not name the file"
 e2e_keys Escape
 e2e_wait_gone "Try again?"
+e2e_wait "is in use by someone else."
+e2e_keys Enter
+spell_wait_word "blickle"
+e2e_keys Escape
 e2e_wait_gone "Spell Checker"
-e2e_screen | grep -qF "There were no misspelled words." && e2e_fail "box after a failed run"
+e2e_screen | grep -qF "There were no misspelled words." && e2e_fail "box after a cancelled run"
 [ -n "$(unknown_to_tarnwick zorpish)" ] || e2e_fail "added although the question was cancelled"
 
 # Second run: the lock goes away while the question is up; OK tries again and adds the word.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# quibren ended from outside (SIGTERM, SIGHUP, a lost terminal) or by a fatal signal (SIGSEGV,
-# SIGABRT) with a modified text: the text is in report.SAV (then report-1.SAV, ... as each is
+# quibren ended from outside (SIGTERM, SIGHUP, SIGUSR1 and the other ending signals, a lost
+# terminal) or by a fatal signal (SIGSEGV, SIGABRT) with a modified text: the text is in report.SAV (then report-1.SAV, ... as each is
 # taken), mode 0600, the file itself untouched, the terminal put back, and the next start
 # names the rescue files.
 . "$(dirname "$0")/lib.sh"
@@ -63,11 +63,17 @@ check TERM 143 report.SAV
 check HUP 129 report-1.SAV report.SAV
 check SEGV 139 report-2.SAV report-1.SAV
 check ABRT 134 report-3.SAV report-2.SAV
+# The other signals that end a program unasked are a SIGTERM here: the text is rescued.
+n=3
+for way in USR1:138 USR2:140 ALRM:142 PIPE:141 XCPU:152 VTALRM:154 PROF:155; do
+    check "${way%:*}" "${way#*:}" "report-$((n + 1)).SAV" "report-$n.SAV"
+    n=$((n + 1))
+done
 
 # The notice comes once: after it is read, the next start is quiet.
 fresh_run
 e2e_wait "Unsaved texts of the last run were kept in:"
-e2e_wait "$work/report-3.SAV"
+e2e_wait "$work/report-$n.SAV"
 e2e_keys Enter
 e2e_wait_gone "Unsaved texts of the last run"
 e2e_keys M-x
@@ -82,8 +88,8 @@ e2e_text "gone "
 e2e_wait "gone hello"
 pid=$(cat "$E2E_DIR/pid")
 tmux -S "$E2E_SOCK" kill-server
-wait_for_file report-4.SAV
-expect_bytes report-4.SAV 'gone hello\r\n'
+wait_for_file "report-$((n + 1)).SAV"
+expect_bytes "report-$((n + 1)).SAV" 'gone hello\r\n'
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$pid" 2>/dev/null && e2e_fail "quibren still running after the hangup"
 echo PASS

@@ -43,4 +43,12 @@ check INT 130
 check HUP 129
 check QUIT 131
 check TERM 143
+# Signals nobody handles on purpose end the program as SIGTERM does.
+check USR1 138
+check USR2 140
+check ALRM 142
+check PIPE 141
+check XCPU 152
+check VTALRM 154
+check PROF 155
 echo PASS

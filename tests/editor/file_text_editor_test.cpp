@@ -1,13 +1,17 @@
 #include "editor/file_text_editor.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -97,9 +101,18 @@ TEST_F(FileEditorTest, LoadsFilesUpTo65520BytesAndGrowsItsBlock) {
 }
 
 TEST_F(FileEditorTest, TitlesOfFilesUntitledTextsAndTheClipboard) {
+    // Wherever the tests run from: a relative name is expanded against that directory.
     editor::TextEditWindow* named = open("notes.txt");
     EXPECT_EQ(named->editor->fileName[0], '/'); // expanded to a full path
-    EXPECT_EQ(named->getTitle(255), named->editor->fileName);
+    const std::string title = named->getTitle(255);
+    EXPECT_LE(title.size(), 80u);
+    EXPECT_EQ(title.substr(title.size() - 10), "/notes.txt");
+    // A path of up to 80 characters is the title as it is; a longer one keeps its end.
+    EXPECT_EQ(open("/srv/notes.txt")->getTitle(255), "/srv/notes.txt");
+    const std::string longPath = "/home/someone/a_very_long_directory_name/"
+                                 "another_quite_long_subdirectory/and_deeper_still/notes.txt";
+    ASSERT_GT(longPath.size(), 80u);
+    EXPECT_EQ(open(longPath)->getTitle(255), "..." + longPath.substr(longPath.size() - 77));
     editor::TextEditWindow* untitled = open("");
     EXPECT_EQ(untitled->getTitle(255), "Untitled");
     editor::EditorCore::clipboard = untitled->editor;
@@ -107,6 +120,18 @@ TEST_F(FileEditorTest, TitlesOfFilesUntitledTextsAndTheClipboard) {
     untitled->close(); // only hides
     EXPECT_EQ(app->desktop->indexOf(untitled) >= 0, true);
     EXPECT_FALSE(untitled->getState(ui::sfVisible));
+}
+
+TEST_F(FileEditorTest, ALongPathShowsItsFileNameInTheFrameAtAnyWidth) {
+    const std::string longPath = "/home/someone/a_very_long_directory_name/"
+                                 "another_quite_long_subdirectory/and_deeper_still/notes.txt";
+    editor::TextEditWindow* w = open(longPath);
+    for (int width : {80, 60, 30, 24}) { // 24: the room for "...notes.txt" exactly
+        SCOPED_TRACE(width);
+        w->changeBounds(ui::Rect(0, 0, width, 10));
+        app->flushScreen();
+        EXPECT_NE(device.rowText(0).find("notes.txt"), std::string::npos) << device.rowText(0);
+    }
 }
 
 TEST_F(FileEditorTest, ClosingAModifiedTextAsks) {
@@ -163,6 +188,79 @@ TEST_F(FileEditorTest, ClipboardSavedToAFileStaysTheClipboard) {
     EXPECT_EQ(get("clip.txt"), "clip");
     EXPECT_TRUE(w->editor->fileName.empty());
     EXPECT_EQ(w->getTitle(255), "Clipboard");
+}
+
+// Another program's change since the text was read is written over only when the user says so;
+// the editor's own saves are no such change.
+TEST_F(FileEditorTest, AFileChangedOnDiskIsWrittenOverOnlyWhenTheUserSaysYes) {
+    struct Change {
+        const char* name;
+        void (*make)(const std::string& path);
+    };
+    const Change changes[] = {
+        {"rewritten in place, same size, new time",
+         [](const std::string& path) {
+             std::ofstream(path, std::ios::binary | std::ios::in) << "other\n";
+             struct timespec later[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 5, 0}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+         }},
+        {"replaced by another file",
+         [](const std::string& path) {
+             std::ofstream(path + ".new", std::ios::binary) << "other\n";
+             ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        put("n.txt", "first\n");
+        editor::TextEditWindow* w = open(at("n.txt"));
+        w->editor->insertText("mine ");
+        c.make(at("n.txt"));
+        asked.clear();
+        answers = {editor::cmNo};
+        EXPECT_FALSE(w->editor->save());
+        EXPECT_EQ(asked, (std::vector<std::uint16_t>{editor::dlgFileChanged}));
+        EXPECT_EQ(get("n.txt"), "other\n");
+        EXPECT_TRUE(w->editor->modified);
+        answers = {editor::cmYes};
+        EXPECT_TRUE(w->editor->save());
+        EXPECT_EQ(get("n.txt"), "mine first\n");
+        EXPECT_EQ(get("n.BAK"), "other\n");
+        asked.clear();
+        w->editor->insertText("again ");
+        EXPECT_TRUE(w->editor->save());
+        EXPECT_TRUE(asked.empty()) << "the editor's own save is no change by another program";
+        app->desktop->destroy(w);
+    }
+}
+
+TEST_F(FileEditorTest, SaveAsOntoAFileThatExistsAsksFirst) {
+    put("taken.txt", "someone's\n");
+    editor::TextEditWindow* w = open("");
+    w->editor->insertText("draft");
+    saveAsName = at("taken.txt");
+    answers = {editor::cmOK, editor::cmNo};
+    EXPECT_FALSE(w->editor->saveAs());
+    EXPECT_EQ(asked, (std::vector<std::uint16_t>{editor::dlgSaveAs, editor::dlgOverwriteFile}));
+    EXPECT_EQ(get("taken.txt"), "someone's\n");
+    EXPECT_EQ(w->getTitle(255), "Untitled") << "a refused name is not taken";
+
+    asked.clear();
+    answers = {editor::cmOK, editor::cmYes};
+    EXPECT_TRUE(w->editor->saveAs());
+    EXPECT_EQ(asked, (std::vector<std::uint16_t>{editor::dlgSaveAs, editor::dlgOverwriteFile}));
+    EXPECT_EQ(get("taken.txt"), "draft");
+
+    // Its own name again, or a name nothing has, asks nothing more.
+    for (const char* name : {"taken.txt", "fresh.txt"}) {
+        SCOPED_TRACE(name);
+        asked.clear();
+        saveAsName = at(name);
+        answers = {editor::cmOK};
+        EXPECT_TRUE(w->editor->saveAs());
+        EXPECT_EQ(asked, (std::vector<std::uint16_t>{editor::dlgSaveAs}));
+        EXPECT_EQ(get(name), "draft");
+    }
 }
 
 // The stored window: type 74, the window, its editor (type 72) with the editor fields, the file

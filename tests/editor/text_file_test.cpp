@@ -135,4 +135,16 @@ TEST_F(TextFile, FailedWriteLeavesTheOldFile) {
     }
 }
 
+// A read-only file is refused as a failed write (the save error message), with the file and its
+// backup as they were; renaming over it would have needed only the folder's permission.
+TEST_F(TextFile, ReadOnlyFileIsRefused) {
+    put("ro.txt", "kept\r\n");
+    put("ro.BAK", "older\r\n");
+    ASSERT_EQ(::chmod(at("ro.txt").c_str(), 0444), 0);
+    EXPECT_EQ(editor::saveTextFile(at("ro.txt"), "new", "", true), editor::SaveResult::WriteFailed);
+    EXPECT_EQ(get("ro.txt"), "kept\r\n");
+    EXPECT_EQ(get("ro.BAK"), "older\r\n");
+    EXPECT_EQ(entries(), 2);
+}
+
 } // namespace

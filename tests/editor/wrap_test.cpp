@@ -102,26 +102,54 @@ TEST(WordWrap, ALetterTypedPastTheMarginBeforeTrailingBlanksIsRemoved) {
     EXPECT_EQ(dialogs.codes, std::vector<std::uint16_t>{dlgWrapNoRoom});
 }
 
-TEST(WordWrap, NoBreakPointAfterTheFirstShowsNoRoom) {
-    ScriptedDialogs dialogs;
-    EditorCore e(512);
-    e.wordWrap = true;
-    e.rightMargin = 10;
-    type(e, "hello abcde");
-    EXPECT_EQ(picture(e), "hello |abcde");
-    EXPECT_EQ(dialogs.codes, std::vector<std::uint16_t>{dlgReformatNoRoom});
+TEST(WordWrap, TypingWhereNoBreakFitsKeepsEveryKeyWhereItWasTyped) {
+    // No break point after the line's first one lies within the margin. Typing then never
+    // asks and never moves the cursor away: the line breaks where that helps (a word after
+    // the long one, or the long one when it fits a line of its own) or stays as it is.
+    const std::string url = "https://example.com/docs/index.html"; // 35 bytes
+    struct Case {
+        const char* what;
+        std::int16_t margin;
+        bool autoIndent;
+        std::string before; // '|' marks the cursor
+        std::string typed;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"a URL too long for any line", 20, false, "see " + url + "|", "XY", "see " + url + "XY|"},
+        {"a blank typed after it stays", 20, false, "see " + url + "|", "X ", "see " + url + "X |"},
+        {"a word typed after it goes down", 20, false, "see " + url + "|", "X Yz",
+         "see " + url + "X\r\nYz|"},
+        {"inside the long word", 20, false, "see https://example.com/|docs/index.html", "ab",
+         "see https://example.com/ab|docs/index.html"},
+        {"an indented URL", 20, true, "    " + url + "|", "X", "    " + url + "X|"},
+        {"a second word that fits a line of its own", 10, false, "hello abcd|", "e",
+         "hello\r\nabcde|"},
+        {"a long first word before a short second", 20, false, std::string(25, 'a') + " b|", "c",
+         std::string(25, 'a') + "\r\nbc|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedDialogs dialogs;
+        EditorCore e(512);
+        e.wordWrap = true;
+        e.autoIndent = c.autoIndent;
+        e.rightMargin = c.margin;
+        setUp(e, c.before);
+        type(e, c.typed);
+        EXPECT_EQ(picture(e), c.after);
+        EXPECT_TRUE(dialogs.codes.empty());
+    }
 }
 
-TEST(WordWrap, ALongFirstWordBeforeALongSecondDoesNotPushEmptyLines) {
+TEST(Reformat, ALineThatCannotWrapStillSaysSo) {
     ScriptedDialogs dialogs;
     EditorCore e(512);
-    e.wordWrap = true;
     e.rightMargin = 20;
-    setUp(e, std::string(25, 'a') + " b|");
-    e.typeChar('c', false); // refused: the cursor is left at the first break point
-    EXPECT_EQ(picture(e), std::string(25, 'a') + " |bc");
-    EXPECT_EQ(e.lineCount, 1);
+    setUp(e, "see |https://example.com/docs/index.html");
+    EXPECT_TRUE(e.runCommand(cmReformatParagraph, 0, false));
     EXPECT_EQ(dialogs.codes, std::vector<std::uint16_t>{dlgReformatNoRoom});
+    EXPECT_EQ(picture(e), "see |https://example.com/docs/index.html") << "left at the break point";
 }
 
 TEST(Reformat, EmptyLineOnlyMovesDown) {

@@ -94,7 +94,7 @@ protected:
     void SetUp() override {
         master = spelling_test::MakeMain(dir, "MASTER.SPL", knownWords);
         supplemental = spelling_test::MakeSupplemental(dir, "AUXILARY.SPL", 4000);
-        editor_spell::setSpellDictionaries({master, supplemental});
+        editor_spell::setSpellDictionaries({master, supplemental, ""});
         app = std::make_unique<ui::Application>(device);
         app->initViews();
         window = app->desktop->insert(
@@ -434,23 +434,56 @@ TEST_F(SpellRun, SecondClickOnASuggestionReplaces) {
 }
 
 TEST_F(SpellRun, MissingMainDictionaryIsReportedWithItsPath) {
-    editor_spell::setSpellDictionaries({dir.File("NONE.SPL"), supplemental});
+    editor_spell::setSpellDictionaries({dir.File("NONE.SPL"), supplemental, ""});
     setText("zorp");
     run();
     ASSERT_EQ(window->errors.size(), 1u);
     EXPECT_EQ(window->errors[0], "Error    2: " + dir.File("NONE.SPL"));
 }
 
-TEST_F(SpellRun, AddWithoutSupplementalEndsEachLaterShowingWithError) {
-    editor_spell::setSpellDictionaries({master, ""});
+TEST_F(SpellRun, AddThatCannotBeStoredIsToldOnceAndTheWordStandsForTheRun) {
+    // A user list with room for no word at all.
+    supplemental = spelling_test::MakeSupplemental(dir, "FULL.SPL", 1);
+    editor_spell::setSpellDictionaries({master, supplemental, ""});
     setText("zorp blick quux");
-    answerKey(screen::kbAltA); // 804: no user dictionary
+    answerKey(screen::kbAltA);
+    answer([this] {
+        EXPECT_NE(screenText().find("is full."), std::string::npos) << screenText();
+        EXPECT_NE(screenText().find("The word is accepted for this check."), std::string::npos);
+        device.pushKey(screen::kbEnter);
+    });
+    answerKey(screen::kbAltA); // blick: the same reason is not told again
+    answerKey(screen::kbAltS); // quux: the dialog goes on as before
     run();
-    // The later words were still shown, each ending at once: no answer was left for them.
-    EXPECT_EQ(shown.size(), 1u);
-    EXPECT_EQ(window->editor->selStart, window->editor->selEnd);
-    EXPECT_EQ(window->editor->cursor, 15);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[2].original, "blick");
+    EXPECT_EQ(shown[3].original, "quux");
     EXPECT_TRUE(window->errors.empty());
+    // Later in the run the word passes; a new run, with a new engine, asks again.
+    shown.clear();
+    setText("zorp quux zorp");
+    answerKey(screen::kbAltA);
+    answer([this] {
+        EXPECT_NE(screenText().find("is full."), std::string::npos) << screenText();
+        device.pushKey(screen::kbEnter);
+    });
+    answerKey(screen::kbAltS);
+    run();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2].original, "quux");
+    EXPECT_FALSE(knownLater("zorp"));
+}
+
+TEST_F(SpellRun, AddWithoutAnyUserDictionaryMakesTheUsersOwn) {
+    const std::string personal = dir.File("data/quibren/AUXILARY.SPL");
+    editor_spell::setSpellDictionaries({master, "", personal});
+    setText("zorp blick");
+    answerKey(screen::kbAltA);
+    answerKey(screen::kbEsc);
+    run();
+    EXPECT_EQ(shown.size(), 2u);
+    supplemental = personal;
+    EXPECT_TRUE(knownLater("zorp"));
 }
 
 TEST_F(SpellRun, LockedSupplementalAsksToRetry) {
@@ -463,8 +496,16 @@ TEST_F(SpellRun, LockedSupplementalAsksToRetry) {
         EXPECT_NE(screenText().find("Try again?"), std::string::npos);
         device.pushKey(screen::kbEsc);
     });
+    // The word is not added, and the check goes on.
+    answer([this] {
+        EXPECT_NE(screenText().find("is in use by someone else."), std::string::npos)
+            << screenText();
+        device.pushKey(screen::kbEnter);
+    });
+    answerKey(screen::kbEsc);
     run();
-    EXPECT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[3].original, "blick");
     holder.Release();
     EXPECT_FALSE(knownLater("zorp"));
 }

@@ -68,6 +68,33 @@ TEST_F(CommandLine, PatternsStopAtSixteenFilesWithOneMessage) {
     EXPECT_EQ(host.calls[2].compare(0, 5 + dir.size() + 1, "open " + dir + "/"), 0);
 }
 
+TEST_F(CommandLine, PatternsOpenTheirMatchesInNameOrder) {
+    // Byte order of the names, as a shell's glob with LC_ALL=C sorts them: capitals first.
+    for (const char* name : {"delta.txt", "bravo.txt", "Zulu.txt", "charlie.txt", "alpha.txt"})
+        touch(name);
+    RecordingHost host;
+    int count = 0;
+    shell::processCommandLine({"*.txt"}, count, host);
+    const std::string at = "open " + dir + "/";
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{at + "Zulu.txt", at + "alpha.txt", at + "bravo.txt",
+                                        at + "charlie.txt", at + "delta.txt", "cascade"}));
+}
+
+TEST_F(CommandLine, PastSixteenMatchesTheFirstSixteenByNameOpen) {
+    for (int i = 19; i >= 0; --i)
+        touch("f" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".txt");
+    RecordingHost host;
+    int count = 0;
+    shell::processCommandLine({"*.txt"}, count, host);
+    std::vector<std::string> want;
+    for (int i = 0; i < 16; ++i)
+        want.push_back("open " + dir + "/f" + (i < 10 ? "0" : "") + std::to_string(i) + ".txt");
+    want.push_back("too many");
+    want.push_back("cascade");
+    EXPECT_EQ(host.calls, want);
+}
+
 TEST_F(CommandLine, PatternsSkipProgramsHiddenReadOnlyFilesAndDirectories) {
     touch("PROG.EXE");
     touch("README");

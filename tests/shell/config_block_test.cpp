@@ -1,5 +1,6 @@
 #include "shell/config_block.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -8,7 +9,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -212,6 +215,49 @@ TEST(ConfigBlockImage, SizeFromTheHeader) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(shell::imageSizeOf(c.header, sizeof c.header), c.size);
+}
+
+// A settings file kept elsewhere and linked in stays linked, and a write that cannot complete
+// (here a file size limit, as a full disk) leaves no partial block.
+TEST_F(ConfigFile, ALinkedFileStaysLinkedAndAFailedWriteLeavesNoPartialBlock) {
+    const std::string real = dir + "/kept/QUIBREN.CFG";
+    ASSERT_EQ(::mkdir((dir + "/kept").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("kept/QUIBREN.CFG", path.c_str()), 0);
+    std::vector<std::uint8_t> old = encoded(ConfigBlock());
+    old.resize(old.size() + 8000, 0xEE); // a tail the block must not cut
+    {
+        std::ofstream out(real, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(old.data()),
+                  static_cast<std::streamsize>(old.size()));
+    }
+    ConfigBlock block;
+    block.printerType = 272;
+    ASSERT_TRUE(shell::writeConfigBlock(path, block));
+    struct stat st;
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    std::vector<std::uint8_t> after = readBytes();
+    ASSERT_EQ(after.size(), old.size());
+    EXPECT_EQ(after[264], 16) << "272 is 0x110";
+    EXPECT_EQ(after.back(), 0xEE);
+
+    // A first start's empty settings file under a size limit smaller than the block gets no
+    // cut-off block.
+    const std::string fresh = dir + "/fresh.CFG";
+    ASSERT_TRUE(shell::prepareSettingsFile(fresh));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::_exit(shell::writeConfigBlock(fresh, block) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was not reported";
+    ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 0);
 }
 
 TEST_F(ConfigFile, UnwritableFileIsReported) {

@@ -1,5 +1,6 @@
 #include "shell/dialogs.h"
 
+#include <memory>
 #include <string>
 
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include "editor/editor_core.h"
 #include "editor/editor_settings.h"
 #include "editor/file_editing.h"
+#include "editor/file_text_editor.h"
 #include "platform/screen/headless.h"
 #include "platform/screen/keys.h"
 #include "platform/ui/application.h"
@@ -284,3 +286,78 @@ TEST_F(LoadErrors, AFileThisUserMayNotReadSaysPermissionDenied) {
 }
 
 } // namespace
+
+// The questions a save asks where other programs share the files, as the editor meets them:
+// the shell's dialog function is the hook, and the key typed into the box decides what stands
+// on disk.
+class SaveQuestions : public Dialogs {
+protected:
+    void SetUp() override {
+        Dialogs::SetUp();
+        editor::EditorDialogHook::install(shell::editorDialog);
+    }
+    void TearDown() override {
+        editor::EditorDialogHook::install(nullptr);
+        Dialogs::TearDown();
+    }
+    editor::TextEditWindow* open(const std::string& name) {
+        return app->desktop->insert(
+            std::make_unique<editor::TextEditWindow>(ui::Rect(0, 0, 80, 23), name, 0));
+    }
+    // The screen's text as one line, so that a question wrapped in its box reads whole.
+    std::string screenText() {
+        std::string all;
+        for (int y = 0; y < device.screen().rows(); ++y) {
+            std::string line = row(y);
+            for (char& ch : line)
+                if (static_cast<unsigned char>(ch) < ' ' || static_cast<unsigned char>(ch) > '~')
+                    ch = ' ';
+            all += line;
+        }
+        std::string words;
+        for (char ch : all)
+            if (ch != ' ' || (!words.empty() && words.back() != ' '))
+                words += ch;
+        return words;
+    }
+    test_support::TempDir dir;
+};
+
+TEST_F(SaveQuestions, AFileChangedByAnotherProgram) {
+    dir.write("n.txt", "first\n");
+    editor::TextEditWindow* w = open(dir.file("n.txt"));
+    w->editor->insertText("mine ");
+    dir.write("n.txt", "the other program's\n");
+    device.pushKey('n');
+    EXPECT_FALSE(w->editor->save());
+    EXPECT_NE(screenText().find("File " + dir.file("n.txt") +
+                                " has been changed by another program. Overwrite?"),
+              std::string::npos)
+        << screenText();
+    EXPECT_EQ(dir.read("n.txt"), "the other program's\n");
+    device.pushKey(screen::kbEsc);
+    EXPECT_FALSE(w->editor->save());
+    EXPECT_EQ(dir.read("n.txt"), "the other program's\n");
+    device.pushKey('y');
+    EXPECT_TRUE(w->editor->save());
+    EXPECT_EQ(dir.read("n.txt"), "mine first\n");
+}
+
+TEST_F(SaveQuestions, SaveAsOntoAFileThatExists) {
+    dir.write("taken.txt", "someone's\n");
+    editor::TextEditWindow* w = open("");
+    w->editor->insertText("draft");
+    device.pushText(dir.file("taken.txt"));
+    device.pushKey(screen::kbEnter);
+    device.pushKey('n');
+    EXPECT_FALSE(w->editor->saveAs());
+    EXPECT_NE(screenText().find(dir.file("taken.txt") + " already exists. Overwrite?"),
+              std::string::npos)
+        << screenText();
+    EXPECT_EQ(dir.read("taken.txt"), "someone's\n");
+    device.pushText(dir.file("taken.txt"));
+    device.pushKey(screen::kbEnter);
+    device.pushKey('y');
+    EXPECT_TRUE(w->editor->saveAs());
+    EXPECT_EQ(dir.read("taken.txt"), "draft");
+}

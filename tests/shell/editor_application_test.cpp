@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,46 @@ TEST_F(Application, AboutBoxComesFirstWhenNothingWasOpened) {
     EXPECT_NE(app->clipboardWindow, nullptr);
     EXPECT_EQ(app->clipboardWindow->getTitle(80), "Clipboard");
     EXPECT_FALSE(app->clipboardWindow->getState(ui::sfVisible));
+}
+
+// A settings file that cannot be written does not keep the editor from starting: it says so
+// once, still shows the About box, and writes nothing at exit.
+TEST_F(Application, SettingsThatCannotBeWrittenAreSaidOnceAndTheEditorRuns) {
+    shell::ShellState& st = shell::shellState();
+    std::ofstream(dir + "/file.txt") << "to view\n";
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* shown;
+    };
+    ASSERT_EQ(::chmod(st.settingsPath.c_str(), 0444), 0);
+    const Case cases[] = {
+        {"a read-only settings file", st.settingsPath, "cannot be written."},
+        {"no place for one", "", "(set HOME or QUIBREN_CFG)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        st.settingsPath = c.path;
+        st.settingsSaved = !c.path.empty();
+        app = std::make_unique<shell::EditorApplication>(device, std::vector<std::string>{});
+        EXPECT_TRUE(app->configWriteFailed());
+        std::string seen;
+        device.pushKey(screen::kbEnter);
+        app->showSettingsNotice();
+        for (int y = 0; y < device.screen().rows(); ++y)
+            seen += row(y);
+        EXPECT_NE(seen.find("Settings will not be saved:"), std::string::npos);
+        EXPECT_NE(seen.find(c.shown), std::string::npos);
+        ui::Event next;
+        app->getEvent(next);
+        EXPECT_EQ(next.what, ui::evCommand);
+        EXPECT_EQ(next.message.command, shell::cmAbout) << "the About box still comes";
+        EXPECT_TRUE(app->finish());
+        app.reset();
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat((dir + "/QUIBREN.CFG").c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 0) << "nothing was written into the read-only file";
 }
 
 TEST_F(Application, PlusCountsFourFilesSoTheAboutBoxStaysAway) {
@@ -211,6 +252,17 @@ TEST_F(Application, WindowAndSpellCommandsFollowTheDesktop) {
     EXPECT_TRUE(ui::View::commandEnabled(shell::cmSpellCheck));
     EXPECT_TRUE(ui::View::commandEnabled(shell::cmTile));
     EXPECT_TRUE(ui::View::commandEnabled(shell::cmSave));
+}
+
+TEST_F(Application, KeysRightAfterStartFindTheirCommandsOn) {
+    // F4 the moment the first screen is up, before any idle pass has run: Spell Check must
+    // already follow the window that was opened.
+    start({dir + "/a.txt"});
+    device.pushKey(screen::kbF4);
+    ui::Event e;
+    app->getEvent(e);
+    EXPECT_EQ(e.what, ui::evCommand) << "F4 was dropped as a disabled command";
+    EXPECT_EQ(e.message.command, shell::cmSpellCheck);
 }
 
 TEST_F(Application, HeldCtrlShowsItsStatusLineWithNoWindowOpen) {

@@ -5,7 +5,7 @@
 // always says yes, as a patient user would; it gives up on a word only when the engine does.
 //
 //   rescue_add_words MAIN.SPL[;NAMES.SPL] AUXILARY.SPL < words
-// Exit code: 0 when every word was added, else the engine's pending error code (cut to 8 bits,
+// Exit code: 0 when every word was added, else the code of the addition that failed (cut to 8 bits,
 // at least 1), with the code and the failing word on standard error.
 
 #include <chrono>
@@ -49,11 +49,9 @@ int main(int argc, char** argv) {
     while (std::getline(std::cin, word)) {
         if (word.empty())
             continue;
-        engine->AddWord(word);
-        if (engine->ErrorCode() != 0) {
-            std::fprintf(stderr, "rescue_add_words: %s: error %u\n", word.c_str(),
-                         engine->ErrorCode());
-            return engine->ErrorCode() & 0xFF ? engine->ErrorCode() & 0xFF : 1;
+        if (std::uint16_t failed = engine->AddWord(word); failed != 0) {
+            std::fprintf(stderr, "rescue_add_words: %s: error %u\n", word.c_str(), failed);
+            return failed & 0xFF ? failed & 0xFF : 1;
         }
     }
     return 0;

@@ -24,6 +24,7 @@
 #include "shell/config_block.h"
 #include "shell/editor_application.h"
 #include "shell/shell_state.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -32,9 +33,7 @@ std::uint16_t lastDialog = 0xFFFF;
 class FailedSave : public ::testing::Test {
 public:
     void SetUp() override {
-        char pattern[] = "/tmp/quibren-failsave-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
         shell::ShellState& st = shell::shellState();
         st = shell::ShellState();
@@ -49,7 +48,6 @@ public:
     void TearDown() override {
         app.reset();
         editor::EditorDialogHook::install(nullptr);
-        (void)std::system(("chmod -R u+w '" + dir + "'; rm -rf '" + dir + "'").c_str());
     }
 
     std::string at(const std::string& name) { return dir + "/" + name; }
@@ -74,10 +72,8 @@ public:
                     const passwd* nobody = ::getpwnam("nobody");
                     const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
                     const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
-                    if (std::system(("chown -R " + std::to_string(uid) + ":" + std::to_string(gid) +
-                                     " '" + dir + "'")
-                                        .c_str()) != 0 ||
-                        ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                    if (!test_support::changeTreeOwner(dir, uid, gid) || ::setgid(gid) != 0 ||
+                        ::setuid(uid) != 0)
                         ::_exit(100);
                 }
                 if (::chmod(dir.c_str(), 0555) != 0)
@@ -97,7 +93,8 @@ public:
         return WEXITSTATUS(status);
     }
 
-    std::string dir;
+    test_support::TempDir temp;
+    std::string dir = temp.path;
     screen::HeadlessDevice device{80, 25};
     std::unique_ptr<shell::EditorApplication> app;
 };
@@ -168,7 +165,8 @@ TEST_F(FailedSave, EditorKeepsTheTextAndItsModifiedMark) {
         EXPECT_EQ(get("big.txt"), "version one\r\n");
         EXPECT_EQ(get("big.BAK"), "version zero\r\n");
         app.reset();
-        (void)std::system(("chmod -R u+w '" + dir + "'; chown -R 0:0 '" + dir + "'").c_str());
+        test_support::makeTreeWritable(dir);
+        (void)test_support::changeTreeOwner(dir, 0, 0);
     }
 }
 
@@ -176,8 +174,9 @@ TEST_F(FailedSave, EditorKeepsTheTextAndItsModifiedMark) {
 // size limit acts on it as on any program.
 TEST_F(FailedSave, ProgramsRunFromTheEditorDoNotInheritTheIgnoredSizeSignal) {
     const int status = inChild(0, false, [](FailedSave& t) {
-        const std::string script = "grep SigIgn /proc/self/status > '" + t.at("sigign") + "'";
-        const char* const argv[] = {"sh", "-c", script.c_str(), nullptr};
+        const std::string out = t.at("sigign");
+        const char* const argv[] = {"sh", "-c",        "grep SigIgn /proc/self/status > \"$1\"",
+                                    "sh", out.c_str(), nullptr};
         std::uint16_t result = 0;
         return dos::runProgram("/bin/sh", argv, result) == 0 && result == 0 ? 0 : 1;
     });

@@ -12,15 +12,16 @@
 #include "platform/ui/application.h"
 #include "platform/ui/desktop.h"
 #include "shell/emergency_save.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 // A rescue file holds the text the way its save would have written it: LF alone for a file
 // that had LF line ends, the text's own bytes for a file with CR LF.
 TEST(RescueLineEnds, RescueFileKeepsTheLineEndsOfItsFile) {
-    char pattern[] = "/tmp/quibren-rescue-ends-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    test_support::TempDir temp;
+    const std::string dir = temp.path;
+    ASSERT_FALSE(dir.empty());
     auto put = [&](const std::string& name, const std::string& bytes) {
         std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
     };
@@ -53,7 +54,6 @@ TEST(RescueLineEnds, RescueFileKeepsTheLineEndsOfItsFile) {
         });
         shell::takeSnapshot(*app.desktop); // the slots let go of the editors before they go
     }
-    (void)std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 } // namespace

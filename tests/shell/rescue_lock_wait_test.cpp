@@ -2,9 +2,9 @@
 // waits the lock out. The lock is a real open-file-description lock taken here, and tarnwick
 // runs as its own process.
 
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -12,39 +12,35 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/spawn.h"
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 class LockWait : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quibren-lockwait-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
+        namespace fs = std::filesystem;
+        ASSERT_FALSE(dir.empty());
         aux = dir + "/AUXILARY.SPL";
-        ASSERT_EQ(
-            std::system(
-                ("cp '" + bin + "/AUXILARY.SPL' '" + aux + "' && chmod u+w '" + aux + "'").c_str()),
-            0);
+        ASSERT_TRUE(fs::copy_file(bin + "/AUXILARY.SPL", aux));
+        fs::permissions(aux, fs::perms::owner_write, fs::perm_options::add);
     }
-    void TearDown() override { (void)std::system(("rm -rf '" + dir + "'").c_str()); }
 
-    // Runs tarnwick with the words on its standard input; returns its output and exit status.
-    int tarnwick(const std::string& args, const std::string& input, std::string& output) {
-        const std::string command =
-            "printf '" + input + "' | '" + bin + "/tarnwick' " + args + " 2>&1";
-        FILE* p = ::popen(command.c_str(), "r");
-        if (p == nullptr)
-            return -1;
-        char buf[256];
-        output.clear();
-        while (std::fgets(buf, sizeof buf, p) != nullptr)
-            output += buf;
-        const int status = ::pclose(p);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // Runs tarnwick with the words on its standard input; returns its exit status, and in
+    // output what it wrote to its standard output and then to its standard error.
+    int tarnwick(const std::vector<std::string>& args, const std::string& input,
+                 std::string& output) {
+        std::vector<std::string> argv{bin + "/tarnwick"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        const test_support::ProgramRun run = test_support::spawnAndWait(argv, input);
+        output = run.out + run.err;
+        return run.exitCode;
     }
 
     const std::string bin = QUIBREN_BIN_DIR;
-    std::string dir;
+    test_support::TempDir temp;
+    std::string dir = temp.path;
     std::string aux;
 };
 
@@ -63,7 +59,7 @@ TEST_F(LockWait, WordAddedWhileTheLockIsHeldIsKept) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::string out;
-        ::_exit(tarnwick("-a -p '" + aux + "'", "*zqlockheld\\n", out));
+        ::_exit(tarnwick({"-a", "-p", aux}, "*zqlockheld\n", out));
     }
     // Held for longer than a few immediate retries take, then given back.
     ::usleep(400 * 1000);
@@ -76,7 +72,7 @@ TEST_F(LockWait, WordAddedWhileTheLockIsHeldIsKept) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 
     std::string unknown;
-    EXPECT_EQ(tarnwick("-l '/D:" + aux + "'", "zqlockheld zqnotadded\\n", unknown), 0);
+    EXPECT_EQ(tarnwick({"-l", "/D:" + aux}, "zqlockheld zqnotadded\n", unknown), 0);
     EXPECT_EQ(unknown, "zqnotadded\n");
 }
 

@@ -21,15 +21,14 @@
 #include "shell/editor_application.h"
 #include "shell/emergency_save.h"
 #include "shell/shell_state.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 class Rescue : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quibren-rescue-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         ASSERT_EQ(::mkdir(at("start").c_str(), 0700), 0);
         ASSERT_EQ(::mkdir(at("home").c_str(), 0700), 0);
         const char* home = std::getenv("HOME");
@@ -49,7 +48,6 @@ protected:
             shell::takeSnapshot(*app->desktop); // forget the editors before they go
         app.reset();
         ::setenv("HOME", savedHome.c_str(), 1);
-        (void)std::system(("rm -rf '" + dir + "'").c_str());
     }
 
     std::string at(const std::string& name) { return dir + "/" + name; }
@@ -87,7 +85,8 @@ protected:
         return found;
     }
 
-    std::string dir;
+    test_support::TempDir temp;
+    std::string dir = temp.path;
     std::string savedHome;
     screen::HeadlessDevice device{80, 25};
     std::unique_ptr<shell::EditorApplication> app;

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "editor/editor_core.h"
@@ -144,7 +145,7 @@ TEST_F(DesktopTest, WindowsComeBackInTheirOrderAndPlaces) {
     EXPECT_EQ(after, bounds);
     EXPECT_EQ(shell::shellState().autoLoadCount, 4); // three windows and the end mark
     // No stray files beside the desktop file.
-    EXPECT_EQ(std::system(("test $(ls -A '" + dir + "' | wc -l) -eq 1").c_str()), 0);
+    EXPECT_THAT(test_support::entryNames(dir), testing::SizeIs(1));
 }
 
 TEST_F(DesktopTest, AnEmptyDesktopIsFourBytes) {
@@ -213,7 +214,7 @@ TEST_F(DesktopTest, OffOrUnnamedOrMissingDoesNothing) {
     shell::shellState().config.desktopFileName = name;
     shell::loadDesktop(*app); // no file yet
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(std::system(("test -z \"$(ls -A '" + dir + "')\"").c_str()), 0);
+    EXPECT_THAT(test_support::entryNames(dir), testing::IsEmpty());
 }
 
 TEST_F(DesktopTest, AWindowThatWillNotCloseStopsTheLoad) {
@@ -358,7 +359,7 @@ TEST_F(DesktopTest, AFailedWriteKeepsThePreviousDesktopFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the create error was not shown";
     EXPECT_EQ(readFile(name), previous);
-    EXPECT_EQ(std::system(("test $(ls -A '" + dir + "' | wc -l) -eq 1").c_str()), 0);
+    EXPECT_THAT(test_support::entryNames(dir), testing::SizeIs(1));
 }
 
 } // namespace

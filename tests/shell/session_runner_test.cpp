@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/message_box.h"
 #include "shell/program_runner.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
@@ -216,7 +217,9 @@ public:
     void returnScreen() override { events.push_back("return"); }
     void writeUserScreen(const std::string& t) override { events.push_back("user:" + t); }
     void information(const std::string& t) override { events.push_back("info:" + t); }
-    void error(const std::string& t) override { events.push_back("error:" + t); }
+    void error(const std::string& t, const std::string& name) override {
+        events.push_back("error:" + ui::formatMessage(t, name));
+    }
 };
 
 TEST_F(RunnerTest, DosShellRunsTheInterpreterWithTheTextsSwappedOut) {

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "editor/file_text_editor.h"
@@ -97,7 +98,7 @@ TEST_F(SessionWiring, TheDosShellSwapsOutEveryEditorsText) {
     EXPECT_NE(copy.find("AAAA"), std::string::npos);
     EXPECT_NE(copy.find("BBBB"), std::string::npos);
     EXPECT_NE(copy.find("UNSAVED"), std::string::npos);
-    EXPECT_EQ(std::system(("test -z \"$(ls -A '" + dir + "/swap')\"").c_str()), 0);
+    EXPECT_THAT(test_support::entryNames(dir + "/swap"), testing::IsEmpty());
     std::vector<editor::TextEditWindow*> w = editWindows();
     ASSERT_EQ(w.size(), 2u);
     EXPECT_NE(w[0]->editor->text().find("UNSAVED"), std::string::npos);
@@ -122,6 +123,36 @@ TEST_F(SessionWiring, ClearDesktopAndTheLineSwitchAndTheUserScreen) {
     command(shell::cmClearDesktop);
     EXPECT_TRUE(editWindows().empty());
     EXPECT_NE(app->clipboardWindow, nullptr); // only hidden
+}
+
+TEST_F(SessionWiring, AfterAnUnreadableDesktopAltXEndsTheProgram) {
+    // Damaged at start-up: the error box, OK, then the empty desktop takes keys at once. No
+    // About box may come between, modal, to swallow the Alt+X.
+    std::string good;
+    {
+        shell::shellState().desktopEnabled = true;
+        shell::shellState().config.desktopFileName = dir + "/QUIBREN.DSK";
+        std::ofstream(dir + "/a.txt") << "text";
+        start({dir + "/a.txt"});
+        app->putEvent(ui::Event::command(shell::cmSaveDesktop));
+        app->pump();
+        app.reset();
+        good = readFile(dir + "/QUIBREN.DSK");
+        ASSERT_GT(good.size(), 20u);
+    }
+    const std::string cases[] = {"", good.substr(0, 1), good.substr(0, 2), good.substr(0, 20)};
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.size());
+        std::ofstream(dir + "/QUIBREN.DSK", std::ios::binary | std::ios::trunc) << bytes;
+        device = std::make_unique<screen::HeadlessDevice>(80, 25);
+        device->pushKey(screen::kbEnter); // OK in the error box
+        app = std::make_unique<shell::EditorApplication>(*device, std::vector<std::string>{});
+        EXPECT_EQ(device->queued(), 0u) << "the box took the Enter";
+        device->pushKey(screen::kbAltX);
+        EXPECT_EQ(app->execute(), ui::cmQuit);
+        EXPECT_TRUE(editWindows().empty());
+        app.reset();
+    }
 }
 
 } // namespace

@@ -1,15 +1,13 @@
 #include "tools/dictbuild/dict_writer.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include "spelling/spell_engine.h"
 #include "tests/spelling/spelling_fixture.h"
+#include "tests/support/spawn.h"
 
 namespace dictbuild {
 namespace {
@@ -83,12 +81,11 @@ TEST(Dictbuild, BuildsFromListsAndSaysWhyItRefuses) {
     std::string list = dir.File("words.txt");
     spelling_test::WriteBytes(list,
                               spelling_test::Bytes("zebra\nApple\napple\ncat's\n\xe9t\xe9\n"));
-    std::string tool = std::string(QUIBREN_BIN_DIR) + "/dictbuild";
-    std::string out = dir.File("OUT.SPL");
-    std::string command = tool + " main " + out +
-                          " --header 'LEXIKOTE x ORBEN WORDCRAFT CO' --frequent " + list + " " +
-                          list + " >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string tool = std::string(QUIBREN_BIN_DIR) + "/dictbuild";
+    const std::string out = dir.File("OUT.SPL");
+    test_support::ProgramRun run = test_support::spawnAndWait(
+        {tool, "main", out, "--header", "LEXIKOTE x ORBEN WORDCRAFT CO", "--frequent", list, list});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     std::uint16_t code = 0;
     std::string name;
     // Every word is resident; one stays in a bucket as well, so that the engine can open it.
@@ -98,9 +95,9 @@ TEST(Dictbuild, BuildsFromListsAndSaysWhyItRefuses) {
     EXPECT_TRUE(engine->LookupWord("apple"));
     EXPECT_FALSE(engine->LookupWord("zebras"));
 
-    command =
-        tool + " main " + out + " --header 'LEXIKOTE x ORBEN WORDCRAFT CO' " + list + " >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    run = test_support::spawnAndWait(
+        {tool, "main", out, "--header", "LEXIKOTE x ORBEN WORDCRAFT CO", list});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     engine = spelling::SpellEngine::Open(out, "", 1, 1, code, name);
     ASSERT_TRUE(engine) << code;
     EXPECT_TRUE(engine->LookupWord("Apple"));
@@ -108,16 +105,12 @@ TEST(Dictbuild, BuildsFromListsAndSaysWhyItRefuses) {
     EXPECT_TRUE(engine->LookupWord("ZEBRA"));
 
     std::string aux = dir.File("AUX.SPL");
-    command = tool + " supplemental " + aux +
-              " --header 'LEXIKOTE Supplemental Dictionary' --capacity 70000 2>" +
-              dir.File("err.txt");
-    int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
-    std::vector<std::uint8_t> err = spelling_test::ReadBytes(dir.File("err.txt"));
-    EXPECT_NE(std::string(err.begin(), err.end()).find("capacity"), std::string::npos);
-    command = tool + " main " + out + " --header x " + dir.File("missing.txt") + " 2>/dev/null";
-    status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+    run = test_support::spawnAndWait({tool, "supplemental", aux, "--header",
+                                      "LEXIKOTE Supplemental Dictionary", "--capacity", "70000"});
+    EXPECT_GT(run.exitCode, 0);
+    EXPECT_NE(run.err.find("capacity"), std::string::npos) << run.err;
+    run = test_support::spawnAndWait({tool, "main", out, "--header", "x", dir.File("missing.txt")});
+    EXPECT_GT(run.exitCode, 0) << run.err;
 }
 
 } // namespace

@@ -97,8 +97,8 @@ TEST_F(SpellEngineOpen, OpensAtMostFourMainDictionaries) {
     // A single name without ";" and no supplemental dictionary.
     engine = Open(master, "");
     ASSERT_TRUE(engine);
-    engine->AddWord("zebra");
-    EXPECT_EQ(engine->ErrorCode(), ErrNoUserDictionary);
+    EXPECT_EQ(engine->AddWord("zebra"), ErrNoUserDictionary);
+    EXPECT_EQ(engine->ErrorCode(), 0);
 }
 
 TEST_F(SpellEngineOpen, MainDictionaryWithOnlyEmptyBucketsCannotOpen) {
@@ -148,27 +148,25 @@ TEST_F(SpellEngineOpen, DictionariesThisUserMayNotWriteStillAnswer) {
         ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     ASSERT_EQ(::chmod(dir.path.c_str(), 0755), 0);
     std::vector<std::uint8_t> before = spelling_test::ReadBytes(supplemental);
-    pid_t child = ::fork();
-    if (child == 0) {
-        // Root may write anything; check as an ordinary user.
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(20);
+    int failed = spelling_test::AsOrdinaryUser([&] {
         std::uint16_t code = 0;
         std::string name;
         auto engine = SpellEngine::Open(master + ";" + names, supplemental, 10, 10, code, name);
         if (!engine)
-            ::_exit(11);
+            return 1;
         if (!engine->LookupWord("cart") || !engine->LookupWord("Oslo"))
-            ::_exit(12);
-        engine->AddWord("zebra");
-        ::_exit(engine->ErrorCode() != 0 ? 0 : 13);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 20)
+            return 2;
+        // Refused plainly, without touching the file, and the engine goes on.
+        if (engine->AddWord("zebra") != dos::errAccessDenied ||
+            engine->AddFailureFile() != supplemental)
+            return 3;
+        if (engine->ErrorCode() != 0 || !engine->LookupWord("zebra") || !engine->LookupWord("dog"))
+            return 4;
+        return 0;
+    });
+    if (failed == spelling_test::cannotBecomeOrdinary)
         GTEST_SKIP() << "cannot become an ordinary user here";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(failed, 0);
     EXPECT_EQ(spelling_test::ReadBytes(supplemental), before);
 }
 
@@ -278,12 +276,15 @@ TEST_F(LookupWord, RepeatedWordsKeepTheirAnswersAsTheUserListGrows) {
 }
 
 TEST_F(LookupWord, WithAnErrorPendingOnlyMemoryAndTheLoadedBucketAnswer) {
-    auto engine = Open(master, "");
+    auto engine = Open(master, supplemental);
     ASSERT_TRUE(engine);
     EXPECT_TRUE(engine->LookupWord("dog"));
     EXPECT_TRUE(engine->LookupWord("cart")); // bucket CA stays loaded
-    engine->AddWord("zebra");                // no user dictionary: 804
-    EXPECT_EQ(engine->ErrorCode(), ErrNoUserDictionary);
+    // A reload of the user block that fails leaves the block in doubt: that error stays.
+    spelling_test::BreakReadsOf(supplemental);
+    EXPECT_NE(engine->AddWord("cazzle"), 0);
+    EXPECT_NE(engine->ErrorCode(), 0);
+    EXPECT_EQ(std::string(engine->ErrorFile()), supplemental);
     EXPECT_FALSE(engine->LookupWord("dog"));
     EXPECT_TRUE(engine->LookupWord("cat"));
     EXPECT_TRUE(engine->LookupWord("the")); // resident

@@ -4,10 +4,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -89,6 +94,44 @@ inline std::string MakeSupplemental(const TempDir& dir, const std::string& name,
     std::string path = dir.File(name);
     WriteBytes(path, image);
     return path;
+}
+
+// Makes every later read of the open file fail, by putting a directory under its handle.
+inline void BreakReadsOf(const std::string& path) {
+    DIR* fds = ::opendir("/proc/self/fd");
+    ASSERT_NE(fds, nullptr);
+    int broken = 0;
+    while (dirent* e = ::readdir(fds)) {
+        char target[4096];
+        std::string link = std::string("/proc/self/fd/") + e->d_name;
+        ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (n <= 0 || std::string(target, static_cast<std::size_t>(n)) != path)
+            continue;
+        int directory = ::open("/tmp", O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(directory, 0);
+        ASSERT_GE(::dup2(directory, std::atoi(e->d_name)), 0);
+        ::close(directory);
+        ++broken;
+    }
+    ::closedir(fds);
+    ASSERT_EQ(broken, 1);
+}
+
+// Runs work in a child process as an ordinary user (nobody, when the tests run as root) and
+// answers its exit code, or cannotBecomeOrdinary when no such user can be had here.
+constexpr int cannotBecomeOrdinary = 120;
+inline int AsOrdinaryUser(const std::function<int()>& work) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(cannotBecomeOrdinary);
+        ::_exit(work());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 } // namespace spelling_test

@@ -2,8 +2,6 @@
 #include <string>
 #include <vector>
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -99,32 +97,11 @@ TEST_F(Suggest, SplitsOnlyWhenAsked) {
     EXPECT_EQ(Joined(Words(*engine, "infact")), "");
 }
 
-// Makes every later read of the open file fail, by putting a directory under its handle.
-void BreakReadsOf(const std::string& path) {
-    DIR* fds = ::opendir("/proc/self/fd");
-    ASSERT_NE(fds, nullptr);
-    int broken = 0;
-    while (dirent* e = ::readdir(fds)) {
-        char target[4096];
-        std::string link = std::string("/proc/self/fd/") + e->d_name;
-        ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-        if (n <= 0 || std::string(target, static_cast<std::size_t>(n)) != path)
-            continue;
-        int directory = ::open("/tmp", O_RDONLY | O_DIRECTORY);
-        ASSERT_GE(directory, 0);
-        ASSERT_GE(::dup2(directory, std::atoi(e->d_name)), 0);
-        ::close(directory);
-        ++broken;
-    }
-    ::closedir(fds);
-    ASSERT_EQ(broken, 1);
-}
-
 TEST_F(Suggest, ReadErrorOnABucketGivesNothingAndStaysPending) {
     auto engine = Open(master, "");
     ASSERT_TRUE(engine);
     EXPECT_TRUE(engine->LookupWord("cart"));
-    BreakReadsOf(master);
+    spelling_test::BreakReadsOf(master);
     std::uint16_t count = 7;
     EXPECT_EQ(engine->Suggest("dgo", count), nullptr);
     EXPECT_EQ(count, 0);

@@ -3,14 +3,19 @@
 // few file helpers the tests use on it and elsewhere. Removal makes every directory writable first,
 // so a test that took write permission away leaves nothing behind.
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include <ftw.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace test_support {
 
@@ -18,6 +23,39 @@ namespace test_support {
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The names in the directory at path, sorted, without "." and "..".
+inline std::vector<std::string> entryNames(const std::string& path) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(path, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Gives every directory from path down its owner's full rights back, so that a test that took
+// them away can change or remove what is inside.
+inline void makeTreeWritable(const std::string& path) {
+    (void)::nftw(
+        path.c_str(),
+        [](const char* entry, const struct stat* info, int type, struct FTW*) {
+            if (type == FTW_D || type == FTW_DNR)
+                (void)::chmod(entry, (info->st_mode & 07777) | S_IRWXU);
+            return 0;
+        },
+        16, FTW_PHYS);
+}
+
+// Gives path and everything below it (links themselves, not what they name) to uid and gid;
+// false when any of it could not be changed.
+inline bool changeTreeOwner(const std::string& path, uid_t uid, gid_t gid) {
+    bool changed = ::lchown(path.c_str(), uid, gid) == 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path, error))
+        changed = ::lchown(entry.path().c_str(), uid, gid) == 0 && changed;
+    return changed && !error;
 }
 
 class TempDir {
@@ -32,7 +70,7 @@ public:
     ~TempDir() {
         if (path.empty())
             return;
-        (void)::nftw(path.c_str(), makeWritable, 16, FTW_PHYS);
+        makeTreeWritable(path);
         (void)::nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
     }
     TempDir(const TempDir&) = delete;
@@ -52,11 +90,6 @@ public:
     std::string path;
 
 private:
-    static int makeWritable(const char* entry, const struct stat* info, int type, struct FTW*) {
-        if (type == FTW_D || type == FTW_DNR)
-            (void)::chmod(entry, (info->st_mode & 07777) | S_IRWXU);
-        return 0;
-    }
     static int removeEntry(const char* entry, const struct stat*, int, struct FTW*) {
         (void)::remove(entry); // whatever stays is only a leftover in the temporary directory
         return 0;

@@ -358,6 +358,49 @@ TEST(InputDecoder, RepliesAreNotKeys) {
     EXPECT_FALSE(d.modifiersExact()); // flags 0: nothing pushed yet
 }
 
+TEST(InputDecoder, KeysAroundTheStartUpRepliesKeepTheirPlaceAndMeaning) {
+    // The user may type while the terminal answers the start-up queries. Each case is the
+    // reads as they come, with their times; the device takes no events while it waits for the
+    // replies, so only the decoder itself can tell a lone Esc by its timeout (50 ms).
+    const std::string da = "\x1b[?1;2c", kitty = "\x1b[?0u", sync = "\x1b[?2026;2$y";
+    const std::string f4 = "\x1bOS";
+    const std::uint16_t a = charKeyWord('a');
+    struct Read {
+        std::uint64_t at;
+        std::string bytes;
+    };
+    struct Reads {
+        const char* what;
+        std::vector<Read> reads;
+        std::vector<std::uint16_t> words;
+    };
+    const Reads cases[] = {
+        {"F4 before the replies", {{0, f4 + kitty + sync + da}}, {kbF4}},
+        {"F4 and a letter between them", {{0, kitty + f4 + sync + "a" + da}}, {kbF4, a}},
+        {"F4 after them", {{0, kitty + sync + da + f4 + "a"}}, {kbF4, a}},
+        {"F4 cut by the end of a read", {{0, "\x1bO"}, {1, "S" + kitty + sync + da}}, {kbF4}},
+        {"Esc ending the read before the replies", {{0, "\x1b"}, {1, kitty + sync + da}}, {kbEsc}},
+        {"Esc right before each reply",
+         {{0, "\x1b" + kitty + "\x1b" + sync + "\x1b" + da}},
+         {kbEsc, kbEsc, kbEsc}},
+        {"Esc, and F4 a while later", {{0, "\x1b"}, {200, f4 + "\x1b" + da}}, {kbEsc, kbF4, kbEsc}},
+        {"Esc with F4 at once is Alt+F4", {{0, "\x1b"}, {10, f4 + da}}, {kbAltF4}},
+        {"Alt+[ right before a reply", {{0, "\x1b[" + da}, {1, "a"}}, {0x1A00, a}},
+    };
+    for (const Reads& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputDecoder d;
+        std::vector<std::uint16_t> words;
+        for (const Read& r : c.reads)
+            d.feed(r.bytes, 1000 + r.at);
+        for (const KeyEvent& k : keysOf(d, "", 1000 + c.reads.back().at))
+            words.push_back(k.keyWord);
+        EXPECT_EQ(words, c.words);
+        EXPECT_TRUE(d.deviceAttributesSeen());
+        EXPECT_FALSE(d.unfinished());
+    }
+}
+
 std::vector<MouseEvent> miceOf(InputDecoder& d, std::string_view bytes, std::uint64_t now) {
     d.feed(bytes, now);
     std::vector<MouseEvent> out;

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scoped_variable.h"
+#include "tests/support/temp_dir.h"
+
 namespace screen {
 namespace {
 
@@ -64,14 +67,15 @@ TEST(TerminalColors, RejectsDamagedEntries) {
 }
 
 TEST(TerminalColors, FindsEntriesAndDecidesMonochrome) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("screen-terminfo-" + std::to_string(::getpid()));
+    test_support::TempDir temp;
+    const std::filesystem::path dir = temp.path;
+    ASSERT_FALSE(dir.empty());
     std::filesystem::create_directories(dir / "c");
     std::filesystem::create_directories(dir / "g");
     std::ofstream(dir / "c" / "colourful", std::ios::binary)
         << entry("colourful", 2, withColors(16));
     std::ofstream(dir / "g" / "greyish", std::ios::binary) << entry("greyish", 2, withColors(2));
-    ::setenv("TERMINFO", dir.c_str(), 1);
+    test_support::ScopedVariable terminfo("TERMINFO", dir.c_str());
     EXPECT_EQ(terminalColors("colourful"), 16);
     EXPECT_EQ(terminalColors("greyish"), 2);
     EXPECT_EQ(terminalColors("../c/colourful"), -1); // never a path
@@ -84,7 +88,6 @@ TEST(TerminalColors, FindsEntriesAndDecidesMonochrome) {
     EXPECT_TRUE(monochromeDisplay(nullptr, nullptr));
     EXPECT_TRUE(monochromeDisplay(nullptr, "nosuchterminal-mono"));
     EXPECT_FALSE(monochromeDisplay(nullptr, "nosuchterminal-256color"));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(TerminalColors, SystemEntries) {

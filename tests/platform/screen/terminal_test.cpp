@@ -184,6 +184,32 @@ TEST(Terminal, PlainTerminalKeepsTheLegacyKeysAndLoneEsc) {
     EXPECT_NE(pty.output.find("\x1b[?1049l"), std::string::npos);
 }
 
+TEST(Terminal, KeysTypedWhileTheStartUpQueriesWaitAreKept) {
+    // F4, a letter and Esc come before the replies (or in place of them, from a terminal
+    // that answers nothing); the program gets all three, in order, as typed.
+    const char* replies[] = {"\x1b[?2026;0$y\x1b[?1;2c", ""};
+    for (const char* reply : replies) {
+        SCOPED_TRACE(*reply ? "answered" : "no answer");
+        PtyTerminal pty([] {
+            std::string error;
+            auto term = Terminal::open(TerminalOptions{}, error);
+            if (!term)
+                return "open failed: " + error;
+            std::string r;
+            for (int i = 0; i < 3; ++i)
+                r += describe(term->poll(3000)) + " | ";
+            return r;
+        });
+        ASSERT_TRUE(pty.waitFor("\x1b[?u\x1b[?2026$p\x1b[c"));
+        pty.send("\x1bOS");
+        pty.send("a");
+        pty.send("\x1b");
+        ::usleep(100 * 1000); // longer than the Esc timeout
+        pty.send(reply);
+        EXPECT_EQ(pty.report(), "key 3E00 00 | key 1E61 00 | key 011B 00 | ");
+    }
+}
+
 // A program that works and only looks for a key now and then polls without waiting; a key
 // typed alone meanwhile, and the lone Esc whose timeout runs out between two looks, must come
 // from those looks, not wait for the next blocking poll.

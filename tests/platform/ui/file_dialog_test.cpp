@@ -12,6 +12,7 @@
 #include "platform/ui/input_line.h"
 #include "platform/ui/list_viewer.h"
 #include "tests/platform/ui/control_harness.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ using namespace screen;
 class FileDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/filedialog-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = fs::path(pattern);
+        ASSERT_FALSE(dir.empty());
         for (const char* name : {"a.txt", "B.TXT", "c.cpp", ".hidden.txt", "sub/d.txt"}) {
             fs::create_directories((dir / name).parent_path());
             std::ofstream(dir / name) << "hello";
@@ -32,10 +31,7 @@ protected:
         fs::create_directory(dir / ".git");
         saved = fs::current_path();
     }
-    void TearDown() override {
-        fs::current_path(saved);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { fs::current_path(saved); }
 
     std::vector<std::string> names(ui::FileDialog& d) {
         // The list is the dialog's only list viewer; read it through its texts on screen.
@@ -48,7 +44,8 @@ protected:
         return out;
     }
 
-    fs::path dir;
+    test_support::TempDir temp;
+    fs::path dir = temp.path;
     fs::path saved;
 };
 

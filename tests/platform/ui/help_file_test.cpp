@@ -1,16 +1,14 @@
 #include "platform/ui/help_file.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include "tests/support/spawn.h"
+#include "tests/support/temp_dir.h"
 #include "tools/helpc/help_compiler.h"
 
 namespace {
@@ -32,12 +30,7 @@ const char* const sampleSource = "; a small help text\n"
 
 class HelpFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/helpfile-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
     fs::path write(const std::string& name, const std::string& bytes) {
         fs::path p = dir / name;
@@ -45,13 +38,15 @@ protected:
         return p;
     }
 
-    // Runs the real compiler program; returns its exit code.
+    // Runs the real compiler program, its standard error kept in the file "stderr"; returns
+    // its exit code.
     int runHelpc(const fs::path& source, const fs::path& output) {
-        std::string cmd = std::string(QUIBREN_BIN_DIR) + "/helpc --charmap " + QUIBREN_SOURCE_DIR +
-                          "/data/cp437.tsv '" + source.string() + "' '" + output.string() +
-                          "' 2>'" + (dir / "stderr").string() + "'";
-        int status = std::system(cmd.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const test_support::ProgramRun run =
+            test_support::spawnAndWait({std::string(QUIBREN_BIN_DIR) + "/helpc", "--charmap",
+                                        std::string(QUIBREN_SOURCE_DIR) + "/data/cp437.tsv",
+                                        source.string(), output.string()});
+        std::ofstream(dir / "stderr", std::ios::binary) << run.err;
+        return run.exitCode;
     }
 
     std::string readAll(const fs::path& p) {
@@ -59,7 +54,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    fs::path dir;
+    test_support::TempDir temp;
+    fs::path dir = temp.path;
 };
 
 TEST_F(HelpFileTest, CompiledTopicsAreFoundByContextWithTheirCrossReferences) {

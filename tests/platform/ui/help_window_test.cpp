@@ -1,17 +1,15 @@
 #include "platform/ui/help_window.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/screen/keys.h"
 #include "platform/ui/scroll_bar.h"
 #include "tests/platform/ui/control_harness.h"
+#include "tests/support/spawn.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -31,17 +29,14 @@ const char* const source = ".topic Editing=2700\n"
 class HelpWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/helpwindow-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         std::ofstream(dir / "h.txt") << source;
-        std::string cmd = std::string(QUIBREN_BIN_DIR) + "/helpc '" + (dir / "h.txt").string() +
-                          "' '" + (dir / "H.HLP").string() + "'";
-        int status = std::system(cmd.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const test_support::ProgramRun run =
+            test_support::spawnAndWait({std::string(QUIBREN_BIN_DIR) + "/helpc",
+                                        (dir / "h.txt").string(), (dir / "H.HLP").string()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
         ASSERT_EQ(help.load((dir / "H.HLP").string()), ui::HelpError::None);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // The window's text rows, trimmed, as the screen shows them.
     std::string shown(uitest::Harness& h, ui::HelpWindow& w, int line) {
@@ -50,7 +45,8 @@ protected:
         return text.substr(0, text.find_last_not_of(' ') + 1);
     }
 
-    fs::path dir;
+    test_support::TempDir temp;
+    fs::path dir = temp.path;
     ui::HelpFile help;
 };
 

@@ -139,6 +139,25 @@ TEST(Menu, ItemKeyCodesWorkWhileTheMenuIsClosed) {
     EXPECT_TRUE(app.seen.empty());
 }
 
+TEST(Menu, AStatusLineKeyClosesTheMenuAndIsCarriedOut) {
+    // F1 is the status line's Help under every menu title; the menu itself has no use for it.
+    struct Case {
+        const char* name;
+        std::uint16_t opener;
+    };
+    const Case cases[] = {{"on the bar", screen::kbF10}, {"in a dropped box", screen::kbAltF}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessDevice dev;
+        TestApp app(dev);
+        app.dev.pushKey(c.opener);
+        app.dev.pushKey(screen::kbF1);
+        app.pump();
+        EXPECT_EQ(app.seen, std::vector<std::uint16_t>{ui::cmHelp});
+        EXPECT_EQ(app.topModal(), nullptr) << "the menu is closed";
+    }
+}
+
 TEST(Menu, DefaultItemIsHighlightedWhenTheBoxOpens) {
     HeadlessDevice dev;
     TestApp app(dev);

@@ -79,6 +79,39 @@ TEST(MessageBox, RectVersionRunsWhereItIsToldOnTheApplication) {
               ui::cmYes);
 }
 
+TEST(MessageBox, ALongPathKeepsItsEndAndTheWordsAfterIt) {
+    const std::string path = "/home/someone/a_very_long_directory_name/"
+                             "another_quite_long_subdirectory/and_one_more_level/"
+                             "with_yet_another_folder_inside/notes.txt"; // 4 rows of the box
+    struct Case {
+        const char* text;
+        const char* lastWords;
+    };
+    const Case cases[] = {
+        {"%s has been modified. Save?", "has been modified. Save?"},
+        {"Error reading file %s.", "notes.txt."},
+        {"\x03"
+         "Could not open desktop file \r\r\x03%s",
+         "notes.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        HeadlessDevice dev;
+        TestApp app(dev);
+        app.atInputEnd([&] {
+            // The text area: box columns 3 to 37, box rows 2 to 5 (screen rows 10 to 13).
+            std::string shown;
+            for (int row = 10; row <= 13; ++row)
+                shown += coretest::cut(app.row(row), boxLeft + 3, 35) + "|";
+            EXPECT_NE(shown.find("..."), std::string::npos) << shown;
+            EXPECT_NE(shown.find(c.lastWords), std::string::npos) << shown;
+            EXPECT_NE(shown.find("/notes.txt"), std::string::npos) << "the name on one row";
+            dev.pushKey(screen::kbEnter);
+        });
+        ui::MessageBox(c.text, path, ui::mfInformation | ui::mfYesNoCancel);
+    }
+}
+
 TEST(MessageBox, FormatReplacesOnlyTheFirstPlaceholder) {
     EXPECT_EQ(ui::formatMessage("Someone else is using %S.", "C:\\A"),
               "Someone else is using C:\\A.");

@@ -12,6 +12,7 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/window.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -231,14 +232,10 @@ TEST(Stream, LengthsAreCheckedAgainstCapacityAndWhatRemains) {
 
 class BufStreamTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/ui_stream_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
     std::string path(const char* name) const { return (dir / name).string(); }
-    std::filesystem::path dir;
+    test_support::TempDir temp;
+    std::filesystem::path dir = temp.path;
 };
 
 TEST_F(BufStreamTest, WritesAndReadsBackAcrossBufferBoundaries) {

@@ -1,0 +1,122 @@
+// View: drawing into the screen image of the draw pass, clipped to what is exposed, and the
+// palette chain that maps colour indexes to attributes.
+#include <vector>
+
+#include "platform/ui/group.h"
+#include "platform/ui/view.h"
+#include "platform/ui/view_internal.h"
+
+namespace ui {
+
+void View::draw() {
+    for (int y = 0; y < size.y; ++y)
+        writeChar(0, y, ' ', 1, size.x);
+}
+
+void View::invalidate() {
+    if (detail::AppHooks* hooks = detail::appHooks())
+        hooks->requestRedraw();
+}
+
+void View::drawView() {
+    for (Group* g = owner; g; g = g->owner)
+        if (g->locked()) {
+            g->lockPending = true;
+            return;
+        }
+    invalidate();
+}
+
+bool View::exposed() const {
+    if (!getState(sfExposed) || size.x <= 0 || size.y <= 0)
+        return false;
+    return !getClipRect().empty();
+}
+
+void View::writeBuf(int x, int y, int w, int h, const DrawCell* cells) {
+    detail::DrawTarget* target = detail::drawTarget();
+    if (!target) {
+        drawView(); // outside the draw pass: draw it in the next one
+        return;
+    }
+    if (!getState(sfExposed))
+        return;
+    Rect clip = getClipRect();
+    const Point g = makeGlobal(Point{0, 0});
+    for (int row = 0; row < h; ++row) {
+        const int ly = y + row;
+        if (ly < clip.a.y || ly >= clip.b.y || g.y + ly < 0 || g.y + ly >= target->rows)
+            continue;
+        for (int col = 0; col < w; ++col) {
+            const int lx = x + col;
+            if (lx < clip.a.x || lx >= clip.b.x || g.x + lx < 0 || g.x + lx >= target->cols)
+                continue;
+            target->cells[(g.y + ly) * target->cols + g.x + lx] = cells[row * w + col];
+        }
+    }
+}
+
+void View::shade(const Rect& r) {
+    detail::DrawTarget* target = detail::drawTarget();
+    if (!target || !getState(sfExposed))
+        return;
+    Rect area = r;
+    area.intersect(getClipRect());
+    const Point g = makeGlobal(Point{0, 0});
+    for (int y = area.a.y; y < area.b.y; ++y)
+        for (int x = area.a.x; x < area.b.x; ++x) {
+            const int gx = g.x + x, gy = g.y + y;
+            if (gx < 0 || gy < 0 || gx >= target->cols || gy >= target->rows)
+                continue;
+            DrawCell& c = target->cells[gy * target->cols + gx];
+            c = static_cast<DrawCell>(shadowAttr << 8 | (c & 0xFF));
+        }
+}
+
+void View::writeLine(int x, int y, int w, int h, const DrawBuffer& buffer) {
+    if (w <= 0 || h <= 0)
+        return;
+    std::vector<DrawCell> cells(static_cast<std::size_t>(w) * h);
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            cells[row * w + col] = buffer.at(col);
+    writeBuf(x, y, w, h, cells.data());
+}
+
+void View::writeChar(int x, int y, char c, std::uint8_t color, int count) {
+    if (count <= 0)
+        return;
+    DrawBuffer b(count);
+    b.moveChar(0, c, mapColor(color), count);
+    writeLine(x, y, count, 1, b);
+}
+
+void View::writeStr(int x, int y, std::string_view text, std::uint8_t color) {
+    if (text.empty())
+        return;
+    DrawBuffer b(static_cast<int>(text.size()));
+    b.moveStr(0, text, mapColor(color));
+    writeLine(x, y, b.width(), 1, b);
+}
+
+std::uint8_t View::mapColor(std::uint8_t index) const {
+    std::uint8_t color = index;
+    for (const View* v = this; v; v = v->owner) {
+        Palette p = v->getPalette();
+        if (p.empty())
+            continue;
+        if (color == 0 || color > p.size())
+            return paletteErrorAttr;
+        color = static_cast<std::uint8_t>(p[color - 1]);
+    }
+    return color;
+}
+
+std::uint16_t View::getColor(std::uint16_t color) const {
+    std::uint16_t result = mapColor(static_cast<std::uint8_t>(color & 0xFF));
+    if (color >> 8)
+        result |= static_cast<std::uint16_t>(mapColor(static_cast<std::uint8_t>(color >> 8)) << 8);
+    return result;
+}
+
+} // namespace ui

@@ -1,0 +1,69 @@
+// View: events, through the owner or the application's queue, and message.
+#include "platform/ui/group.h"
+#include "platform/ui/view.h"
+#include "platform/ui/view_internal.h"
+
+namespace ui {
+
+void View::handleEvent(Event& event) {
+    if (event.what == evMouseDown && !(state & (sfSelected | sfDisabled)) &&
+        (options & ofSelectable)) {
+        if (!focus() || !(options & ofFirstClick))
+            clearEvent(event);
+    }
+}
+
+void View::clearEvent(Event& event) {
+    event.what = evNothing;
+    event.message.infoPtr = this;
+}
+
+void View::getEvent(Event& event) {
+    if (owner)
+        owner->getEvent(event);
+    else if (detail::AppHooks* hooks = detail::appHooks())
+        hooks->getEvent(event);
+    else
+        event.what = evNothing;
+}
+
+void View::putEvent(const Event& event) {
+    if (owner)
+        owner->putEvent(event);
+    else if (detail::AppHooks* hooks = detail::appHooks())
+        hooks->putEvent(event);
+}
+
+bool View::eventAvail() {
+    detail::AppHooks* hooks = detail::appHooks();
+    return hooks && hooks->eventAvail();
+}
+
+bool View::mouseEvent(Event& event, std::uint16_t mask) {
+    for (;;) {
+        getEvent(event);
+        if (event.what & (mask | evMouseUp))
+            break;
+        if (event.what == evNothing) {
+            detail::AppHooks* hooks = detail::appHooks();
+            if (!hooks || hooks->inputClosed()) {
+                event.what = evMouseUp;
+                break;
+            }
+        }
+    }
+    return event.what != evMouseUp;
+}
+
+void* message(View* receiver, std::uint16_t what, std::uint16_t command, void* info) {
+    if (!receiver)
+        return nullptr;
+    Event e;
+    e.what = what;
+    e.message.command = command;
+    e.message.infoPtr = info;
+    receiver->handleEvent(e);
+    return e.what == evNothing ? e.message.infoPtr : nullptr;
+}
+
+} // namespace ui

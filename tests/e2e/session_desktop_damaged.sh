@@ -1,0 +1,63 @@
+#!/bin/bash
+# A desktop file that cannot be read: empty, cut short, or damaged at random (a fixed seed).
+# Each start shows "Error reading desktop file"; after OK the desktop takes keys at once and
+# Alt+X ends the program with exit code 0.
+. "$(dirname "$0")/lib.sh"
+Q="$QUIBREN_BIN_DIR/quibren"
+mkdir -p "$E2E_DIR/work"
+cd "$E2E_DIR/work"
+printf 'apple text\r\n' >apple.txt
+printf 'berry text\r\n' >berry.txt
+dsk="$XDG_CONFIG_HOME/quibren/QUIBREN.DSK"
+
+# A good desktop with two windows to damage.
+e2e_start 80 25 "$Q apple.txt berry.txt"
+e2e_wait "berry text"
+e2e_keys M-d
+e2e_wait "Enable Desktop"
+e2e_keys e
+e2e_keys M-x
+e2e_wait "[exit 0]"
+[ -f "$dsk" ] || e2e_fail "no desktop file written at exit"
+cp "$dsk" good.dsk
+size=$(stat -c %s good.dsk)
+
+# damage SEED: good.dsk with 12 bytes past the screen mode word set to values from a small
+# linear congruential generator, so the same bytes come out on every machine.
+damage() {
+    local seed=$1 i at value
+    cp good.dsk damaged.dsk
+    for ((i = 0; i < 12; i++)); do
+        seed=$(((seed * 1103515245 + 12345) % 2147483648))
+        at=$((2 + (seed >> 8) % (size - 2)))
+        seed=$(((seed * 1103515245 + 12345) % 2147483648))
+        value=$(((seed >> 8) % 256))
+        printf "$(printf '\\%03o' "$value")" |
+            dd of=damaged.dsk bs=1 seek="$at" conv=notrunc status=none
+    done
+}
+
+run=0
+try_file() {
+    echo "case: $1"
+    run=$((run + 1))
+    tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
+    E2E_SOCK="$E2E_DIR/tmux.$run.sock"
+    e2e_start 80 25 "$Q"
+    e2e_wait "Error reading desktop file"
+    e2e_keys Enter
+    e2e_wait_gone "Error reading desktop file"
+    e2e_keys M-x
+    e2e_wait "[exit 0]"
+}
+
+: >"$dsk"
+try_file "empty file"
+head -c 1 good.dsk >"$dsk"
+try_file "one byte"
+head -c $((size / 2)) good.dsk >"$dsk"
+try_file "cut in half"
+damage 20
+cp damaged.dsk "$dsk"
+try_file "damaged (seed 20)"
+echo PASS
