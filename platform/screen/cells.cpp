@@ -143,6 +143,20 @@ TextChar nextChar(std::string_view utf8, std::uint8_t attr) {
     return out;
 }
 
+std::string codePointsToUtf8(std::u32string_view text) {
+    std::string utf8;
+    utf8.reserve(text.size());
+    for (char32_t cp : text) {
+        char bytes[4];
+        const int len = unicode::encode(cp, bytes);
+        if (len > 0)
+            utf8.append(bytes, static_cast<std::size_t>(len));
+        else
+            unicode::append(utf8, replacementStandIn);
+    }
+    return utf8;
+}
+
 int textWidth(std::string_view utf8) {
     int cells = 0;
     std::size_t i = 0;
@@ -212,6 +226,27 @@ void mendWide(std::span<Cell> row, int from, int to) {
                 x.attr = row[static_cast<std::size_t>(k) - 1].attr; // one character, one pen
         }
     }
+}
+
+void copyCells(std::span<Cell> row, int col, std::span<const Cell> source) {
+    const int size = static_cast<int>(row.size());
+    int from = 0;
+    int count = static_cast<int>(source.size());
+    if (col < 0) {
+        from = -col;
+        count += col;
+        col = 0;
+    }
+    count = std::min(count, size - col);
+    if (count <= 0)
+        return;
+    Cell* target = row.data() + col;
+    std::copy_n(source.data() + from, count, target);
+    if (target[0].rightHalf())
+        target[0] = blankCell(target[0].attr);
+    if (target[count - 1].wide())
+        target[count - 1] = blankCell(target[count - 1].attr);
+    mendWide(row, col, col + count);
 }
 
 } // namespace screen

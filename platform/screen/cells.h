@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/screen/screen.h"
@@ -46,6 +47,10 @@ struct TextChar {
 // The character that starts utf8, which must not be empty.
 TextChar nextChar(std::string_view utf8, std::uint8_t attr = 0x07);
 
+// Code points as UTF-8; a value that is no code point (a surrogate, past U+10FFFF) becomes
+// U+FFFD.
+std::string codePointsToUtf8(std::u32string_view text);
+
 // The cells utf8 takes on the screen.
 int textWidth(std::string_view utf8);
 
@@ -62,5 +67,10 @@ int layoutUtf8(std::span<Cell> row, int col, std::string_view utf8, std::uint8_t
 // wide cell; a right half that stays takes the attribute of its wide cell. Call it after
 // writing the cells [from, to) in any other way.
 void mendWide(std::span<Cell> row, int from, int to);
+
+// Copies source into row from column col (the part that fits), as cells cut out of another
+// row: a right half first or a wide cell last among them, whose other half stayed behind, is
+// blanked, and so is a wide character of the row whose other half they overwrote.
+void copyCells(std::span<Cell> row, int col, std::span<const Cell> source);
 
 } // namespace screen

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/screen/cells.h"
-#include "platform/unicode/unicode.h"
 
 namespace screen {
 
@@ -36,14 +35,7 @@ void Screen::mend(int row, int from, int to) {
 }
 
 void Screen::copyInto(int row, int col, const Cell* source, int count) {
-    Cell* target = at(row, col);
-    std::copy_n(source, count, target);
-    // Halves of characters whose other half was not copied along.
-    if (target[0].rightHalf())
-        target[0] = blankCell(target[0].attr);
-    if (target[count - 1].wide())
-        target[count - 1] = blankCell(target[count - 1].attr);
-    mend(row, col, col + count);
+    copyCells(rowCells(row), col, std::span<const Cell>(source, static_cast<std::size_t>(count)));
 }
 
 // Narrows a run starting at (row, col) of count cells to the part on the screen; count
@@ -112,17 +104,7 @@ int Screen::writeCodePoints(int row, int col, std::u32string_view text, std::uin
 
 int Screen::writeCodePoints(int row, int col, std::u32string_view text, std::uint8_t attr,
                             const Rect& clipRect) {
-    std::string utf8;
-    utf8.reserve(text.size());
-    for (char32_t cp : text) {
-        char bytes[4];
-        const int len = unicode::encode(cp, bytes);
-        if (len > 0)
-            utf8.append(bytes, static_cast<std::size_t>(len));
-        else
-            unicode::append(utf8, replacementStandIn);
-    }
-    return writeUtf8(row, col, utf8, attr, clipRect);
+    return writeUtf8(row, col, codePointsToUtf8(text), attr, clipRect);
 }
 
 void Screen::writeCells(int row, int col, std::span<const Cell> source) {

@@ -377,20 +377,15 @@ void Application::flushScreen() {
         return;
     }
     const int cols = size.x, rows = size.y;
-    std::vector<DrawCell> image(static_cast<std::size_t>(cols) * rows, 0x0720);
+    std::vector<DrawCell> image(static_cast<std::size_t>(cols) * rows, DrawCell{' ', 0x07});
     detail::DrawTarget target{image.data(), cols, rows};
     detail::setDrawTarget(&target);
     draw();
     detail::setDrawTarget(nullptr);
-    std::vector<screen::Cell> row(static_cast<std::size_t>(cols));
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < cols; ++x) {
-            DrawCell c = image[static_cast<std::size_t>(y) * cols + x];
-            row[x] = screen::Cell{static_cast<std::uint8_t>(c & 0xFF),
-                                  static_cast<std::uint8_t>(c >> 8)};
-        }
-        scr.writeCells(y, 0, row);
-    }
+    for (int y = 0; y < rows; ++y)
+        scr.writeCells(y, 0,
+                       std::span<const DrawCell>(&image[static_cast<std::size_t>(y) * cols],
+                                                 static_cast<std::size_t>(cols)));
     placeCursor();
     dev.flush();
     ++frames;
