@@ -228,6 +228,15 @@ void mendWide(std::span<Cell> row, int from, int to) {
     }
 }
 
+void mendEdges(std::span<Cell> row, int from, int to) {
+    const int size = static_cast<int>(row.size());
+    if (from > 0 && from < size && row[static_cast<std::size_t>(from) - 1].wide())
+        row[static_cast<std::size_t>(from) - 1] =
+            blankCell(row[static_cast<std::size_t>(from) - 1].attr);
+    if (to > 0 && to < size && row[static_cast<std::size_t>(to)].rightHalf())
+        row[static_cast<std::size_t>(to)] = blankCell(row[static_cast<std::size_t>(to)].attr);
+}
+
 void copyCells(std::span<Cell> row, int col, std::span<const Cell> source) {
     const int size = static_cast<int>(row.size());
     int from = 0;
@@ -241,7 +250,16 @@ void copyCells(std::span<Cell> row, int col, std::span<const Cell> source) {
     if (count <= 0)
         return;
     Cell* target = row.data() + col;
-    std::copy_n(source.data() + from, count, target);
+    const Cell* first = source.data() + from;
+    bool halves = false; // any wide character among the cells copied
+    for (int i = 0; i < count; ++i) {
+        halves = halves || first[i].form == Cell::Wide || first[i].form == Cell::RightHalf;
+        target[i] = first[i];
+    }
+    if (!halves) {
+        mendEdges(row, col, col + count);
+        return;
+    }
     if (target[0].rightHalf())
         target[0] = blankCell(target[0].attr);
     if (target[count - 1].wide())

@@ -68,6 +68,10 @@ int layoutUtf8(std::span<Cell> row, int col, std::string_view utf8, std::uint8_t
 // writing the cells [from, to) in any other way.
 void mendWide(std::span<Cell> row, int from, int to);
 
+// The same after writing only one-cell characters into [from, to): only the wide characters
+// at its two ends can have lost a half.
+void mendEdges(std::span<Cell> row, int from, int to);
+
 // Copies source into row from column col (the part that fits), as cells cut out of another
 // row: a right half first or a wide cell last among them, whose other half stayed behind, is
 // blanked, and so is a wide character of the row whose other half they overwrote.

@@ -517,7 +517,8 @@ void Renderer::render(const Screen& screen, std::string& out) {
         shownCols = cols;
         shownRows = rows;
         shownBlink = blinkBit;
-        shown.assign(static_cast<std::size_t>(cols) * rows, Cell{});
+        shown.resize(static_cast<std::size_t>(cols) * rows);
+        fillCells(shown.data(), shown.size(), Cell{});
     }
 
     const std::size_t start = out.size();

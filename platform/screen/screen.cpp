@@ -123,7 +123,7 @@ void Screen::fillChar(int row, int col, int count, std::uint8_t ch, std::uint8_t
     clipRun(row, col, count);
     if (count <= 0)
         return;
-    std::fill_n(at(row, col), count, Cell{ch, attr});
+    fillCells(at(row, col), static_cast<std::size_t>(count), Cell{ch, attr});
     mend(row, col, col + count);
 }
 
@@ -145,13 +145,13 @@ void Screen::setAttr(int row, int col, int count, std::uint8_t attr) {
 void Screen::fill(const Rect& rect, Cell cell) {
     const Rect r = clip(rect);
     for (int row = r.top; row < r.bottom(); ++row) {
-        std::fill_n(at(row, r.left), r.width, cell);
+        fillCells(at(row, r.left), static_cast<std::size_t>(r.width), cell);
         mend(row, r.left, r.right());
     }
 }
 
 void Screen::clear(std::uint8_t attr) {
-    std::fill(cells.begin(), cells.end(), Cell{' ', attr});
+    fillCells(cells.data(), cells.size(), Cell{' ', attr});
 }
 
 void Screen::scrollUp(const Rect& rect, int lines, std::uint8_t attr) {

@@ -55,12 +55,24 @@ struct Cell {
     // The first code point of the character; 0 for a right half.
     char32_t codePoint() const;
 
-    // As bytes: two words to compare, where field by field would take sixteen steps.
+    // As two words, where field by field would take sixteen steps (and memcmp a call).
     friend bool operator==(const Cell& a, const Cell& b) {
-        return std::memcmp(&a, &b, sizeof(Cell)) == 0;
+        std::uint64_t x[2], y[2];
+        std::memcpy(x, &a, sizeof x);
+        std::memcpy(y, &b, sizeof y);
+        return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
     }
 };
 static_assert(sizeof(Cell) == 16, "cells are compared and copied as 16 bytes");
+
+// Fills count cells with one. As two words on purpose: g++ otherwise rebuilds the cell on
+// the stack for every store and stalls on reading it back, ten times slower than this.
+inline void fillCells(Cell* first, std::size_t count, const Cell& cell) {
+    std::uint64_t words[2];
+    std::memcpy(words, &cell, sizeof words);
+    for (std::size_t i = 0; i < count; ++i)
+        std::memcpy(first + i, words, sizeof words);
+}
 
 // A rectangle of cells: top-left corner and size. An empty or negative size holds no cells.
 struct Rect {

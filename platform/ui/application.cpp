@@ -377,7 +377,8 @@ void Application::flushScreen() {
         return;
     }
     const int cols = size.x, rows = size.y;
-    std::vector<DrawCell> image(static_cast<std::size_t>(cols) * rows, DrawCell{' ', 0x07});
+    image.resize(static_cast<std::size_t>(cols) * rows);
+    screen::fillCells(image.data(), image.size(), DrawCell{' ', 0x07});
     detail::DrawTarget target{image.data(), cols, rows};
     detail::setDrawTarget(&target);
     draw();

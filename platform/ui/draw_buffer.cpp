@@ -7,7 +7,7 @@
 namespace ui {
 
 DrawBuffer::DrawBuffer(int width)
-    : cells(static_cast<std::size_t>(std::max(width, 0)), DrawCell{' ', 0x07}) {}
+    : cells(static_cast<std::size_t>(std::max(width, 0))) {} // blanks in 07
 
 void DrawBuffer::moveChar(int indent, char c, std::uint8_t attr, int count) {
     const int from = std::max(indent, 0);
@@ -19,8 +19,8 @@ void DrawBuffer::moveChar(int indent, char c, std::uint8_t attr, int count) {
         else if (attr != 0)
             cell.attr = attr;
     }
-    if (from < to)
-        screen::mendWide(cells, from, to);
+    if (from < to && c != 0)
+        screen::mendEdges(cells, from, to);
 }
 
 void DrawBuffer::moveStr(int indent, std::string_view text, std::uint8_t attr) {
@@ -33,7 +33,7 @@ void DrawBuffer::moveStr(int indent, std::string_view text, std::uint8_t attr) {
                         attr ? attr : cell.attr};
     }
     if (from < to)
-        screen::mendWide(cells, from, to);
+        screen::mendEdges(cells, from, to);
 }
 
 int DrawBuffer::moveCStr(int indent, std::string_view text, std::uint16_t attrs) {
@@ -53,7 +53,7 @@ int DrawBuffer::moveCStr(int indent, std::string_view text, std::uint16_t attrs)
     const int from = std::max(indent, 0);
     const int to = std::min(x, width());
     if (from < to)
-        screen::mendWide(cells, from, to);
+        screen::mendEdges(cells, from, to);
     return x - indent;
 }
 
@@ -79,7 +79,7 @@ void DrawBuffer::putChar(int indent, char c) {
     if (indent < 0 || indent >= width())
         return;
     cells[indent] = DrawCell{static_cast<std::uint8_t>(c), cells[indent].attr};
-    screen::mendWide(cells, indent, indent + 1);
+    screen::mendEdges(cells, indent, indent + 1);
 }
 
 int DrawBuffer::moveUtf8(int indent, std::string_view text, std::uint8_t attr) {

@@ -204,6 +204,11 @@ public:
 protected:
     // Where the next pass must draw; set by drawView, cleared by the application.
     void invalidate();
+
+private:
+    // Calls put(row of the screen image, column there, index into the w * h cells, count) for
+    // each run of the rectangle that is exposed and on the screen, in the draw pass.
+    template <class Put> void forExposedSpans(int x, int y, int w, int h, Put put);
 };
 
 // Sends an event to receiver; returns the view that cleared it (its infoPtr), or nullptr when

@@ -35,7 +35,7 @@ bool View::exposed() const {
     return !getClipRect().empty();
 }
 
-void View::writeBuf(int x, int y, int w, int h, const DrawCell* cells) {
+template <class Put> void View::forExposedSpans(int x, int y, int w, int h, Put put) {
     detail::DrawTarget* target = detail::drawTarget();
     if (!target) {
         drawView(); // outside the draw pass: draw it in the next one
@@ -56,11 +56,15 @@ void View::writeBuf(int x, int y, int w, int h, const DrawCell* cells) {
             continue;
         const std::span<DrawCell> line(target->cells + (g.y + ly) * target->cols,
                                        static_cast<std::size_t>(target->cols));
-        const DrawCell* source = cells + row * w + (left - x);
-        screen::copyCells(
-            line, g.x + left,
-            std::span<const DrawCell>(source, static_cast<std::size_t>(right - left)));
+        put(line, g.x + left, row * w + (left - x), right - left);
     }
+}
+
+void View::writeBuf(int x, int y, int w, int h, const DrawCell* cells) {
+    forExposedSpans(x, y, w, h, [&](std::span<DrawCell> line, int col, int from, int count) {
+        screen::copyCells(line, col,
+                          std::span<const DrawCell>(cells + from, static_cast<std::size_t>(count)));
+    });
 }
 
 void View::writeBuf(int x, int y, int w, int h, const PackedCell* cells) {
@@ -105,20 +109,42 @@ void View::writeLine(int x, int y, int w, int h, const DrawBuffer& buffer) {
         writeBuf(x, y + row, w, 1, cells.data());
 }
 
+namespace {
+
+// The cells of one writeChar or writeStr, kept between calls: views write many short runs
+// per frame, and the framework runs on one thread.
+std::vector<DrawCell>& scratchCells(std::size_t count) {
+    static std::vector<DrawCell> cells;
+    if (cells.size() < count)
+        cells.resize(count);
+    return cells;
+}
+
+} // namespace
+
 void View::writeChar(int x, int y, char c, std::uint8_t color, int count) {
     if (count <= 0)
         return;
-    DrawBuffer b(count);
-    b.moveChar(0, c, mapColor(color), count);
-    writeLine(x, y, count, 1, b);
+    // As a fresh buffer of blanks in 07 written with DrawBuffer::moveChar: 0 keeps those.
+    const std::uint8_t attr = mapColor(color);
+    const DrawCell cell{c != 0 ? static_cast<std::uint8_t>(c) : std::uint8_t{' '},
+                        attr != 0 ? attr : std::uint8_t{0x07}};
+    // Straight into the screen image: the backgrounds of every view come this way.
+    forExposedSpans(x, y, count, 1, [&](std::span<DrawCell> line, int col, int, int n) {
+        screen::fillCells(line.data() + col, static_cast<std::size_t>(n), cell);
+        screen::mendEdges(line, col, col + n);
+    });
 }
 
 void View::writeStr(int x, int y, std::string_view text, std::uint8_t color) {
     if (text.empty())
         return;
-    DrawBuffer b(static_cast<int>(text.size()));
-    b.moveStr(0, text, mapColor(color));
-    writeLine(x, y, b.width(), 1, b);
+    std::vector<DrawCell>& cells = scratchCells(text.size());
+    const std::uint8_t mapped = mapColor(color);
+    const std::uint8_t attr = mapped != 0 ? mapped : std::uint8_t{0x07};
+    for (std::size_t i = 0; i < text.size(); ++i)
+        cells[i] = DrawCell{static_cast<std::uint8_t>(text[i]), attr};
+    writeBuf(x, y, static_cast<int>(text.size()), 1, cells.data());
 }
 
 int View::writeUtf8(int x, int y, std::string_view text, std::uint8_t color) {
