@@ -156,6 +156,11 @@ public:
     void scrollUp(const Rect& rect, int lines, std::uint8_t attr);
     void scrollDown(const Rect& rect, int lines, std::uint8_t attr);
 
+    // All cells, row by row, to write into directly: for a compositor that keeps every wide
+    // character whole itself (the framework's draw pass does, through cells.h), and so draws
+    // a frame without copying it.
+    std::span<Cell> drawingCells() { return cells; }
+
     // The cell at (row, col); a blank (space, 07) outside the screen.
     Cell cell(int row, int col) const;
     // One row, cols() cells; empty for a row outside the screen.

@@ -376,17 +376,13 @@ void Application::flushScreen() {
         ++frames;
         return;
     }
-    const int cols = size.x, rows = size.y;
-    image.resize(static_cast<std::size_t>(cols) * rows);
-    screen::fillCells(image.data(), image.size(), DrawCell{' ', 0x07});
-    detail::DrawTarget target{image.data(), cols, rows};
+    // The views compose straight into the screen's cells: every writer keeps wide characters
+    // whole, so the screen gets no half of one, and no copy of the frame is made.
+    scr.clear(0x07);
+    detail::DrawTarget target{scr.drawingCells().data(), scr.cols(), scr.rows()};
     detail::setDrawTarget(&target);
     draw();
     detail::setDrawTarget(nullptr);
-    for (int y = 0; y < rows; ++y)
-        scr.writeCells(y, 0,
-                       std::span<const DrawCell>(&image[static_cast<std::size_t>(y) * cols],
-                                                 static_cast<std::size_t>(cols)));
     placeCursor();
     dev.flush();
     ++frames;

@@ -154,7 +154,6 @@ private:
     std::deque<Event> pending;
     std::deque<std::function<void()>> checkpoints;
     std::vector<View*> modalStack;
-    std::vector<DrawCell> image; // the screen image of a draw pass, kept to spare allocations
     std::uint16_t mode = smCO80;
     bool dirty = true;
     bool viewsBuilt = false;
