@@ -8,7 +8,8 @@
 #
 # Installs what it needs with apt-get when it is missing: the build tools, and the peers nano,
 # joe (run as jstar), mc (mcedit), vim, hunspell, aspell, ispell and their American English
-# dictionaries, bible-kjv (the text) and codespell (the misspellings). Not part of the test suite.
+# dictionaries, bible-kjv (the text), codespell (the misspellings) and scowl (common words).
+# Not part of the test suite.
 #
 # Editors run in a pseudo-terminal of 80 x 25 (bench/driver/ptydrive) with TERM=xterm-256color,
 # LANG=C.UTF-8 and an empty home directory, so every program runs with its shipped defaults.
@@ -25,11 +26,17 @@
 #   saved and checked for lines beyond the margin.
 # - Spelling: the King James Bible (public domain, Debian's bible-kjv-text, 4.3 MB) through
 #   tarnwick -l, hunspell -l, aspell list and ispell -l: wall time, words per second and peak
-#   memory. Suggestions: common misspellings with their intended words from codespell's list
-#   (Debian's codespell), every 12th single-correction entry whose intended word every checker
-#   knows and whose misspelling none knows, given one a line to each -a mode; mean time per word
-#   after the program's own start-up, and how often the intended word comes first and in the
-#   first five.
+#   memory. Suggestions: two sets of 500 misspellings with their intended words, made by
+#   bench/spelling/sets.sh: single-correction entries of codespell's list of common
+#   misspellings (Debian's codespell), and slips of common words (scowl's smallest size
+#   classes) generated with a fixed seed, first-letter slips among them; both keep a pair only
+#   where tarnwick, hunspell and aspell know the intended word and none knows the typo. Each
+#   typo goes on a line of its own, behind "^", to each -a mode: tarnwick in its ranked order
+#   (the default of -a) and its classic order (ZEPSPELL_ORDER=classic), aspell in its default
+#   and its ultra mode, hunspell, ispell. Mean time per word after the program's own start-up,
+#   and how often the intended word comes first and in the first five; the n-th answer (the
+#   lines up to an empty one) is paired with the n-th typo, "&" and ispell's "?" lines are the
+#   lists, and a typo without an answer counts as a miss.
 set -eu
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 runs=5
@@ -61,7 +68,7 @@ if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$build" --target quibren tarnwick dictionaries ptydrive spelling_figures \
-    editor_bench >/dev/null
+    typo_set editor_bench >/dev/null
 drive=$build/bench/ptydrive
 bin=$build/bin
 
@@ -193,14 +200,6 @@ list_command() {
     ispell) echo "ispell -d american -l" ;;
     esac
 }
-pipe_command() {
-    case $1 in
-    tarnwick) echo "$bin/tarnwick -a /D:$work/AUXILARY.SPL" ;;
-    hunspell) echo "hunspell -d en_US -a" ;;
-    aspell) echo "aspell --lang=en -a" ;;
-    ispell) echo "ispell -d american -a" ;;
-    esac
-}
 checkers=(tarnwick hunspell aspell ispell)
 for c in "${checkers[@]}"; do
     for r in $(seq 1 "$runs"); do
@@ -216,56 +215,53 @@ for c in "${checkers[@]}"; do
     result[$c.unknown]=$(sort -u "$work/$c.unknown" | wc -l)
 done
 
-# Misspellings: single-correction entries of codespell's main list, every 12th, kept where
-# every checker knows the intended word and none knows the misspelling.
-list=$(python3 -c 'import codespell_lib, os; print(os.path.join(os.path.dirname(codespell_lib.__file__), "data", "dictionary.txt"))' 2>/dev/null ||
-    ls /usr/lib/python3/dist-packages/codespell_lib/data/dictionary.txt)
-grep -E '^[a-z]{4,}->[a-z]{3,}$' "$list" | awk 'NR % 12 == 0' | tr '>' ' ' | sed 's/- / /' \
-    > "$work/pairs.all"
-cut -d' ' -f1 "$work/pairs.all" > "$work/typos"
-cut -d' ' -f2 "$work/pairs.all" > "$work/intended"
-for c in tarnwick hunspell aspell; do
-    # shellcheck disable=SC2046
-    $(list_command "$c") < "$work/typos" | sort -u > "$work/typos.unknown.$c"
-    # shellcheck disable=SC2046
-    $(list_command "$c") < "$work/intended" | sort -u > "$work/intended.unknown.$c"
-done
-cat "$work"/intended.unknown.* | sort -u > "$work/intended.unknown"
-sort "$work"/typos.unknown.* | uniq -c | awk '$1 == 3 { print $2 }' > "$work/typos.unknown"
-awk -v ku="$work/intended.unknown" -v tu="$work/typos.unknown" '
-    BEGIN { while ((getline w < ku) > 0) badIntended[w] = 1; while ((getline w < tu) > 0) unknownTypo[w] = 1 }
-    ($1 in unknownTypo) && !($2 in badIntended) && !seen[$1]++ { print }' "$work/pairs.all" |
-    head -500 > "$work/pairs"
-pairCount=$(wc -l < "$work/pairs")
-cut -d' ' -f1 "$work/pairs" | sed 's/^/^/' > "$work/pairs.in"
+# Misspellings: two measured sets of 500 (codespell's list, and generated slips of common
+# words), made by bench/spelling/sets.sh beside the training sets the ranked order's weights
+# were chosen on, which are not used here.
+"$top/bench/spelling/sets.sh" "$work/sets" "$bin" "$build/bench/typo_set" 2>/dev/null
 : > "$work/empty.in"
-pipe_checkers=(tarnwick aspell hunspell ispell)
-for c in "${pipe_checkers[@]}"; do
-    for r in $(seq 1 "$runs"); do
-        echo "bench: $c -a run $r of $runs" >&2
-        # shellcheck disable=SC2046
-        "$drive" --run -i "$work/empty.in" -o /dev/null -- $(pipe_command "$c") > "$work/m0.txt"
-        # shellcheck disable=SC2046
-        "$drive" --run -i "$work/pairs.in" -o "$work/$c.pipe" -- $(pipe_command "$c") > "$work/m.txt"
-        awk -v a="$(field wall_s "$work/m.txt")" -v b="$(field wall_s "$work/m0.txt")" -v n="$pairCount" \
-            'BEGIN { print 1e6 * (a - b) / n }' >> "$work/$c.pipe_us"
-        field maxrss_kb "$work/m.txt" >> "$work/$c.pipe_kb"
+sets=(codespell generated)
+pipe_checkers=(tarnwick tarnwick-classic aspell aspell-ultra hunspell ispell)
+pipe_command() {
+    case $1 in
+    tarnwick) echo "$bin/tarnwick -a /D:$work/AUXILARY.SPL" ;;
+    tarnwick-classic) echo "env ZEPSPELL_ORDER=classic $bin/tarnwick -a /D:$work/AUXILARY.SPL" ;;
+    hunspell) echo "hunspell -d en_US -a" ;;
+    aspell) echo "aspell --lang=en -a" ;;
+    aspell-ultra) echo "aspell --lang=en --sug-mode=ultra -a" ;;
+    ispell) echo "ispell -d american -a" ;;
+    esac
+}
+for set in "${sets[@]}"; do
+    pairs=$work/sets/$set.pairs
+    pairCount=$(wc -l < "$pairs")
+    result[set.$set]=$pairCount
+    cut -d' ' -f1 "$pairs" | sed 's/^/^/' > "$work/$set.in"
+    for c in "${pipe_checkers[@]}"; do
+        : > "$work/$c.$set.pipe_us"
+        : > "$work/$c.$set.pipe_kb"
+        for r in $(seq 1 "$runs"); do
+            echo "bench: $c -a on the $set set, run $r of $runs" >&2
+            # shellcheck disable=SC2046
+            "$drive" --run -i "$work/empty.in" -o /dev/null -- $(pipe_command "$c") > "$work/m0.txt"
+            # shellcheck disable=SC2046
+            "$drive" --run -i "$work/$set.in" -o "$work/$c.$set.pipe" -- $(pipe_command "$c") \
+                > "$work/m.txt"
+            awk -v a="$(field wall_s "$work/m.txt")" -v b="$(field wall_s "$work/m0.txt")" \
+                -v n="$pairCount" 'BEGIN { print 1e6 * (a - b) / n }' >> "$work/$c.$set.pipe_us"
+            field maxrss_kb "$work/m.txt" >> "$work/$c.$set.pipe_kb"
+        done
+        result[$c.$set.pipe_us]=$(median < "$work/$c.$set.pipe_us")
+        result[$c.$set.pipe_kb]=$(median < "$work/$c.$set.pipe_kb")
+        # The n-th answer (up to an empty line) belongs to the n-th word; a word without one
+        # counts as a miss.
+        read -r first top5 answered < <("$top/bench/spelling/score_answers.sh" "$pairs" \
+            "$work/$c.$set.pipe")
+        result[$c.$set.first]=$first
+        result[$c.$set.top5]=$top5
+        [ "$answered" -eq "$pairCount" ] ||
+            echo "bench: $c answered $answered of $pairCount words of the $set set" >&2
     done
-    result[$c.pipe_us]=$(median < "$work/$c.pipe_us")
-    result[$c.pipe_kb]=$(median < "$work/$c.pipe_kb")
-    # One answer line per word: & WORD N OFFSET: S1, S2, ... (or # when there is nothing to offer).
-    grep -E '^[&#*+-]' "$work/$c.pipe" | paste -d' ' <(cut -d' ' -f2 "$work/pairs") - |
-        awk '{ want = tolower($1); first = 0; top5 = 0
-               if ($2 == "&") {
-                   line = $0; sub(/^[^:]*: /, "", line); n = split(line, s, ", ")
-                   for (i = 1; i <= n && i <= 5; i++) if (tolower(s[i]) == want) { top5 = 1; if (i == 1) first = 1 }
-               }
-               f += first; t += top5; all++ }
-             END { printf "%.1f %.1f %d\n", 100 * f / all, 100 * t / all, all }' > "$work/$c.hits"
-    read -r first top5 answered < "$work/$c.hits"
-    result[$c.first]=$first
-    result[$c.top5]=$top5
-    [ "$answered" -eq "$pairCount" ] || echo "bench: $c answered $answered of $pairCount words" >&2
 done
 
 # The engine alone, in process, from the spelling suite's figures program.
@@ -339,11 +335,18 @@ row "-l: wall time (s)" list_s "${checkers[@]}"
 row "-l: peak resident memory (KB)" list_kb "${checkers[@]}"
 rowPlain "-l: distinct unknown words reported" unknown "${checkers[@]}"
 echo
-header "Suggestions, $pairCount misspellings" "${pipe_checkers[@]}"
-row "-a: mean time per word after start-up (us)" pipe_us "${pipe_checkers[@]}"
-row "-a: peak resident memory (KB)" pipe_kb "${pipe_checkers[@]}"
-rowHigh "-a: intended word first (%)" first "${pipe_checkers[@]}"
-rowHigh "-a: intended word in the first five (%)" top5 "${pipe_checkers[@]}"
+for set in "${sets[@]}"; do
+    case $set in
+    codespell) what="codespell's common misspellings" ;;
+    generated) what="generated slips of common words" ;;
+    esac
+    header "Suggestions, ${result[set.$set]} $what" "${pipe_checkers[@]}"
+    row "-a: mean time per word after start-up (us)" $set.pipe_us "${pipe_checkers[@]}"
+    row "-a: peak resident memory (KB)" $set.pipe_kb "${pipe_checkers[@]}"
+    rowHigh "-a: intended word first (%)" $set.first "${pipe_checkers[@]}"
+    rowHigh "-a: intended word in the first five (%)" $set.top5 "${pipe_checkers[@]}"
+    echo
+done
 echo
 echo "Spelling engine in process on the same text (bench/spelling/spelling_figures):"
 sed -n '/^LookupWord\|^Suggest\|^memory/p' "$work/engine.txt"

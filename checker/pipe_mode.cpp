@@ -1,5 +1,6 @@
 #include "checker/pipe_mode.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "checker/dictionary_search.h"
 #include "checker/pipe_streams.h"
+#include "platform/dos/file_names.h"
 #include "spelling/personal_dictionary.h"
 #include "spelling/spell_engine.h"
 
@@ -155,6 +157,11 @@ int Help() {
         "In -a mode the options of ispell callers (-m, -B, -C, -S, -d NAME, -w CHARS,\n"
         "-T TYPE, ...) are accepted and ignored; -p FILE names the user dictionary when\n"
         "FILE exists.\n"
+        "In -a and -l a token with a digit in it (libgl1, x86) is not checked.\n"
+        "Suggestions come in the ranked order in -a (likely slips and common words\n"
+        "first, a wrong first letter mended) and in the classic order on the screen;\n"
+        "ZEPSPELL_ORDER=classic gives the classic order everywhere, ZEPSPELL_ORDER=ranked\n"
+        "the ranked order on the screen too.\n"
         "The dictionaries MASTER.SPL, NAMES.SPL and AUXILARY.SPL are looked for in the\n"
         "current directory, the program's directory and the PATH.\n");
     return 0;
@@ -176,9 +183,12 @@ public:
         });
     }
 
-    // One line of the pipe protocol: a command or a text line. Returns true when the line got
-    // an answer, which the other end is waiting for.
-    bool PipeLine(std::string_view line) {
+    // One line of the pipe protocol, or its first piece when it is longer than a piece: a
+    // command or a text line. Returns true when the line got its whole answer, which the other
+    // end is waiting for.
+    bool PipeLine(std::string_view line, bool ended) {
+        textLine = false;
+        lineOffset = line.size();
         if (line.empty()) {
             out.Put('\n');
             return true;
@@ -204,12 +214,20 @@ public:
             terse = false;
             return false;
         case '^':
-            CheckLine(line, 1);
-            return true;
+            return CheckPiece(line, 1, 0, ended);
         default:
-            CheckLine(line, 0);
-            return true;
+            return CheckPiece(line, 0, 0, ended);
         }
+    }
+
+    // A later piece of a long line: more text to check, with offsets that go on counting from
+    // the start of the line; the rest of a command line is ignored.
+    bool ContinueLine(std::string_view piece, bool ended) {
+        std::size_t offset = lineOffset;
+        lineOffset += piece.size();
+        if (!textLine)
+            return false;
+        return CheckPiece(piece, 0, offset, ended);
     }
 
 private:
@@ -268,15 +286,22 @@ private:
                 ++start;
             while (end > start && line[end - 1] == '\'')
                 --end;
-            if (end > start)
-                visit(line.substr(start, end - start), start);
+            // A token with a digit in it (libgl1, 3rd, x86) is a name or a number, not a word
+            // to check, as other spellers take it.
+            std::string_view token = line.substr(start, end - start);
+            bool digit = std::any_of(token.begin(), token.end(),
+                                     [](char c) { return c >= '0' && c <= '9'; });
+            if (!token.empty() && !digit)
+                visit(token, start);
         }
     }
 
-    void CheckLine(std::string_view line, std::size_t from) {
+    bool CheckPiece(std::string_view line, std::size_t from, std::size_t base, bool ended) {
+        textLine = true;
         ForEachWord(
             line,
-            [&](std::string_view word, std::size_t offset) {
+            [&](std::string_view word, std::size_t at) {
+                std::size_t offset = base + at;
                 if (engine.LookupWord(word)) {
                     if (!terse)
                         out.Put("*\n");
@@ -306,12 +331,16 @@ private:
                 out.Put('\n');
             },
             from);
-        out.Put('\n');
+        if (ended)
+            out.Put('\n');
+        return ended;
     }
 
     spelling::SpellEngine& engine;
     Output& out;
     bool terse = false;
+    bool textLine = false;           // the line being read is text, not a command
+    std::size_t lineOffset = 0;      // where in that line the next piece begins
     std::vector<std::uint16_t> told; // reasons already noted for a failed addition
 };
 
@@ -343,7 +372,7 @@ int RunPipeMode(int argc, char** argv) {
         break;
     }
 
-    std::string programDirectory = RunningProgramDirectory();
+    std::string programDirectory = dos::programDirectory();
     std::string master = FindDictionary("MASTER.SPL", programDirectory);
     std::string names = FindDictionary("NAMES.SPL", programDirectory);
     // A user dictionary the caller named is used as it is; one found that this user may not
@@ -363,6 +392,8 @@ int RunPipeMode(int argc, char** argv) {
     }
     engine->SetOptions(spelling::SuggestSplits);
     engine->ClearOptions(spelling::CheckOrdinals);
+    // Editors and scripts get the ranked order unless ZEPSPELL_ORDER asks for the classic one.
+    engine->SetSuggestOrder(spelling::SuggestOrderFromEnvironment(spelling::SuggestOrder::Ranked));
     WaitOutLockConflicts(*engine);
     engine->SetPersonalDictionary(user.personal);
 
@@ -373,13 +404,23 @@ int RunPipeMode(int argc, char** argv) {
         PutVersionLine(*out);
         out->Flush();
     }
+    // A line is read in pieces of this many bytes at most, so that a line of any length, or
+    // input with no line breaks at all, is checked in the same memory.
+    constexpr std::size_t pieceLimit = 16384;
     std::string line;
-    while (in->NextLine(line)) {
+    line.reserve(pieceLimit);
+    bool ended = true;
+    while (true) {
+        bool lineStart = ended;
+        if (!in->NextPiece(line, ended, pieceLimit))
+            break;
         bool answered = false;
-        if (pipe)
-            answered = run.PipeLine(line);
-        else
+        if (!pipe)
             run.ListLine(line);
+        else if (lineStart)
+            answered = run.PipeLine(line, ended);
+        else
+            answered = run.ContinueLine(line, ended);
         if (engine->ErrorCode() != 0) {
             out->Flush();
             ReportEngineError(engine->ErrorCode(), engine->ErrorFile());

@@ -41,26 +41,50 @@ bool Output::Flush() {
     return !failed;
 }
 
-bool Input::NextLine(std::string& line) {
-    line.clear();
+bool Input::NextPiece(std::string& piece, bool& ended, std::size_t limit) {
+    // Both buffers keep their room from one piece to the next: nothing is allocated per line.
+    if (piece.capacity() < limit)
+        piece.reserve(limit);
+    if (carry.capacity() < limit)
+        carry.reserve(limit);
+    piece.assign(carry);
+    carry.clear();
+    bool any = !piece.empty();
     for (;;) {
         if (start == end && !Fill()) {
             // A last line without its LF still counts.
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            return !line.empty();
+            if (!piece.empty() && piece.back() == '\r')
+                piece.pop_back();
+            ended = true;
+            return any;
         }
+        any = true;
         const char* from = buffer + start;
-        const char* nl = static_cast<const char*>(std::memchr(from, '\n', end - start));
-        if (nl == nullptr) {
-            line.append(from, end - start);
+        std::size_t room = limit > piece.size() ? limit - piece.size() : 0;
+        std::size_t look = std::min(end - start, room);
+        const char* nl = static_cast<const char*>(std::memchr(from, '\n', look));
+        if (nl == nullptr && look == end - start && look < room) {
+            piece.append(from, look);
             start = end;
             continue;
         }
-        line.append(from, static_cast<std::size_t>(nl - from));
-        start += static_cast<std::size_t>(nl - from) + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        if (nl != nullptr) {
+            piece.append(from, static_cast<std::size_t>(nl - from));
+            start += static_cast<std::size_t>(nl - from) + 1;
+            if (!piece.empty() && piece.back() == '\r')
+                piece.pop_back();
+            ended = true;
+            return true;
+        }
+        // The piece is full and the line goes on: cut after its last blank.
+        piece.append(from, look);
+        start += look;
+        std::size_t blank = piece.find_last_of(" \t");
+        if (blank != std::string::npos && blank + 1 < piece.size()) {
+            carry.assign(piece, blank + 1, std::string::npos);
+            piece.resize(blank + 1);
+        }
+        ended = false;
         return true;
     }
 }

@@ -26,18 +26,22 @@ private:
     bool failed = false;
 };
 
-// Standard input line by line through one large buffer. A line may be of any length; its LF
-// and a CR before it are not part of it.
+// Standard input line by line through one large buffer, in pieces of bounded size, so that
+// memory stays the same however long a line is. A line's LF and a CR before it are not part
+// of it.
 class Input {
 public:
-    // False at the end of the input.
-    bool NextLine(std::string& line);
+    // The next piece of the current line, at most `limit` bytes: the rest of the line when it
+    // fits, otherwise cut after its last blank (space or tab), or at the limit when it has
+    // none; `ended` tells whether the line ends with this piece. False at the end of the input.
+    bool NextPiece(std::string& piece, bool& ended, std::size_t limit);
 
 private:
     bool Fill();
 
     char buffer[ioBufferSize];
     std::size_t start = 0, end = 0;
+    std::string carry; // the part of a line after the last cut, not yet given out
 };
 
 } // namespace checker

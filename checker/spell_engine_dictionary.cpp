@@ -15,6 +15,9 @@ public:
         // The checker accepts ordinals without testing them and offers two-word splits.
         engine->SetOptions(spelling::SuggestSplits);
         engine->ClearOptions(spelling::CheckOrdinals);
+        // The popup keeps the classic order unless ZEPSPELL_ORDER=ranked asks for the other.
+        engine->SetSuggestOrder(
+            spelling::SuggestOrderFromEnvironment(spelling::SuggestOrder::Classic));
         WaitOutLockConflicts(*engine);
     }
 

@@ -215,6 +215,8 @@ bool SpellCheckDialog::OpenEngine(std::uint16_t& errorCode, std::string& errorNa
         return false;
     engine->ClearOptions(0xFFFF);
     engine->SetOptions(engineOptions);
+    // The dialog keeps the classic order unless ZEPSPELL_ORDER=ranked asks for the other.
+    engine->SetSuggestOrder(spelling::SuggestOrderFromEnvironment(spelling::SuggestOrder::Classic));
     engine->SetRetryPolicy(lockRetries, retryDelayMs);
     engine->SetRetryHook(RetryPrompt);
     engine->SetDelayHook(IdleDelay);

@@ -14,6 +14,7 @@
 
 #include "spelling/dictionary_file.h"
 #include "spelling/locked_file.h"
+#include "spelling/slip_distance.h"
 #include "spelling/spell_errors.h"
 #include "spelling/word_block.h"
 #include "spelling/word_rules.h"
@@ -25,6 +26,18 @@ constexpr std::uint16_t CheckOrdinals = 1;
 constexpr std::uint16_t SuggestSplits = 2;
 
 constexpr int maxMainDictionaries = 4;
+
+// How Suggest orders what it finds. Classic is the engine's own order: the cheap edit distance,
+// then the word. Ranked also mends a wrong first letter and the gaps that the cheap distance
+// overcharges, and puts likely slips and common words first.
+enum class SuggestOrder {
+    Classic,
+    Ranked,
+};
+
+// The order ZEPSPELL_ORDER names ("classic" or "ranked", in any case), or hostDefault when it
+// names neither or is not set.
+SuggestOrder SuggestOrderFromEnvironment(SuggestOrder hostDefault);
 
 struct MainDictionary {
     LockedFile file;            // opened read/write, deny none, never locked
@@ -72,6 +85,11 @@ public:
     void ClearOptions(std::uint16_t bits) { options &= static_cast<std::uint16_t>(~bits); }
     void SetOptions(std::uint16_t bits) { options |= bits; }
     bool HasOptions(std::uint16_t bits) const { return (options & bits) == bits; }
+    // Classic from Open on.
+    void SetSuggestOrder(SuggestOrder o) { order = o; }
+    SuggestOrder Order() const { return order; }
+    // The costs of the ranked order; the defaults are the chosen ones, for measurements.
+    void SetRankWeights(const RankWeights& w) { slips.SetWeights(w); }
 
     void SetRetryPolicy(std::uint16_t maxRetries, std::uint16_t delayValue);
     void SetRetryHook(RetryHook hook) { retry.retryHook = hook; }
@@ -146,10 +164,38 @@ private:
     bool ScanBucket(std::string_view word) const;
 
     void ScanCandidates(const std::uint8_t* block, std::size_t length);
-    void ScanSplits(const std::uint8_t* block, std::size_t length);
-    bool ScanBothKinds(const std::uint8_t* block, std::size_t length);
+    // Marks the prefixes of the checked word that the block holds as words. bucket is the
+    // number of the bucket in the block, or anyBucket for a block of any words; a resident
+    // section is searched through its dictionary's index. frequent notes where they came from.
+    static constexpr std::uint16_t anyBucket = 0xFFFF;
+    void ScanSplits(const std::uint8_t* block, std::size_t length, std::uint16_t bucket,
+                    const MainDictionary* resident = nullptr, bool frequent = false);
     bool MissingFirstLetter();
     void NumberBranch(const CaseNotes& notes);
+
+    // The ranked order (ranked_suggest.cpp).
+    enum class Tier {
+        Frequent, // in the resident block of the first main dictionary
+        Ordinary, // elsewhere in the first main dictionary, or the user's own word
+        Later,    // only in a later main dictionary
+    };
+    bool RankedLetterBranch();
+    void RankBlock(const std::uint8_t* block, std::size_t length, Tier tier, char letter = '\0',
+                   std::uint16_t onlyBucket = 0xFFFF);
+    bool RankBucket(std::uint16_t bucket, int dictionary);
+    void RankResidentRun(const MainDictionary& dict, std::uint16_t bucket, Tier tier);
+    void AddRanked(std::string_view word, std::uint16_t distance, Tier tier);
+    std::uint16_t TierCost(Tier tier) const;
+    // The largest distance a word of that tier may have to find a place now; -1 for none.
+    int ScanLimit(Tier tier) const;
+    bool RankMissingFirstLetter();
+    void RankSplits();
+    int ExtraBuckets(std::uint16_t* buckets) const;
+    bool ResidentRun(const MainDictionary& d, std::string_view word, WordBlock& run,
+                     std::size_t& shared) const;
+    bool FindResident(const MainDictionary& d, std::string_view word) const;
+    void MarkSplits(const std::uint8_t* block, std::size_t length, std::uint16_t bucket,
+                    const MainDictionary* resident = nullptr, bool frequent = false);
 
     std::unique_ptr<MainDictionary> mains[maxMainDictionaries];
     int mainCount = 0;
@@ -181,6 +227,7 @@ private:
     SuggestionList suggestions;
 
     std::uint16_t options = CheckOrdinals | SuggestSplits;
+    SuggestOrder order = SuggestOrder::Classic;
     ShortWord lastWord;
     RetryState retry;
     const char* errorFile = "";
@@ -188,6 +235,11 @@ private:
     // Work values of one Suggest.
     ShortWord checked;
     bool splitMarks[maxWordLength + 1] = {};
+    // Ranked: the prefix of that length was found in the first dictionary's resident block.
+    bool splitFrequent[maxWordLength + 1] = {};
+    SlipDistance slips;
+    std::uint16_t distanceLimit = 0; // the largest distance admitted for this word's length
+    std::uint16_t rankCutoff = 0;    // the largest rank that can still find a place in the list
 };
 
 } // namespace spelling

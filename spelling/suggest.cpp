@@ -32,24 +32,36 @@ void SpellEngine::ScanCandidates(const std::uint8_t* block, std::size_t length) 
     }
 }
 
-void SpellEngine::ScanSplits(const std::uint8_t* block, std::size_t length) {
+void SpellEngine::ScanSplits(const std::uint8_t* block, std::size_t length, std::uint16_t bucket,
+                             const MainDictionary* resident, bool frequent) {
     if (!HasOptions(SuggestSplits) || checked.length < 3)
+        return;
+    // A bucket holds only the words of its own number: a prefix of two or more letters can
+    // only be in the checked word's bucket, a one-letter prefix only in the bucket of that
+    // letter followed by A.
+    std::string_view word = checked.View();
+    std::uint16_t own = BucketIndex(word);
+    std::uint16_t single = BucketIndex(word.substr(0, 1));
+    if (bucket != anyBucket && bucket != own && bucket != single)
         return;
     char first = checked.text[0];
     char last = checked.text[checked.length - 1];
     int from = (first == 'A' || first == 'I') ? 1 : 2;
     int to = (last == 'A' || last == 'I') ? checked.length - 1 : checked.length - 2;
-    for (int k = from; k <= to; ++k)
-        if (!splitMarks[k] && ScanBlock(block, length, checked.View().substr(0, k)))
+    for (int k = from; k <= to; ++k) {
+        if (splitMarks[k])
+            continue;
+        if (bucket != anyBucket && bucket != (k >= 2 ? own : single))
+            continue;
+        std::string_view prefix = word.substr(0, k);
+        // A resident section is searched from the run of the prefix's bucket on.
+        bool found = resident != nullptr ? ScanResident(*resident, prefix)
+                                         : ScanBlock(block, length, prefix);
+        if (found) {
             splitMarks[k] = true;
-}
-
-bool SpellEngine::ScanBothKinds(const std::uint8_t* block, std::size_t length) {
-    if (length == 0)
-        return true;
-    ScanCandidates(block, length);
-    ScanSplits(block, length);
-    return true;
+            splitFrequent[k] = frequent;
+        }
+    }
 }
 
 bool SpellEngine::MissingFirstLetter() {
@@ -135,6 +147,17 @@ const Suggestion* SpellEngine::Suggest(std::string_view given, std::uint16_t& co
     }
     if (!IsLetter(checked.text[0]))
         return nullptr;
+    if (order == SuggestOrder::Ranked) {
+        suggestions.count = 0;
+        if (!RankedLetterBranch() || retry.pendingError != 0) {
+            suggestions.count = 0;
+            return nullptr;
+        }
+        for (std::uint16_t k = 0; k < suggestions.count; ++k)
+            RestoreCase(suggestions.entries[k], notes);
+        count = suggestions.count;
+        return suggestions.entries;
+    }
 
     suggestions.maxScore = checked.length <= 4 ? 1 : checked.length <= 7 ? 2 : 3;
     std::fill(std::begin(splitMarks), std::end(splitMarks), false);
@@ -142,17 +165,25 @@ const Suggestion* SpellEngine::Suggest(std::string_view given, std::uint16_t& co
     std::uint16_t firstBucket = BucketIndex(std::string_view(&first, 1));
     for (int d = 1; d <= mainCount; ++d) {
         WordBlock section = mains[d - 1]->Section(first - 'A');
-        ScanBothKinds(section.bytes, section.length);
+        if (section.length > 0) {
+            ScanCandidates(section.bytes, section.length);
+            ScanSplits(section.bytes, section.length, anyBucket, mains[d - 1].get());
+        }
         for (std::uint16_t b = firstBucket; b < firstBucket + 26; ++b) {
             if (!LoadBucket(b, d)) {
                 suggestions.count = 0;
                 return nullptr;
             }
-            ScanBothKinds(bucketBuffer.get(), bucketLength);
+            if (bucketLength > 0) {
+                ScanCandidates(bucketBuffer.get(), bucketLength);
+                ScanSplits(bucketBuffer.get(), bucketLength, b);
+            }
         }
     }
-    if (supplementalLength > 0)
-        ScanBothKinds(supplementalBlock.get(), supplementalLength);
+    if (supplementalLength > 0) {
+        ScanCandidates(supplementalBlock.get(), supplementalLength);
+        ScanSplits(supplementalBlock.get(), supplementalLength, anyBucket);
+    }
     if (!MissingFirstLetter()) {
         suggestions.count = 0;
         return nullptr;

@@ -27,6 +27,10 @@ struct Suggestion {
     std::uint8_t length = 0;
     char text[capacity];
     std::int8_t score = 0;
+    // The ranked order's key and weighted distance (hundredths of an edit); 0 in the classic
+    // order, which sorts by score.
+    std::uint16_t rank = 0;
+    std::uint16_t distance = 0;
 
     std::string_view View() const { return {text, length}; }
     void Assign(std::string_view s);

@@ -22,6 +22,7 @@ echo "== tarnwick engine"
 words=$(sed -n 's/^text: [0-9]* bytes, \([0-9]*\) words.*/\1/p' "$work/figures.txt")
 ours=$(sed -n 's/^lookup_words_per_second=//p' "$work/figures.txt")
 oursSuggest=$(sed -n 's/^suggest_us_per_word=//p' "$work/figures.txt")
+oursRanked=$(sed -n 's/^ranked_suggest_us_per_word=//p' "$work/figures.txt")
 suggested=$(sed -n 's/^suggested_words=//p' "$work/figures.txt")
 
 echo "== whole programs on the text (list of unknown words)"
@@ -54,8 +55,9 @@ if command -v aspell >/dev/null; then
     sed 's/^/^/' "$work/unknown.txt" > "$work/unknown.in"
     t0=$(now); aspell --lang=en -a < "$work/unknown.in" > /dev/null; t1=$(now)
     aspellSuggest=$(awk -v a="$t0" -v b="$t1" -v s="$startup" -v n="$suggested" 'BEGIN { printf "%.1f", 1e6 * (b - a - s) / n }')
-    echo "Suggest: tarnwick ${oursSuggest} us per word, aspell -a ${aspellSuggest} us per word;" \
-         "aspell takes $(ratio "$aspellSuggest" "$oursSuggest")x as long"
+    echo "Suggest: tarnwick ${oursSuggest} us per word in the classic order, ${oursRanked} in the" \
+         "ranked one; aspell -a ${aspellSuggest} us per word, which takes" \
+         "$(ratio "$aspellSuggest" "$oursRanked")x as long as the ranked order"
 fi
 t0=$(now); sed 's/^/^/' "$work/unknown.txt" | "$build/bin/tarnwick" -a /D:"$work/AUXILARY.SPL" > /dev/null; t1=$(now)
 echo "tarnwick -a on the same words: $(awk -v a="$t0" -v b="$t1" -v n="$suggested" 'BEGIN { printf "%.1f", 1e6 * (b - a) / n }') us per word as a whole program"

@@ -109,6 +109,16 @@ int main(int argc, char** argv) {
         out << w << '\n';
     }
     auto s1 = std::chrono::steady_clock::now();
+    // The same words in the ranked order.
+    engine->SetSuggestOrder(spelling::SuggestOrder::Ranked);
+    std::size_t rankedListed = 0;
+    auto r0 = std::chrono::steady_clock::now();
+    for (std::size_t k = 0; k < suggested; ++k) {
+        std::uint16_t count = 0;
+        engine->Suggest(unknown[k], count);
+        rankedListed += count;
+    }
+    auto r1 = std::chrono::steady_clock::now();
     long rssAfter = ResidentKb();
 
     std::printf("text: %zu bytes, %zu words, %zu unknown (%.2f%%)\n", text.size(), words.size(),
@@ -116,14 +126,21 @@ int main(int argc, char** argv) {
     std::printf("LookupWord: %.0f words/s (%.1f ns a word), %.2f bucket reads per 1000 words\n",
                 words.size() / lookupSeconds, 1e9 * lookupSeconds / words.size(),
                 1000.0 * reads / std::max<std::size_t>(1, words.size()));
-    std::printf("Suggest: %.1f us mean per unknown word over %zu words, %.1f suggestions each\n",
+    std::printf("Suggest: %.1f us mean per unknown word over %zu words, %.1f suggestions each "
+                "(classic order)\n",
                 1e6 * Seconds(s1 - s0) / std::max<std::size_t>(1, suggested), suggested,
                 static_cast<double>(listed) / std::max<std::size_t>(1, suggested));
+    std::printf("Suggest: %.1f us mean per unknown word over %zu words, %.1f suggestions each "
+                "(ranked order)\n",
+                1e6 * Seconds(r1 - r0) / std::max<std::size_t>(1, suggested), suggested,
+                static_cast<double>(rankedListed) / std::max<std::size_t>(1, suggested));
     std::printf("memory: resident %ld KB before Open, %ld KB after Open, %ld KB after the run; "
                 "data segment grew %ld KB at Open\n",
                 rssBefore, rssOpen, rssAfter, (dataOpen - dataBefore) / 1024);
-    std::printf("lookup_words_per_second=%.0f\nsuggest_us_per_word=%.1f\nsuggested_words=%zu\n",
+    std::printf("lookup_words_per_second=%.0f\nsuggest_us_per_word=%.1f\n"
+                "ranked_suggest_us_per_word=%.1f\nsuggested_words=%zu\n",
                 words.size() / lookupSeconds,
-                1e6 * Seconds(s1 - s0) / std::max<std::size_t>(1, suggested), suggested);
+                1e6 * Seconds(s1 - s0) / std::max<std::size_t>(1, suggested),
+                1e6 * Seconds(r1 - r0) / std::max<std::size_t>(1, suggested), suggested);
     return 0;
 }

@@ -212,18 +212,36 @@ enum class EventKind {
     Mouse,     // a mouse report or a timed mouse event (auto-repeat)
     Resize,    // the screen has already been resized; redraw everything
     Terminate, // SIGTERM or SIGHUP, delivered only when asked for (see Terminal)
+    Paste,     // a bracketed paste: text as it was copied, not keys
 };
 
 struct KeyEvent {
     std::uint16_t keyWord = 0;   // PC key word: scan code << 8 | character
     std::uint8_t shiftState = 0; // BIOS shift-state byte at the moment of the key
     std::uint8_t ch = 0;         // the word's character byte (code page 437), 0 for none
-    bool pasted = false;         // came from a bracketed paste, not from the keyboard
-    // The character typed or pasted, as Unicode; 0 for a key that is no character (F1, Ctrl+A,
-    // Alt+X, Enter). A character code page 437 lacks (a check mark, an emoji, a lone combining
-    // mark) comes with key word 0000 and ch 0; one it has comes with its usual word too.
+    // The character typed, as Unicode; 0 for a key that is no character (F1, Ctrl+A, Alt+X,
+    // Enter). A character code page 437 lacks (a check mark, an emoji, a lone combining mark)
+    // comes with key word 0000 and ch 0; one it has comes with its usual word too.
     char32_t codePoint = 0;
 };
+
+// What a bracketed paste brought, as a PC text: code page 437 bytes, each line end (CR, LF or
+// CR LF from the terminal) as CR LF, TABs kept; other control characters and characters that
+// code page 437 lacks are dropped, as typed ones would be. A paste longer than maxBytes keeps
+// only its first maxBytes bytes (more than any window holds); size tells how long it was.
+struct PasteEvent {
+    static constexpr std::size_t maxBytes = 65536;
+    std::string text;
+    std::size_t size = 0; // the whole paste's bytes in this form; above text.size() when cut
+    // The same paste as UTF-8, every character kept (line ends, TABs and controls as in
+    // text), for a UTF-8 text; cut at maxBytes on a character's boundary, utf8Size its length.
+    std::string utf8;
+    std::size_t utf8Size = 0;
+};
+
+// What a paste gives a field that holds one line: its first line with text in it, TABs as
+// spaces (a line copied with its line end, or after an empty one, still pastes).
+std::string pastedLine(std::string_view pasted);
 
 enum class MouseAction {
     Down,       // a button was pressed (buttons holds it)
@@ -253,6 +271,7 @@ struct Event {
     EventKind kind = EventKind::Nothing;
     KeyEvent key;     // for KeyDown
     MouseEvent mouse; // for Mouse
+    PasteEvent paste; // for Paste
     int signal = 0;   // for Terminate: SIGTERM or SIGHUP
 };
 

@@ -1,6 +1,7 @@
 // The whole interactive run on the headless screen with the real spelling engine and the
 // dictionaries of the build.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -136,6 +137,29 @@ TEST(CheckerWithEngine, WithoutAnyUserDictionaryAddedWordsGoToTheUsersOwn) {
     EXPECT_NE(readFile(folder.path / "data/quibren/AUXILARY.SPL").find("ZORBIX"),
               std::string::npos);
     EXPECT_TRUE(port.NoKeysLeft());
+}
+
+TEST(CheckerWithEngine, ThePopupKeepsTheClassicOrderUnlessAskedForTheRanked) {
+    const std::string bin = QUIBREN_BIN_DIR;
+    struct Case {
+        const char* order; // ZEPSPELL_ORDER, nullptr for unset
+        const char* first; // the first suggestion for hte
+    };
+    const Case cases[] = {{nullptr, "hate"}, {"classic", "hate"}, {"ranked", "the"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order == nullptr ? "(unset)" : c.order);
+        if (c.order == nullptr)
+            ::unsetenv("ZEPSPELL_ORDER");
+        else
+            ::setenv("ZEPSPELL_ORDER", c.order, 1);
+        OpenedDictionaries opened =
+            OpenSpellEngine(bin + "/MASTER.SPL;" + bin + "/NAMES.SPL", "", "");
+        ASSERT_TRUE(opened.dictionary) << opened.errorCode;
+        std::vector<std::string> list = opened.dictionary->Suggest("hte");
+        ASSERT_FALSE(list.empty());
+        EXPECT_EQ(list[0], c.first);
+    }
+    ::unsetenv("ZEPSPELL_ORDER");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@ namespace {
 struct Result {
     std::string out, err;
     int status = -1;
+    long peakKb = 0; // the program's peak resident memory
 };
 
 const std::string binDir = QUIBREN_BIN_DIR;
@@ -106,7 +108,9 @@ Result RunTarnwick(const std::vector<std::string>& args, const std::string& inpu
         ::close(in[1]);
     ::close(out[0]);
     ::close(err[0]);
-    ::waitpid(child, &r.status, 0);
+    rusage usage{};
+    ::wait4(child, &r.status, 0, &usage);
+    r.peakKb = usage.ru_maxrss;
     return r;
 }
 
@@ -282,6 +286,60 @@ TEST(ListMode, LargeInputInOneGo) {
     Result r = RunTarnwick({"-l"}, input);
     ASSERT_EQ(ExitCode(r), 0) << r.err;
     EXPECT_EQ(Lines(r.out).size(), 20000u);
+}
+
+TEST(PipeMode, TokensWithDigitsAreNotChecked) {
+    Result r = RunTarnwick({"-a"}, "libgl1 x86 3rd 1990 v2.0 Teh 'n'8\n");
+    ASSERT_EQ(ExitCode(r), 0) << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    // Teh alone gets an answer; the tokens with digits get none, not even "*".
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    EXPECT_EQ(lines[1].rfind("& Teh ", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find(" 25: "), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(RunTarnwick({"-l"}, "libgl1 qick 2nd mp3\n").out, "qick\n");
+}
+
+TEST(PipeMode, LongLinesAreReadInPiecesWithOffsetsFromTheLineStart) {
+    std::string text;
+    for (int k = 0; k < 30000; ++k)
+        text += "the ";
+    std::string input = "!\n" + text + "qick the\n" + "@" + std::string(40000, 'x') + "\nwrold\n";
+    Result r = RunTarnwick({"-a"}, input);
+    ASSERT_EQ(ExitCode(r), 0) << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 5u) << r.out.substr(0, 500);
+    EXPECT_EQ(lines[1].rfind("& qick ", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find(" 120000: "), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], "");
+    // The command line of 40001 bytes is one command: no answer, and the next line is text.
+    EXPECT_EQ(lines[3].rfind("& wrold ", 0), 0u) << lines[3];
+    EXPECT_NE(lines[3].find(" 0: "), std::string::npos) << lines[3];
+    EXPECT_EQ(lines[4], "");
+}
+
+TEST(ListMode, MemoryStaysFlatHoweverLongTheLine) {
+    // The same text as one line of 1 MB and of 48 MB: with blanks to cut at, and with none.
+    struct Case {
+        const char* what;
+        std::string unit;
+    };
+    const Case cases[] = {{"words and blanks", "a" + std::string(1023, ' ')},
+                          {"no blank at all", std::string(1024, '.')}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string small, large;
+        for (int k = 0; k < 1024; ++k)
+            small += c.unit;
+        for (int k = 0; k < 48; ++k)
+            large += small;
+        Result a = RunTarnwick({"-l"}, small);
+        Result b = RunTarnwick({"-l"}, large);
+        ASSERT_EQ(ExitCode(a), 0) << a.err;
+        ASSERT_EQ(ExitCode(b), 0) << b.err;
+        EXPECT_EQ(b.out, "");
+        EXPECT_LT(b.peakKb - a.peakKb, 4096) << a.peakKb << " KB, then " << b.peakKb << " KB";
+    }
 }
 
 TEST(PipeMode, VersionHelpAndVersionLine) {

@@ -5,6 +5,7 @@
 #include "editor_spell/spell_edit_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -410,6 +411,32 @@ TEST_F(SpellRun, GuessAllSuggestsForTheTypedText) {
     });
     run();
     EXPECT_EQ(text(), "zzzz");
+}
+
+TEST_F(SpellRun, TheDialogKeepsTheClassicOrderUnlessAskedForTheRanked) {
+    // hte has no word of its first letter near it; only the ranked order looks under T.
+    struct Case {
+        const char* order; // ZEPSPELL_ORDER, nullptr for unset
+        const char* first; // the first suggestion, "" for none
+    };
+    const Case cases[] = {{nullptr, ""}, {"classic", ""}, {"ranked", "the"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order == nullptr ? "(unset)" : c.order);
+        if (c.order == nullptr)
+            ::unsetenv("ZEPSPELL_ORDER");
+        else
+            ::setenv("ZEPSPELL_ORDER", c.order, 1);
+        setText("hte");
+        settle();
+        std::string first = "(not shown)";
+        answer([this, &first] {
+            first = window->dialog->list->count > 0 ? window->dialog->list->getText(0) : "";
+            device.pushKey(screen::kbEsc);
+        });
+        run();
+        EXPECT_EQ(first, c.first);
+    }
+    ::unsetenv("ZEPSPELL_ORDER");
 }
 
 TEST_F(SpellRun, SecondClickOnASuggestionReplaces) {

@@ -66,12 +66,16 @@ protected:
         }
         if (!engine)
             return; // refusing the file is always an acceptable answer
-        for (const char* w : {"the", "cat", "zebra", "aardvark", "qick", "x", "infact", "teh"}) {
-            (void)engine->LookupWord(w);
-            std::uint16_t count = 0;
-            const Suggestion* list = engine->Suggest(w, count);
-            for (std::uint16_t k = 0; list != nullptr && k < count; ++k)
-                EXPECT_LE(list[k].View().size(), std::size_t{Suggestion::capacity});
+        for (SuggestOrder order : {SuggestOrder::Classic, SuggestOrder::Ranked}) {
+            engine->SetSuggestOrder(order);
+            for (const char* w :
+                 {"the", "cat", "zebra", "aardvark", "qick", "x", "infact", "teh", "hte"}) {
+                (void)engine->LookupWord(w);
+                std::uint16_t count = 0;
+                const Suggestion* list = engine->Suggest(w, count);
+                for (std::uint16_t k = 0; list != nullptr && k < count; ++k)
+                    EXPECT_LE(list[k].View().size(), std::size_t{Suggestion::capacity});
+            }
         }
         engine->AddWord("zebra");
         engine->AddWord("aardvark");
@@ -203,10 +207,13 @@ TEST_F(HostileDictionary, OverlongWordsInABucketAreNotSuggested) {
     WriteBytes(path, bad);
     auto engine = Open(path, "");
     ASSERT_TRUE(engine);
-    std::uint16_t count = 0;
-    const Suggestion* list = engine->Suggest(std::string(32, 'Z'), count);
-    for (std::uint16_t k = 0; list != nullptr && k < count; ++k)
-        EXPECT_LT(list[k].View().size(), 32u) << list[k].View();
+    for (SuggestOrder order : {SuggestOrder::Classic, SuggestOrder::Ranked}) {
+        engine->SetSuggestOrder(order);
+        std::uint16_t count = 0;
+        const Suggestion* list = engine->Suggest(std::string(32, 'Z'), count);
+        for (std::uint16_t k = 0; list != nullptr && k < count; ++k)
+            EXPECT_LT(list[k].View().size(), 32u) << list[k].View();
+    }
     (void)last;
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -98,18 +99,139 @@ TEST_F(Suggest, SplitsOnlyWhenAsked) {
 }
 
 TEST_F(Suggest, ReadErrorOnABucketGivesNothingAndStaysPending) {
-    auto engine = Open(master, "");
+    for (SuggestOrder order : {SuggestOrder::Classic, SuggestOrder::Ranked}) {
+        auto engine = Open(master, "");
+        ASSERT_TRUE(engine);
+        engine->SetSuggestOrder(order);
+        EXPECT_TRUE(engine->LookupWord("cart"));
+        spelling_test::BreakReadsOf(master);
+        std::uint16_t count = 7;
+        EXPECT_EQ(engine->Suggest("dgo", count), nullptr);
+        EXPECT_EQ(count, 0);
+        EXPECT_NE(engine->ErrorCode(), 0);
+        EXPECT_EQ(std::string(engine->ErrorFile()), master);
+        // Memory still answers; the bucket already loaded too.
+        EXPECT_TRUE(engine->LookupWord("the"));
+        EXPECT_FALSE(engine->LookupWord("dog"));
+    }
+}
+
+// A dictionary for the ranked order, with a few words of each kind it tells apart: the
+// resident (frequent) words, the other words of the first dictionary, and names.
+class RankedSuggest : public spelling_test::EngineTest {
+protected:
+    std::unique_ptr<SpellEngine> OpenRanked(std::uint16_t capacity = 25) {
+        std::string words = spelling_test::MakeMain(
+            dir, "RANKMAIN.SPL",
+            {"shoulder", "older",   "holder",     "sh",    "er",   "th",      "visitor",
+             "visit",    "visited", "background", "phone", "fine", "foe",     "hate",
+             "tea",      "ted",     "tee",        "ten",   "tet",  "infarct", "fact",
+             "sword",    "award",   "word",       "bill",  "wart"},
+            {"the", "he", "in", "a", "I", "and", "of", "to", "war"});
+        std::string people = spelling_test::MakeMain(dir, "RANKNAME.SPL", {"Bill", "Ware"}, {});
+        std::uint16_t code = 0;
+        std::string name;
+        auto engine =
+            SpellEngine::Open(words + ";" + people, supplemental, 100, capacity, code, name);
+        EXPECT_TRUE(engine) << code << " " << name;
+        if (engine) {
+            engine->SetSuggestOrder(SuggestOrder::Ranked);
+            engine->ClearOptions(CheckOrdinals);
+        }
+        return engine;
+    }
+};
+
+TEST_F(RankedSuggest, MendsWhatTheClassicOrderGetsWrong) {
+    auto engine = OpenRanked();
     ASSERT_TRUE(engine);
-    EXPECT_TRUE(engine->LookupWord("cart"));
-    spelling_test::BreakReadsOf(master);
-    std::uint16_t count = 7;
-    EXPECT_EQ(engine->Suggest("dgo", count), nullptr);
-    EXPECT_EQ(count, 0);
-    EXPECT_NE(engine->ErrorCode(), 0);
-    EXPECT_EQ(std::string(engine->ErrorFile()), master);
-    // Memory still answers; the bucket already loaded too.
-    EXPECT_TRUE(engine->LookupWord("the"));
-    EXPECT_FALSE(engine->LookupWord("dog"));
+    struct Case {
+        const char* word;
+        const char* classicFirst; // the classic order's first suggestion, for contrast
+        const char* rankedFirst;
+    };
+    const Case cases[] = {
+        {"teh", "tea", "the"},               // ties went to the alphabet
+        {"hte", "hate", "the"},              // a wrong first letter was never tried
+        {"fone", "fine", "phone"},           // ... nor PH for F
+        {"sholder", "sh older", "shoulder"}, // splits into two-letter words came first
+        {"visiter", "visit er", "visitor"},
+        {"backound", "", "background"}, // a gap of two letters was charged as six
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        engine->SetSuggestOrder(SuggestOrder::Classic);
+        std::vector<std::string> classic = Words(*engine, c.word);
+        EXPECT_EQ(classic.empty() ? "" : classic[0], c.classicFirst) << Joined(classic);
+        engine->SetSuggestOrder(SuggestOrder::Ranked);
+        std::vector<std::string> ranked = Words(*engine, c.word);
+        ASSERT_FALSE(ranked.empty());
+        EXPECT_EQ(ranked[0], c.rankedFirst) << Joined(ranked);
+    }
+}
+
+TEST_F(RankedSuggest, SplitsNeedCommonOrLongPartsAndComeBehindOneSlip) {
+    auto engine = OpenRanked();
+    ASSERT_TRUE(engine);
+    std::vector<std::string> sholder = Words(*engine, "sholder");
+    EXPECT_EQ(std::count(sholder.begin(), sholder.end(), "sh older"), 0) << Joined(sholder);
+    // IN is a frequent word, A is a word of one letter: both make splits.
+    std::vector<std::string> infact = Words(*engine, "infact");
+    auto split = std::find(infact.begin(), infact.end(), "in fact");
+    auto slip = std::find(infact.begin(), infact.end(), "infarct");
+    ASSERT_NE(split, infact.end()) << Joined(infact);
+    EXPECT_LT(slip, split) << Joined(infact);
+    std::vector<std::string> aword = Words(*engine, "Aword");
+    EXPECT_NE(std::find(aword.begin(), aword.end(), "A word"), aword.end()) << Joined(aword);
+}
+
+TEST_F(RankedSuggest, CommonWordsFirstNamesLastEachWordOnce) {
+    auto engine = OpenRanked();
+    ASSERT_TRUE(engine);
+    // WAR (resident), WART (another word) and WARE (a name only) are each one letter away.
+    std::vector<std::string> warx = Words(*engine, "warx");
+    EXPECT_EQ(Joined(warx).rfind("war, wart", 0), 0u) << Joined(warx);
+    EXPECT_EQ(warx.back(), "ware") << Joined(warx);
+    // BILL is a word and a name: offered once.
+    std::vector<std::string> bill = Words(*engine, "bil");
+    EXPECT_EQ(std::count(bill.begin(), bill.end(), "bill"), 1) << Joined(bill);
+}
+
+TEST_F(RankedSuggest, ASmallerListHoldsTheFirstEntriesOfALargerOne) {
+    auto large = OpenRanked(25);
+    auto small = OpenRanked(3);
+    ASSERT_TRUE(large && small);
+    for (const char* w : {"teh", "hte", "sholder", "infact", "wasr", "bil", "fone", "aword"}) {
+        SCOPED_TRACE(w);
+        std::vector<std::string> all = Words(*large, w), first = Words(*small, w);
+        all.resize(std::min<std::size_t>(all.size(), 3));
+        EXPECT_EQ(first, all);
+    }
+}
+
+TEST(SuggestOrder, FromTheEnvironment) {
+    struct Case {
+        const char* value; // nullptr: not set
+        SuggestOrder hostDefault;
+        SuggestOrder expected;
+    };
+    const Case cases[] = {
+        {nullptr, SuggestOrder::Ranked, SuggestOrder::Ranked},
+        {nullptr, SuggestOrder::Classic, SuggestOrder::Classic},
+        {"classic", SuggestOrder::Ranked, SuggestOrder::Classic},
+        {"RANKED", SuggestOrder::Classic, SuggestOrder::Ranked},
+        {"fast", SuggestOrder::Classic, SuggestOrder::Classic},
+        {"", SuggestOrder::Ranked, SuggestOrder::Ranked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value == nullptr ? "(unset)" : c.value);
+        if (c.value == nullptr)
+            ::unsetenv("ZEPSPELL_ORDER");
+        else
+            ::setenv("ZEPSPELL_ORDER", c.value, 1);
+        EXPECT_EQ(SuggestOrderFromEnvironment(c.hostDefault), c.expected);
+    }
+    ::unsetenv("ZEPSPELL_ORDER");
 }
 
 } // namespace

@@ -10,39 +10,44 @@
 
 #include "platform/screen/cells.h"
 #include "platform/screen/cp437.h"
+#include "platform/screen/terminal_colors.h"
 #include "platform/unicode/unicode.h"
 
 namespace screen {
 namespace {
 
 // A small terminal that understands what the renderer may send, so a test can check what a
-// terminal would show instead of comparing escape sequences.
-// Wide characters take two cells, the second a right half; marks join the character
-// printed last; and it fails a test where terminals differ: a wide character cut by ICH, DCH
-// or EL, or sent where it does not fit.
+// terminal would show instead of comparing escape sequences. Wide characters take two cells,
+// the second a right half; marks join the character printed last; and it fails a test where
+// terminals differ: a wide character cut by ICH, DCH or EL, or sent where it does not fit.
 struct MiniTerminal {
     struct Glyph {
         std::string text = " ";
         int fg = 37;
         int bg = 40;
         bool blink = false;
+        int look = 0; // without colours: the text attributes set (lookBits)
         bool rightHalf = false;
         friend bool operator==(const Glyph&, const Glyph&) = default;
         friend void PrintTo(const Glyph& g, std::ostream* os) {
-            *os << testing::PrintToString(g.text) << " " << g.fg << "/" << g.bg
-                << (g.blink ? " blink" : "") << (g.rightHalf ? " right half" : "");
+            *os << testing::PrintToString(g.text) << " " << g.fg << "/" << g.bg << " look "
+                << g.look << (g.blink ? " blink" : "") << (g.rightHalf ? " right half" : "");
         }
     };
+    // Text attribute bits, for a monochrome terminal.
+    static constexpr int lookBold = 1, lookFaint = 2, lookUnderline = 4, lookReverse = 8;
     int cols, rows;
     std::vector<Glyph> grid;
     int row = 0, col = 0;
     int fg = 37, bg = 40;
     bool blink = false;
+    int look = 0;
+    bool mono = false; // a terminal without colours: a colour number is a fault
     bool cursorVisible = true;
     int cursorShape = 0;
     bool sawBold = false;
-    int insertsAndDeletes = 0;                 // ICH and DCH seen
-    std::array<int, 5> saved{-1, -1, 0, 0, 0}; // DECSC: row, col, fg, bg, blink
+    int insertsAndDeletes = 0;                    // ICH and DCH seen
+    std::array<int, 6> saved{-1, -1, 0, 0, 0, 0}; // DECSC: row, col, fg, bg, blink, look
     int saves = 0;
     int lastRow = -1, lastCol = -1; // the glyph printed last, which a mark joins
     char32_t lastCp = 0;            // and its last code point
@@ -53,6 +58,9 @@ struct MiniTerminal {
         , grid(static_cast<std::size_t>(c) * r) {}
 
     Glyph& at(int r, int c) { return grid[static_cast<std::size_t>(r) * cols + c]; }
+    // A cell the terminal erases or inserts: the pen's colours, but none of its text
+    // attributes (xterm and tmux keep only the background colour for them).
+    Glyph erased() const { return Glyph{" ", fg, bg, blink, 0}; }
 
     void feed(const std::string& s) {
         std::size_t i = 0;
@@ -61,7 +69,7 @@ struct MiniTerminal {
             if (b == 0x1B && i + 1 < s.size() && (s[i + 1] == '7' || s[i + 1] == '8')) {
                 // DECSC / DECRC: the cursor with the pen.
                 if (s[i + 1] == '7') {
-                    saved = {row, col, fg, bg, blink ? 1 : 0};
+                    saved = {row, col, fg, bg, blink ? 1 : 0, look};
                     ++saves;
                 } else {
                     ASSERT_GE(saved[0], 0) << "DECRC without DECSC";
@@ -70,6 +78,7 @@ struct MiniTerminal {
                     fg = saved[2];
                     bg = saved[3];
                     blink = saved[4] != 0;
+                    look = saved[5];
                 }
                 i += 2;
             } else if (b == 0x1B) {
@@ -117,9 +126,9 @@ struct MiniTerminal {
             at(row, col - 1) = Glyph{" ", at(row, col - 1).fg, at(row, col - 1).bg};
         if (wideAt(row, col + w - 1))
             at(row, col + w) = Glyph{" ", at(row, col + w).fg, at(row, col + w).bg};
-        at(row, col) = Glyph{text, fg, bg, blink};
+        at(row, col) = Glyph{text, fg, bg, blink, look};
         if (w == 2)
-            at(row, col + 1) = Glyph{"", fg, bg, blink, true};
+            at(row, col + 1) = Glyph{"", fg, bg, blink, look, true};
         lastRow = row;
         lastCol = col;
         lastCp = cp;
@@ -167,7 +176,7 @@ struct MiniTerminal {
         case 'K':
             EXPECT_FALSE(at(row, col).rightHalf) << "EL cuts a wide character";
             for (int c = col; c < cols; ++c)
-                at(row, c) = Glyph{" ", fg, bg, blink};
+                at(row, c) = erased();
             break;
         case '@': {
             // ICH as xterm does it: blanks at the cursor, the rest of the line moves right
@@ -179,7 +188,7 @@ struct MiniTerminal {
             for (int c = cols - 1; c >= col + count; --c)
                 at(row, c) = at(row, c - count);
             for (int c = col; c < col + count; ++c)
-                at(row, c) = Glyph{" ", fg, bg, blink};
+                at(row, c) = erased();
             break;
         }
         case 'P': {
@@ -192,7 +201,7 @@ struct MiniTerminal {
             for (int c = col; c < cols - count; ++c)
                 at(row, c) = at(row, c + count);
             for (int c = cols - count; c < cols; ++c)
-                at(row, c) = Glyph{" ", fg, bg, blink};
+                at(row, c) = erased();
             break;
         }
         case 'm':
@@ -203,6 +212,14 @@ struct MiniTerminal {
                     fg = 37;
                     bg = 40;
                     blink = false;
+                    look = 0;
+                } else if (mono && (v == 1 || v == 2 || v == 4 || v == 7)) {
+                    look |= v == 1   ? lookBold
+                            : v == 2 ? lookFaint
+                            : v == 4 ? lookUnderline
+                                     : lookReverse;
+                } else if (mono && ((v >= 30 && v <= 49) || v >= 90)) {
+                    ADD_FAILURE() << "a colour on a monochrome terminal: SGR " << v;
                 } else if (v == 1) {
                     sawBold = true;
                 } else if (v == 5) {
@@ -252,10 +269,28 @@ struct MiniTerminal {
         return g;
     }
 
+    // The same without colours: the look monochromeLook gives.
+    static Glyph expectedMono(Cell c, bool blinkBit) {
+        const MonoLook m = monochromeLook(c.attr, blinkBit);
+        Glyph g;
+        g.text = std::string(c.utf8());
+        g.rightHalf = c.rightHalf();
+        g.blink = m.blink;
+        g.look = (m.bold ? lookBold : 0) | (m.faint ? lookFaint : 0) |
+                 (m.underline ? lookUnderline : 0) | (m.reverse ? lookReverse : 0);
+        return g;
+    }
+
     void expectShows(const Screen& s) {
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c) {
-                Glyph want = expected(s.cell(r, c), s.blink());
+                Glyph want = mono ? expectedMono(s.cell(r, c), s.blink())
+                                  : expected(s.cell(r, c), s.blink());
+                // A blank shows no boldness, faintness or blinking.
+                if (mono && want.text == " " && at(r, c).text == " ") {
+                    want.look &= ~(lookBold | lookFaint);
+                    want.look |= at(r, c).look & (lookBold | lookFaint);
+                }
                 // A cleared cell is a space either way; the renderer may erase blanks.
                 if (want.text == " " && at(r, c).text == " ")
                     want.blink = at(r, c).blink;
@@ -333,6 +368,80 @@ TEST(Renderer, BlinkBitOffGivesBrightBackgrounds) {
     EXPECT_EQ(t.at(0, 0).bg, 41);
 }
 
+// Every number of the SGR sequences in the bytes.
+std::vector<int> sgrNumbers(const std::string& out) {
+    std::vector<int> numbers;
+    for (std::size_t i = out.find("\x1b["); i != std::string::npos; i = out.find("\x1b[", i + 1)) {
+        std::size_t j = i + 2;
+        while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';'))
+            ++j;
+        if (j >= out.size() || out[j] != 'm')
+            continue;
+        int n = 0;
+        for (std::size_t k = i + 2; k <= j; ++k) {
+            if (out[k] == ';' || out[k] == 'm') {
+                numbers.push_back(n);
+                n = 0;
+            } else {
+                n = n * 10 + (out[k] - '0');
+            }
+        }
+    }
+    return numbers;
+}
+
+TEST(Renderer, MonochromeSendsNoColourAndDrawsLooks) {
+    struct Case {
+        std::uint8_t attr;
+        int look; // MiniTerminal's look bits
+        const char* what;
+    };
+    using T = MiniTerminal;
+    const Case cases[] = {
+        {0x07, 0, "light grey on black: plain"},
+        {0x0F, T::lookBold, "white on black: bold"},
+        {0x70, T::lookReverse, "black on light grey: reverse"},
+        {0x7F, T::lookReverse | T::lookBold, "white on light grey: reverse and bold"},
+        {0x01, T::lookUnderline, "blue on black: underlined"},
+        {0x71, T::lookReverse | T::lookUnderline, "blue on light grey"},
+        {0x08, T::lookFaint, "dark grey on black, a shadow: faint"},
+        {0x1E, T::lookBold, "yellow on blue: the light text is the text"},
+        {0x30, T::lookReverse, "black on cyan: reverse"},
+        {0x3F, T::lookBold, "white on cyan: bold"},
+        {0x4F, T::lookBold, "white on red: bold"},
+    };
+    Screen s(40, static_cast<int>(std::size(cases)));
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+        s.writeText(i, 0, "text  text", cases[i].attr);
+    s.writeText(0, 20, "blink", 0x87);
+    Renderer r;
+    r.setMonochrome(true);
+    MiniTerminal t(40, static_cast<int>(std::size(cases)));
+    t.mono = true;
+    std::string out = frame(r, s);
+    t.feed(out);
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(t.at(i, 1).look, cases[i].look);
+        // The blank between the words keeps reverse and underline.
+        EXPECT_EQ(t.at(i, 5).look & (T::lookReverse | T::lookUnderline),
+                  cases[i].look & (T::lookReverse | T::lookUnderline));
+    }
+    EXPECT_TRUE(t.at(0, 20).blink);
+    t.expectShows(s);
+    // Changes, erases and moved rows: still no colour.
+    s.fillChar(2, 10, 30, ' ', 0x70);
+    s.writeText(3, 0, "x", 0x7F);
+    shiftRow(s, 1, 0, 3, 0x70, ' ');
+    s.setBlink(false);
+    s.writeText(5, 0, "bright", 0xF0);
+    out = frame(r, s);
+    t.feed(out);
+    t.expectShows(s);
+    for (int n : sgrNumbers(out))
+        EXPECT_TRUE(n == 0 || n == 1 || n == 2 || n == 4 || n == 5 || n == 7) << "SGR " << n;
+}
+
 TEST(Renderer, CursorShapeAndVisibility) {
     Screen s(10, 2);
     Renderer r;
@@ -353,63 +462,68 @@ TEST(Renderer, CursorShapeAndVisibility) {
 }
 
 TEST(Renderer, RandomChangesAlwaysShowTheScreen) {
-    std::mt19937 rng(7);
-    Screen s(30, 8);
-    Renderer r;
-    MiniTerminal t(30, 8);
-    for (int round = 0; round < 300; ++round) {
-        const int edits = static_cast<int>(rng() % 6);
-        for (int e = 0; e < edits; ++e) {
-            const int row = static_cast<int>(rng() % 8);
-            const int col = static_cast<int>(rng() % 30);
-            const auto attr = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() : 0x1E);
-            // Text with wide characters, marks, emoji and flags, whose widths the terminal
-            // may doubt, among the code page's own.
-            static const char* const unicodeTexts[] = {"\xe4\xb8\xad\xe6\x96\x87",
-                                                       "caf\xc3\xa9",
-                                                       "e\xcc\x81x",
-                                                       "\xe2\x9c\x93",
-                                                       "\xf0\x9f\x98\x80!",
-                                                       "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa",
-                                                       "\xcc\x81",
-                                                       "a\xe3\x81\x82"
-                                                       "b\xe3\x81\x84"};
-            switch (rng() % 8) {
-            case 6:
-            case 7:
-                s.writeUtf8(row, col - 2, unicodeTexts[rng() % std::size(unicodeTexts)], attr);
-                break;
-            case 0:
-                s.fillChar(row, col, static_cast<int>(rng() % 40), ' ', attr);
-                break;
-            case 4:
-            case 5:
-                shiftRow(s, row, col, static_cast<int>(rng() % 19) - 9, attr,
-                         static_cast<std::uint8_t>(rng() % 3 ? 'a' + rng() % 26 : rng()));
-                break;
-            case 1:
-                s.setAttr(row, col, static_cast<int>(rng() % 10), attr);
-                break;
-            case 2:
-                s.scrollUp(Rect{row, 0, 4, 30}, 1, attr);
-                break;
-            default:
-                s.fillChar(row, col, static_cast<int>(rng() % 6), static_cast<std::uint8_t>(rng()),
-                           attr);
+    for (bool mono : {false, true}) {
+        SCOPED_TRACE(mono ? "monochrome" : "colour");
+        std::mt19937 rng(7);
+        Screen s(30, 8);
+        Renderer r;
+        r.setMonochrome(mono);
+        MiniTerminal t(30, 8);
+        t.mono = mono;
+        for (int round = 0; round < 300; ++round) {
+            const int edits = static_cast<int>(rng() % 6);
+            for (int e = 0; e < edits; ++e) {
+                const int row = static_cast<int>(rng() % 8);
+                const int col = static_cast<int>(rng() % 30);
+                const auto attr = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() : 0x1E);
+                // Text with wide characters, marks, emoji and flags, whose widths the terminal
+                // may doubt, among the code page's own.
+                static const char* const unicodeTexts[] = {"\xe4\xb8\xad\xe6\x96\x87",
+                                                           "caf\xc3\xa9",
+                                                           "e\xcc\x81x",
+                                                           "\xe2\x9c\x93",
+                                                           "\xf0\x9f\x98\x80!",
+                                                           "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa",
+                                                           "\xcc\x81",
+                                                           "a\xe3\x81\x82"
+                                                           "b\xe3\x81\x84"};
+                switch (rng() % 8) {
+                case 6:
+                case 7:
+                    s.writeUtf8(row, col - 2, unicodeTexts[rng() % std::size(unicodeTexts)], attr);
+                    break;
+                case 0:
+                    s.fillChar(row, col, static_cast<int>(rng() % 40), ' ', attr);
+                    break;
+                case 4:
+                case 5:
+                    shiftRow(s, row, col, static_cast<int>(rng() % 19) - 9, attr,
+                             static_cast<std::uint8_t>(rng() % 3 ? 'a' + rng() % 26 : rng()));
+                    break;
+                case 1:
+                    s.setAttr(row, col, static_cast<int>(rng() % 10), attr);
+                    break;
+                case 2:
+                    s.scrollUp(Rect{row, 0, 4, 30}, 1, attr);
+                    break;
+                default:
+                    s.fillChar(row, col, static_cast<int>(rng() % 6),
+                               static_cast<std::uint8_t>(rng()), attr);
+                }
             }
+            if (rng() % 50 == 0)
+                s.setBlink(!s.blink());
+            if (rng() % 40 == 0)
+                r.invalidate();
+            s.setCursor(static_cast<int>(rng() % 8), static_cast<int>(rng() % 30));
+            SCOPED_TRACE(round);
+            t.feed(frame(r, s));
+            t.expectShows(s);
+            if (testing::Test::HasFatalFailure())
+                return;
         }
-        if (rng() % 50 == 0)
-            s.setBlink(!s.blink());
-        if (rng() % 40 == 0)
-            r.invalidate();
-        s.setCursor(static_cast<int>(rng() % 8), static_cast<int>(rng() % 30));
-        SCOPED_TRACE(round);
-        t.feed(frame(r, s));
-        t.expectShows(s);
-        if (testing::Test::HasFatalFailure())
-            return;
+        EXPECT_GT(t.insertsAndDeletes, 20) << "rows moved sideways are shifted on the terminal";
     }
-    EXPECT_GT(t.insertsAndDeletes, 20) << "rows moved sideways are shifted on the terminal";
 }
 
 TEST(Renderer, TypingOneCharacterIsAFewBytes) {
