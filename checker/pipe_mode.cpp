@@ -339,8 +339,8 @@ private:
     spelling::SpellEngine& engine;
     Output& out;
     bool terse = false;
-    bool textLine = false;           // the line being read is text, not a command
-    std::size_t lineOffset = 0;      // where in that line the next piece begins
+    bool textLine = false;      // the line being read is text, not a command
+    std::size_t lineOffset = 0; // where in that line the next piece begins
     std::vector<std::uint16_t> told; // reasons already noted for a failed addition
 };
 
