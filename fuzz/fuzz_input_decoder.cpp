@@ -14,12 +14,16 @@
 #include "fuzz/fuzz_common.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/input_decoder.h"
+#include "platform/unicode/unicode.h"
 
 namespace {
 
 // A key's character is a real one: no control, surrogate or value past U+10FFFF, and its word
 // names it where code page 437 has it (word 0000 where it does not).
 void checkCharacter(const screen::Event& e) {
+    if (e.kind == screen::EventKind::Paste &&
+        (e.paste.utf8.size() > screen::PasteEvent::maxBytes || !unicode::isValid(e.paste.utf8)))
+        fuzz::fail("a paste's UTF-8 is not whole characters within its bound");
     if (e.kind != screen::EventKind::KeyDown || e.key.codePoint == 0)
         return;
     const char32_t cp = e.key.codePoint;
@@ -59,7 +63,8 @@ bool same(const screen::Event& a, const screen::Event& b) {
         return a.key.keyWord == b.key.keyWord && a.key.shiftState == b.key.shiftState &&
                a.key.ch == b.key.ch && a.key.codePoint == b.key.codePoint;
     if (a.kind == screen::EventKind::Paste)
-        return a.paste.text == b.paste.text && a.paste.size == b.paste.size;
+        return a.paste.text == b.paste.text && a.paste.size == b.paste.size &&
+               a.paste.utf8 == b.paste.utf8 && a.paste.utf8Size == b.paste.utf8Size;
     if (a.kind == screen::EventKind::Mouse)
         return a.mouse.action == b.mouse.action && a.mouse.row == b.mouse.row &&
                a.mouse.col == b.mouse.col && a.mouse.buttons == b.mouse.buttons &&
