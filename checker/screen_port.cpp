@@ -95,6 +95,8 @@ std::optional<std::uint16_t> ScreenPort::NextKeyWord(int timeoutMs) {
         const screen::Event event = device.poll(timeoutMs);
         switch (event.kind) {
         case screen::EventKind::KeyDown:
+            if (event.key.keyWord == 0)
+                break; // a character code page 437 lacks: no key of the checker's
             return event.key.keyWord;
         case screen::EventKind::Resize:
             device.invalidate(); // the cells are kept here; show them all again

@@ -264,6 +264,8 @@ void TextEditor::handleEvent(ui::Event& event) {
         clearEvent(event);
         break;
     case ui::evKeyDown: {
+        if (event.keyDown.keyCode == 0)
+            break; // a character code page 437 lacks (codePoint): not typed into the text
         std::uint8_t ch = event.keyDown.charCode();
         if (ch < 32) {
             insertLiteral(event, centerCursor);
