@@ -182,4 +182,25 @@ char32_t foldCaseSlow(char32_t cp) {
     return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)));
 }
 
+char32_t composed(std::string_view character) {
+    // Nothing below U+0300 changes when composed, nor takes a mark to make another.
+    char32_t cp = 0;
+    const int len = decode(character, cp);
+    if (len > 0 && static_cast<std::size_t>(len) == character.size() && cp < 0x300)
+        return cp;
+    // Canonical decomposition takes at most four code points for one; a character with more
+    // marks than fit cannot come to one code point anyway.
+    constexpr utf8proc_ssize_t room = 32;
+    utf8proc_int32_t buffer[room];
+    const utf8proc_ssize_t used =
+        utf8proc_decompose(reinterpret_cast<const utf8proc_uint8_t*>(character.data()),
+                           static_cast<utf8proc_ssize_t>(character.size()), buffer, room,
+                           static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_DECOMPOSE));
+    if (used <= 0 || used > room)
+        return 0;
+    const utf8proc_ssize_t length = utf8proc_normalize_utf32(
+        buffer, used, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    return length == 1 ? static_cast<char32_t>(buffer[0]) : 0;
+}
+
 } // namespace unicode

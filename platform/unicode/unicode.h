@@ -94,4 +94,9 @@ inline char32_t foldCase(char32_t cp) {
     return foldCaseSlow(cp);
 }
 
+// The one code point a character (UTF-8: a code point and the marks that join it) comes to
+// under canonical composition, or 0 when it stays more than one or is not valid UTF-8: e and
+// U+0301 give é, while a letter with a mark that has no composed form stays two.
+char32_t composed(std::string_view character);
+
 } // namespace unicode
