@@ -182,6 +182,29 @@ char32_t foldCaseSlow(char32_t cp) {
     return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)));
 }
 
+std::size_t characterSize(std::string_view text, std::size_t at, char32_t& first) {
+    if (at >= text.size())
+        return 0;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::size_t n = text.size();
+    char32_t cp = 0;
+    int len = decode(bytes + at, n - at, cp);
+    if (len == 0) {
+        first = replacementChar;
+        return 1;
+    }
+    first = cp;
+    std::size_t end = at + static_cast<std::size_t>(len);
+    char32_t next = 0;
+    // No code point below U+0300 joins another, so an ASCII byte next ends the character.
+    while (end < n && bytes[end] >= 0xC0 && (len = decode(bytes + end, n - end, next)) > 0 &&
+           joins(cp, next)) {
+        end += static_cast<std::size_t>(len);
+        cp = next;
+    }
+    return end - at;
+}
+
 char32_t composed(std::string_view character) {
     // Nothing below U+0300 changes when composed, nor takes a mark to make another.
     char32_t cp = 0;

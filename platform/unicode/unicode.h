@@ -94,6 +94,12 @@ inline char32_t foldCase(char32_t cp) {
     return foldCaseSlow(cp);
 }
 
+// The bytes of the character that starts at byte at of text: a code point and every code point
+// that joins it; 1 for a byte that starts no valid sequence (a character of its own, as the
+// screen shows it), 0 at the end of the text. first receives the character's first code point
+// (U+FFFD for such a byte).
+std::size_t characterSize(std::string_view text, std::size_t at, char32_t& first);
+
 // The one code point a character (UTF-8: a code point and the marks that join it) comes to
 // under canonical composition, or 0 when it stays more than one or is not valid UTF-8: e and
 // U+0301 give é, while a letter with a mark that has no composed form stays two.

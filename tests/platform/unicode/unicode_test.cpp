@@ -138,6 +138,33 @@ TEST(Unicode, CellWidthsLettersAndCase) {
 
 namespace {
 
+TEST(Unicode, CharacterSizes) {
+    struct Case {
+        std::string text;
+        std::size_t at, size;
+        char32_t first;
+    };
+    const Case cases[] = {
+        {"ab", 0, 1, U'a'},
+        {"e\u0301x", 0, 3, U'e'},                       // a letter and its mark
+        {"e\u0301\u0308", 0, 5, U'e'},                  // two marks
+        {"\U0001F44D\U0001F3FD!", 0, 8, U'\U0001F44D'}, // an emoji with its skin tone
+        {"\u4E2D", 0, 3, U'\u4E2D'},
+        {"a\xC3", 1, 1, unicode::replacementChar}, // a sequence cut at the end
+        {"\xE9t\xE9", 0, 1, unicode::replacementChar},
+        {"\t\u0301", 0, 1, U'\t'}, // a mark joins no control
+        {"ab", 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        char32_t first = 0;
+        EXPECT_EQ(unicode::characterSize(c.text, c.at, first), c.size);
+        if (c.size > 0) {
+            EXPECT_EQ(first, c.first);
+        }
+    }
+}
+
 TEST(Unicode, ComposedCharacters) {
     struct Case {
         std::string character;
