@@ -7,7 +7,28 @@
 
 #include <unistd.h>
 
+#include "platform/unicode/unicode.h"
+
 namespace checker {
+
+namespace {
+
+// Where the last character of text begins when it is the start of a UTF-8 sequence that the
+// end of text cuts short; text.size() otherwise (an ASCII byte, a whole sequence, or bytes
+// that are no UTF-8 at all, which nothing can cut).
+std::size_t SequenceStart(const std::string& text) {
+    const std::size_t n = text.size();
+    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
+        const auto b = static_cast<std::uint8_t>(text[n - back]);
+        if (unicode::isContinuation(b))
+            continue;
+        const int length = unicode::sequenceLength(b);
+        return length > static_cast<int>(back) ? n - back : n;
+    }
+    return n;
+}
+
+} // namespace
 
 void Output::Put(std::string_view s) {
     while (!s.empty()) {
@@ -76,13 +97,15 @@ bool Input::NextPiece(std::string& piece, bool& ended, std::size_t limit) {
             ended = true;
             return true;
         }
-        // The piece is full and the line goes on: cut after its last blank.
+        // The piece is full and the line goes on: cut after its last blank, or where no
+        // UTF-8 sequence is cut in two.
         piece.append(from, look);
         start += look;
         std::size_t blank = piece.find_last_of(" \t");
-        if (blank != std::string::npos && blank + 1 < piece.size()) {
-            carry.assign(piece, blank + 1, std::string::npos);
-            piece.resize(blank + 1);
+        std::size_t cut = blank != std::string::npos ? blank + 1 : SequenceStart(piece);
+        if (cut > 0 && cut < piece.size()) {
+            carry.assign(piece, cut, std::string::npos);
+            piece.resize(cut);
         }
         ended = false;
         return true;
