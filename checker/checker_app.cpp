@@ -1,10 +1,8 @@
 #include "checker/checker_app.h"
 
 #include <chrono>
-#include <climits>
 #include <cstdlib>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "checker/dictionary_search.h"
@@ -14,27 +12,12 @@
 #include "checker/toolkit.h"
 #include "checker/work_files.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_names.h"
 #include "spelling/personal_dictionary.h"
 
 namespace checker {
 
 namespace {
-
-bool IsRegularFile(const std::string& path) {
-    struct stat info {};
-    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// The absolute, lexically normalised form of a path; the case is kept. A path that cannot be
-// made absolute stays as given, so the existence test decides about it.
-std::string FullPath(const std::string& path) {
-    if (path.empty())
-        return path;
-    std::vector<char> full(PATH_MAX + 1);
-    if (dos::fullPath(path.c_str(), full.data(), full.size()) != 0)
-        return path;
-    return full.data();
-}
 
 // What the program-wide end closes before the program goes: the exit hook of the checker.
 std::unique_ptr<Dictionary>* openDictionary = nullptr;
@@ -82,14 +65,14 @@ int RunChecker(const std::vector<std::string>& arguments, VideoPort& port,
     if (arguments.empty())
         return 255;
     kit.HideCursor();
-    ParseArguments(arguments, {IsRegularFile, FullPath}, settings);
+    ParseArguments(arguments, {dos::isRegularFile, dos::expandPath}, settings);
     if (IsMonochromeDisplay(kit.Display()))
         settings.colours = monochromeColours;
     const ColourSettings& colours = settings.colours;
 
     int exitCode = 0;
     std::string problem;
-    if (!IsRegularFile(settings.FileName)) {
+    if (!dos::isRegularFile(settings.FileName)) {
         BottomLineMessage(kit, "Can NOT find file - " + settings.FileName, true, true);
     } else if (std::uint16_t code = CheckRewrite(settings.FileName, settings.MakeBackup, problem);
                code != 0) {

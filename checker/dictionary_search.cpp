@@ -1,42 +1,18 @@
 #include "checker/dictionary_search.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <random>
-#include <string_view>
 #include <thread>
 
 #include <unistd.h>
 
-#include "platform/dos/dos.h"
+#include "platform/dos/file_names.h"
 #include "spelling/spell_engine.h"
 
 namespace checker {
 
-namespace {
-
-bool IsPlainFile(const std::string& path) {
-    std::uint8_t attributes = 0;
-    return !path.empty() && dos::getAttributes(path.c_str(), attributes) == 0 &&
-           (attributes & (dos::attrDirectory | dos::attrVolume)) == 0;
-}
-
-std::string FullPath(const std::string& path) {
-    char full[dos::maxPath + 1];
-    if (dos::fullPath(path.c_str(), full, sizeof full) != 0)
-        return path;
-    return full;
-}
-
-} // namespace
-
 std::string ExistingFile(const std::string& path) {
-    return IsPlainFile(path) ? FullPath(path) : std::string();
-}
-
-std::string RunningProgramDirectory() {
-    char directory[dos::maxPath + 1];
-    return dos::programDirectory(directory, sizeof directory) == 0 ? directory : std::string();
+    return dos::isRegularFile(path) ? dos::expandPath(path) : std::string();
 }
 
 // A dictionary name is used as it stands when it names a file; else its last component is
@@ -44,29 +20,15 @@ std::string RunningProgramDirectory() {
 std::string FindDictionary(const std::string& name, const std::string& programDirectory) {
     if (name.empty())
         return name;
-    if (IsPlainFile(name))
-        return FullPath(name);
-    std::string base = name.substr(name.rfind('/') + 1);
-    if (IsPlainFile(base))
-        return FullPath(base);
-    if (!programDirectory.empty() && IsPlainFile(programDirectory + base))
-        return FullPath(programDirectory + base);
-    if (const char* path = std::getenv("PATH")) {
-        std::string_view rest(path);
-        while (true) {
-            std::size_t colon = rest.find(':');
-            std::string_view entry = rest.substr(0, colon);
-            // An empty entry stands for the current directory.
-            std::string dir = entry.empty() ? std::string("./") : std::string(entry);
-            if (dir.back() != '/')
-                dir += '/';
-            if (IsPlainFile(dir + base))
-                return FullPath(dir + base);
-            if (colon == std::string_view::npos)
-                break;
-            rest.remove_prefix(colon + 1);
-        }
-    }
+    if (dos::isRegularFile(name))
+        return dos::expandPath(name);
+    const std::string base = dos::namePart(name);
+    if (dos::isRegularFile(base))
+        return dos::expandPath(base);
+    if (!programDirectory.empty() && dos::isRegularFile(programDirectory + base))
+        return dos::expandPath(programDirectory + base);
+    if (std::string found = dos::searchPath(base, dos::isRegularFile); !found.empty())
+        return dos::expandPath(found);
     return name;
 }
 

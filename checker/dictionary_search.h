@@ -11,10 +11,8 @@ class SpellEngine;
 
 namespace checker {
 
-// The full path of path when it names an existing file that is not a directory, else "".
+// The full path of path when it names a file (dos::isRegularFile), else "".
 std::string ExistingFile(const std::string& path);
-// The directory of the running program with a trailing "/", or "" when unknown.
-std::string RunningProgramDirectory();
 // The full path the name resolves to, or the name unchanged when no file is found.
 std::string FindDictionary(const std::string& name, const std::string& programDirectory);
 

@@ -171,20 +171,13 @@ void ReportRuntimeError(std::uint16_t number, const void* address) {
     ReportError(*toolkit);
 }
 
-// What stood before the trap: the screen layer's handlers, which put the terminal back.
-static_assert(screen::isFaultSignal(SIGFPE),
-              "the division trap hands every other SIGFPE on to the terminal's fault handler");
-struct sigaction previousDivisionAction {};
 std::terminate_handler previousTerminate = nullptr;
 
-void DivisionTrap(int, siginfo_t* info, void*) {
+void DivisionTrap(const void* address) {
     // Reached only from a faulting instruction of this program, never from inside the screen
     // layer's own work, so drawing the box from here is safe enough for a program that ends.
-    if (info != nullptr && info->si_code == FPE_INTDIV)
-        ReportRuntimeError(200, info->si_addr);
-    // Anything else ends the program as it would have ended without the trap.
-    sigaction(SIGFPE, &previousDivisionAction, nullptr);
-    raise(SIGFPE);
+    // When there is no box to draw, the signal goes on to the fatal path as without the trap.
+    ReportRuntimeError(200, address);
 }
 
 // The first frame of the program itself below the run-time library's throw machinery.
@@ -229,11 +222,7 @@ void InstallRuntimeErrorTrap() {
     if (installed)
         return;
     installed = true;
-    struct sigaction action {};
-    action.sa_sigaction = DivisionTrap;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGFPE, &action, &previousDivisionAction);
+    screen::setDivisionTrap(DivisionTrap);
     previousTerminate = std::set_terminate(TerminateTrap);
 }
 

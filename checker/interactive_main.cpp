@@ -11,6 +11,8 @@
 #include "checker/screen_port.h"
 #include "checker/work_files.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_names.h"
+#include "platform/screen/signals.h"
 #include "platform/screen/terminal.h"
 
 namespace checker {
@@ -40,13 +42,13 @@ int RunInteractive(int argc, char** argv) {
     }
     // A check cut short by a signal, or by the terminal going away (which ends the program
     // through exit), leaves no work file behind.
-    screen::Terminal::setLastWords([](int) { RemoveWorkFileAfterSignal(); });
+    screen::setLastWords([](int) { RemoveWorkFileAfterSignal(); });
     std::atexit(RemoveWorkFileAfterSignal);
     ScreenPort port(*terminal);
     CheckerServices services;
     services.openDictionaries = OpenSpellEngine;
     services.countryCode = dos::countryCode();
-    services.programDirectory = RunningProgramDirectory();
+    services.programDirectory = dos::programDirectory();
     // Ending from inside the run (the error box, a file error) leaves through std::exit, whose
     // exit path puts the terminal back.
     const int code = RunChecker(arguments, port, services);

@@ -14,6 +14,7 @@
 
 #include "checker/dictionary_search.h"
 #include "checker/pipe_streams.h"
+#include "platform/dos/file_names.h"
 #include "spelling/personal_dictionary.h"
 #include "spelling/spell_engine.h"
 #include "spelling/text_speller.h"
@@ -375,7 +376,7 @@ int RunPipeMode(int argc, char** argv) {
         break;
     }
 
-    std::string programDirectory = RunningProgramDirectory();
+    std::string programDirectory = dos::programDirectory();
     std::string master = FindDictionary("MASTER.SPL", programDirectory);
     std::string names = FindDictionary("NAMES.SPL", programDirectory);
     // A user dictionary the caller named is used as it is; one found that this user may not

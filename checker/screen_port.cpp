@@ -1,5 +1,7 @@
 #include "checker/screen_port.h"
 
+#include <algorithm>
+
 namespace checker {
 
 Cell ScreenPort::Read(int row, int column) const {
@@ -14,28 +16,47 @@ void ScreenPort::Write(int row, int column, Cell cell) {
     cells[static_cast<std::size_t>((row - 1) * columns + column - 1)] = cell;
 }
 
+int ScreenPort::topOffset() const {
+    return std::max(0, (device.screen().rows() - rows) / 2);
+}
+int ScreenPort::leftOffset() const {
+    return std::max(0, (device.screen().cols() - columns) / 2);
+}
+
+void ScreenPort::placeCursor() {
+    device.screen().setCursor(topOffset() + cursorRow - 1, leftOffset() + cursorColumn - 1);
+}
+
 void ScreenPort::Present() {
-    // The device's screen clips what does not fit the terminal now.
+    // The device's screen clips what does not fit the terminal now; around the layout of a
+    // larger one it is blank.
     screen::Screen& s = device.screen();
+    if (s.rows() > rows || s.cols() > columns)
+        s.clear(0x07);
+    const int top = topOffset();
+    const int left = leftOffset();
     std::array<screen::Cell, columns> line;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             const Cell& cell = cells[static_cast<std::size_t>(r * columns + c)];
             line[static_cast<std::size_t>(c)] = {cell.character, cell.attribute};
         }
-        s.writeCells(r, 0, line);
+        s.writeCells(top + r, left, line);
     }
+    placeCursor();
     device.flush();
 }
 
 void ScreenPort::MoveCursor(int row, int column) {
-    device.screen().setCursor(row - 1, column - 1);
+    cursorRow = row;
+    cursorColumn = column;
+    placeCursor();
 }
 int ScreenPort::CursorRow() const {
-    return device.screen().cursorRow() + 1;
+    return cursorRow;
 }
 int ScreenPort::CursorColumn() const {
-    return device.screen().cursorCol() + 1;
+    return cursorColumn;
 }
 
 void ScreenPort::SetCursorShape(CursorShape shape) {
@@ -79,6 +100,10 @@ std::optional<std::uint16_t> ScreenPort::NextKeyWord(int timeoutMs) {
             device.invalidate(); // the cells are kept here; show them all again
             Present();
             break;
+        case screen::EventKind::Paste:
+            // The checker's only field of text is the edit box, which holds one word.
+            pasted = screen::pastedLine(event.paste.text);
+            return pasteKeyWord;
         case screen::EventKind::Nothing:
             return std::nullopt;
         case screen::EventKind::Mouse:

@@ -1,8 +1,9 @@
 #pragma once
 // The checker's cells and keys on a device of the screen layer. The checker's layouts are
-// fixed at 80 x 25; a larger terminal shows them in its top-left corner. The cells live here,
-// not in the device's screen, which follows the terminal's size: a terminal made smaller for
-// a while must not cut the words the scan reads back from the screen, nor lose what is shown.
+// fixed at 80 x 25; a larger terminal shows them in its middle, a smaller one their top-left
+// part. The cells and the cursor live here, not in the device's screen, which follows the
+// terminal's size: a terminal made smaller for a while must not cut the words the scan reads
+// back from the screen, nor lose what is shown.
 
 #include <array>
 
@@ -31,14 +32,23 @@ public:
     void SetBlink(bool on) override;
     bool BlinkOn() const override;
     std::optional<std::uint16_t> NextKeyWord(int timeoutMs) override;
+    std::string PastedLine() const override { return pasted; }
     void Bell() override { device.bell(); }
     void Present() override;
     void Sleep(int milliseconds) override { device.delay(milliseconds); }
     bool Monochrome() const override { return device.monochrome(); }
 
 private:
+    // Where cell (1, 1) sits on the device's screen now.
+    int topOffset() const;
+    int leftOffset() const;
+    void placeCursor();
+
     screen::Device& device;
+    int cursorRow = 1; // the checker's cursor, from 1
+    int cursorColumn = 1;
     std::array<Cell, rows * columns> cells{};
+    std::string pasted; // the first line of the last paste (code page 437)
 };
 
 } // namespace checker

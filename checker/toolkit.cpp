@@ -454,18 +454,21 @@ bool Toolkit::AskYesNo(int row, int column, std::uint8_t attr, const std::string
     return key == 'Y' || key == 'y';
 }
 
-std::uint8_t Toolkit::ReadKey() {
-    if (pendingKey) {
-        lastKey = *pendingKey;
+std::uint8_t Toolkit::ReadKey(Paste paste) {
+    if (!pendingKey)
+        port.Present();
+    for (;;) {
+        std::optional<std::uint16_t> word = pendingKey ? pendingKey : port.NextKeyWord(-1);
         pendingKey.reset();
-        return KeyByte(lastKey);
-    }
-    port.Present();
-    for (;;)
-        if (std::optional<std::uint16_t> word = port.NextKeyWord(-1)) {
-            lastKey = *word;
+        if (!word)
+            continue;
+        lastKey = *word;
+        if (*word != pasteKeyWord)
             return KeyByte(lastKey);
-        }
+        if (paste == Paste::Accept)
+            return key::paste;
+        // Pasted text is never taken as keys: in a menu its letters would be commands.
+    }
 }
 
 bool Toolkit::LastKeyWasCharacter() const {
@@ -483,6 +486,8 @@ bool Toolkit::KeyWaiting() {
             lastPresent = now;
         }
         pendingKey = port.NextKeyWord(0);
+        if (pendingKey == pasteKeyWord)
+            pendingKey.reset(); // while the scan runs a paste has nowhere to go
     }
     return pendingKey.has_value();
 }

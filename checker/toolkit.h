@@ -54,6 +54,8 @@ constexpr std::uint8_t end = 207;
 constexpr std::uint8_t down = 208;
 constexpr std::uint8_t pgDn = 209;
 constexpr std::uint8_t del = 211;
+// Not a key: text pasted from the terminal (ReadKey with Paste::Accept); no key gives 0.
+constexpr std::uint8_t paste = 0;
 constexpr std::uint8_t Ctrl(char letter) {
     return static_cast<std::uint8_t>(letter - 'A' + 1);
 }
@@ -140,8 +142,14 @@ public:
     bool AskYesNo(int row, int column, std::uint8_t attr, const std::string& prompt,
                   char defaultAnswer, std::uint8_t& key);
 
-    // Keys.
-    std::uint8_t ReadKey();
+    // Keys. A paste is no key: ReadKey passes over it unless the caller takes text, and then
+    // gives key::paste with the pasted line in PastedLine().
+    enum class Paste {
+        Ignore,
+        Accept,
+    };
+    std::uint8_t ReadKey(Paste paste = Paste::Ignore);
+    std::string PastedLine() const { return port.PastedLine(); }
     // Whether the last key read carried a character (so 200 is a typed byte, not Up).
     bool LastKeyWasCharacter() const;
     bool KeyWaiting();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace checker {
 
@@ -19,6 +20,8 @@ enum class CursorShape {
     Block,
     Hidden,
 };
+
+constexpr std::uint16_t pasteKeyWord = 0;
 
 class VideoPort {
 public:
@@ -37,7 +40,10 @@ public:
     virtual bool BlinkOn() const = 0;
     // The next key as a PC key word (scan code high byte, character low byte), waiting at most
     // timeoutMs (negative: as long as it takes); nothing when none came.
+    // A paste from the terminal comes as pasteKeyWord, which no key gives; PastedLine then
+    // holds its first line.
     virtual std::optional<std::uint16_t> NextKeyWord(int timeoutMs) = 0;
+    virtual std::string PastedLine() const = 0;
     virtual void Bell() = 0;
     // Shows what was written so far.
     virtual void Present() = 0;

@@ -167,10 +167,33 @@ std::uint8_t EditWord(CorrectionContext& cx, int anchorRow, std::string& word) {
         shown.resize(wordLimit, ' ');
         kit.Write(row + 1, 22, cx.colours.select, shown);
         kit.MoveCursor(row + 1, 22 + static_cast<int>(cursor));
-        k = kit.ReadKey();
+        k = kit.ReadKey(Toolkit::Paste::Accept);
         const bool character = kit.LastKeyWasCharacter() && k >= 32;
         const bool wasFirst = firstKey;
         firstKey = false;
+        if (k == key::paste) {
+            // A pasted word goes in as typed, the first key replacing the word, up to the
+            // first character a word cannot have (with a beep) or the end of the field. The
+            // blanks a copied word often brings along are no part of it.
+            std::string pasted = kit.PastedLine();
+            pasted.erase(0, pasted.find_first_not_of(' '));
+            pasted.erase(pasted.find_last_not_of(' ') + 1);
+            if (wasFirst) {
+                word.clear();
+                cursor = 0;
+            }
+            cursor = std::min(cursor, word.size());
+            for (char c : pasted) {
+                if (!IsEditCharacter(static_cast<unsigned char>(c), cx.nationalText)) {
+                    kit.Sound(Tone::LowBeep);
+                    break;
+                }
+                if (word.size() >= wordLimit)
+                    break;
+                word.insert(cursor++, 1, c);
+            }
+            continue;
+        }
         if (character) {
             if (!IsEditCharacter(k, cx.nationalText)) {
                 kit.Sound(Tone::LowBeep);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dos/descriptor.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_replace.h"
 
@@ -108,20 +109,18 @@ std::uint16_t WorkFile::Create(std::mt19937& random) {
     for (;;) {
         name = WorkFileName(draw(random));
         // Never through a link someone planted under the name: that counts as taken.
-        const int fd =
-            open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
+        dos::Descriptor fd(
+            open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!fd) {
             if (errno == EEXIST)
                 continue;
             return error = DosErrorFromErrno(errno);
         }
         RememberWorkFile(name);
-        file = fdopen(fd, "wb");
-        if (file == nullptr) {
-            error = DosErrorFromErrno(errno);
-            (void)close(fd);
-            return error;
-        }
+        file = fdopen(fd.get(), "wb");
+        if (file == nullptr)
+            return error = DosErrorFromErrno(errno);
+        (void)fd.release(); // the stream has it now, and closes it
         return 0;
     }
 }

@@ -47,6 +47,14 @@ constexpr std::uint16_t dlgDefaultRightMargin = 24;
 // unsaved.
 constexpr std::uint16_t dlgFileChanged = 30;   // the file changed on disk since it was read
 constexpr std::uint16_t dlgOverwriteFile = 31; // save as onto a file that exists
+// A paste from the terminal larger than the room the text has left; the argument is a
+// PasteTooLarge. The text stays as it was.
+constexpr std::uint16_t dlgPasteTooLarge = 32;
+
+struct PasteTooLarge {
+    std::size_t size = 0; // the pasted text's bytes, line ends as CR LF
+    std::size_t room = 0; // the bytes the text could still take
+};
 
 // A length byte followed by room for N characters; this exact layout reaches dialog records
 // and stored editors. A dialog that edits one in place may write any length byte, so readers

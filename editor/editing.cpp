@@ -174,6 +174,36 @@ void EditorCore::pasteFromClipboard() {
     insertFrom(*clipboard);
 }
 
+bool EditorCore::insertPasted(std::string_view text, std::size_t size, bool centerCursor) {
+    if (size == 0)
+        return true;
+    const std::size_t capacity = std::min<std::uint32_t>(textCapacity(), maxTextSize);
+    const std::size_t kept = textLength - static_cast<std::size_t>(selEnd - selStart);
+    if (size > text.size() || kept + size > capacity) {
+        PasteTooLarge problem{size, capacity > kept ? capacity - kept : 0};
+        EditorDialogHook::call(dlgPasteTooLarge, &problem);
+        return false;
+    }
+    // The one-level undo record takes room in the block too; a paste that fits the text goes
+    // in at the cost of the record rather than be refused for it.
+    bool recordUndo = undoEnabled;
+    if (textLength + undoDeleted + size > capacity) {
+        undoDeleted = 0;
+        undoInserted = 0;
+        // The selection it replaces would be saved for undo, which there is no room for.
+        recordUndo = recordUndo && textLength + size <= capacity;
+    }
+    lock();
+    if (!noMarkerAdjust)
+        adjustMarkers(static_cast<std::uint16_t>(text.size()), 0, selStart, selEnd);
+    std::uint8_t* source = reinterpret_cast<std::uint8_t*>(const_cast<char*>(text.data()));
+    const bool done =
+        insertBytes(&source, 0, static_cast<std::uint16_t>(text.size()), recordUndo, false);
+    trackCursor(centerCursor);
+    unlock();
+    return done;
+}
+
 void EditorCore::copyWord() {
     std::uint16_t e = lineEndOf(cursor);
     if (charAt(cursor) == ' ' || cursor == e)

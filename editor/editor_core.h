@@ -130,6 +130,8 @@ public:
     // ---- The block.
     void resetText(std::uint16_t n);
     virtual bool resizeBuffer(std::uint32_t n);
+    // The most text the block can ever hold: its own size, or 65520 for a growing block.
+    virtual std::uint32_t textCapacity() const { return bufferSize; }
     virtual bool createBuffer();
     // Derived editors with their own block release it in their destructor and leave
     // buffer null, so the base destructor has nothing left to free.
@@ -181,6 +183,11 @@ public:
     bool copyToClipboard();
     void cutToClipboard();
     void pasteFromClipboard();
+    // Text pasted from the terminal (code page 437, CR LF line ends; size is its whole length,
+    // more than text holds when it was cut on the way): inserted as it was copied, in place of
+    // the selection, as one change: no auto-indent, no word wrap, no trimming. A paste larger
+    // than the room left is refused with dlgPasteTooLarge and the text stays as it was.
+    bool insertPasted(std::string_view text, std::size_t size, bool centerCursor);
     void copyWord();
     void replaceSelection(std::string_view found, std::string_view replacement);
     static std::string dateText(const std::tm& t);

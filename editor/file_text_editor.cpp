@@ -10,8 +10,8 @@
 #include "editor/editor_settings.h"
 #include "editor/editor_streams.h"
 #include "editor/file_editing.h"
-#include "editor/file_names.h"
 #include "editor/position_indicator.h"
+#include "platform/dos/file_names.h"
 #include "platform/screen/keys.h"
 #include "platform/ui/commands.h"
 #include "platform/ui/frame.h"
@@ -98,7 +98,7 @@ FileTextEditor::FileTextEditor(const ui::Rect& bounds, ui::ScrollBar* hBar, ui::
     : editor::TextEditor(bounds, hBar, vBar, ind, 0, BufferInit::Later) {
     initBuffer();
     if (!name.empty()) {
-        fileName = expandPath(name);
+        fileName = dos::expandPath(name);
         if (EditorCore::valid)
             EditorCore::valid = loadFile();
     }
@@ -190,7 +190,7 @@ bool FileTextEditor::saveAs() {
     name.assign(fileName);
     if (editor::EditorDialogHook::call(editor::dlgSaveAs, &name) == cmCancel)
         return false;
-    const std::string chosen = expandPath(std::string(name.view()));
+    const std::string chosen = dos::expandPath(std::string(name.view()));
     const dos::FileStamp there = dos::fileStampOf(chosen.c_str());
     // The file being edited, under its own name or another, is no other file to ask about.
     const bool sameFile =

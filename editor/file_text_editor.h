@@ -73,6 +73,7 @@ public:
     bool createBuffer() override;
     void releaseBuffer() override;
     bool resizeBuffer(std::uint32_t n) override;
+    std::uint32_t textCapacity() const override { return maxTextSize; }
     std::uint16_t streamType() const override { return streamFileEditor; }
     void store(ui::Stream& out) const override;
 

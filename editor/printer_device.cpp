@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -11,42 +12,29 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/screen/signals.h"
+
 extern char** environ;
 
 namespace editor {
 
 namespace {
 
-// A reader that went away must fail the write, not end the editor with SIGPIPE.
-class IgnorePipeSignal {
-public:
-    IgnorePipeSignal() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        sigaction(SIGPIPE, &ignore, &previous);
-    }
-    ~IgnorePipeSignal() { sigaction(SIGPIPE, &previous, nullptr); }
-    IgnorePipeSignal(const IgnorePipeSignal&) = delete;
-    IgnorePipeSignal& operator=(const IgnorePipeSignal&) = delete;
-
-private:
-    struct sigaction previous {};
-};
-
 bool underDev(const std::string& path) {
     return path.compare(0, 5, "/dev/") == 0;
 }
 
 // Starts command with the read end of a new pipe as its standard input; its output goes to
-// /dev/null. Returns the write end, or -1.
-int startCommand(const std::string& command, int& pid) {
+// /dev/null. Returns the write end, not open when the command could not start.
+dos::Descriptor startCommand(const std::string& command, int& pid) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
-        return -1;
+        return dos::Descriptor();
+    const dos::Descriptor readEnd(ends[0]); // the command's own copy is all it needs
+    dos::Descriptor writeEnd(ends[1]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, readEnd.get(), 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     posix_spawnattr_t attr;
@@ -68,13 +56,10 @@ int startCommand(const std::string& command, int& pid) {
         posix_spawn(&started, "/bin/sh", &actions, &attr, const_cast<char* const*>(argv), environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
-    close(ends[0]);
-    if (rc != 0) {
-        close(ends[1]);
-        return -1;
-    }
+    if (rc != 0)
+        return dos::Descriptor();
     pid = started;
-    return ends[1];
+    return writeEnd;
 }
 
 } // namespace
@@ -94,12 +79,12 @@ std::string PrinterDevice::destinationFromEnvironment() {
 }
 
 int PrinterDevice::status() {
-    if (fd >= 0)
+    if (fd)
         return printerReady;
     if (!target.empty() && target[0] == '|') {
         int pid = -1;
         fd = startCommand(target.substr(1), pid);
-        if (fd < 0)
+        if (!fd)
             return printerNotSelected;
         child = pid;
         return printerReady;
@@ -111,18 +96,16 @@ int PrinterDevice::status() {
     int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
     if (!underDev(target))
         flags |= O_CREAT;
-    int opened = ::open(target.c_str(), flags, 0666);
-    if (opened < 0)
+    dos::Descriptor opened(::open(target.c_str(), flags, 0666));
+    if (!opened)
         return printerNotSelected;
     struct stat st {};
-    if (fstat(opened, &st) != 0 || S_ISDIR(st.st_mode)) {
-        close(opened);
+    if (fstat(opened.get(), &st) != 0 || S_ISDIR(st.st_mode))
         return printerNotSelected;
-    }
-    int now = fcntl(opened, F_GETFL);
+    int now = fcntl(opened.get(), F_GETFL);
     if (now >= 0)
-        (void)fcntl(opened, F_SETFL, now & ~O_NONBLOCK); // blocking writes only cost time
-    fd = opened;
+        (void)fcntl(opened.get(), F_SETFL, now & ~O_NONBLOCK); // blocking writes only cost time
+    fd = std::move(opened);
     return printerReady;
 }
 
@@ -139,32 +122,21 @@ void PrinterDevice::write(std::string_view bytes) {
 void PrinterDevice::flush() {
     if (buffered == 0)
         return;
-    if (fd < 0 || failure != 0) {
+    if (!fd || failure != 0) {
         failure = printerIoError;
         buffered = 0;
         return;
     }
-    IgnorePipeSignal guard;
-    std::size_t done = 0;
-    while (done < buffered) {
-        ssize_t n = ::write(fd, buffer + done, buffered - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            failure = printerIoError; // the rest of the job stays unsent
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    // A reader that went away must fail the write, not end the editor with SIGPIPE.
+    const screen::SignalIgnored guard(SIGPIPE);
+    if (!dos::writeAll(fd.get(), buffer, buffered))
+        failure = printerIoError; // the rest of the job stays unsent
     buffered = 0;
 }
 
 void PrinterDevice::endJob() {
     buffered = 0;
-    if (fd >= 0) {
-        (void)close(fd); // nothing is buffered here, so a late error has nothing left to lose
-        fd = -1;
-    }
+    fd.reset(); // nothing is buffered here, so a late error has nothing left to lose
     if (child > 0) {
         int st = 0;
         while (waitpid(child, &st, 0) < 0 && errno == EINTR) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/descriptor.h"
+
 namespace editor {
 
 // Printer status codes, in the order they are tested; only printerReady lets a job start.
@@ -54,14 +56,14 @@ public:
 
     // Ends the job: closes the file, or the command's input, and waits for the command.
     void endJob();
-    bool open() const { return fd >= 0; }
+    bool open() const { return static_cast<bool>(fd); }
 
 private:
     void flush();
 
     static constexpr std::size_t bufferSize = 128;
     std::string target;
-    int fd = -1;
+    dos::Descriptor fd;
     int child = -1; // process id of a destination command while it runs
     int failure = 0;
     char buffer[bufferSize] = {};

@@ -240,6 +240,11 @@ void TextEditor::handleEvent(ui::Event& event) {
         trackMouse(event, selMode);
         clearEvent(event);
         break;
+    case ui::evMouseWheel:
+        // As the scroll bar does: the view moves, the cursor stays where it is in the text.
+        scrollTo(scrollCol, scrollLine + event.mouse.wheel);
+        clearEvent(event);
+        break;
     case ui::evKeyDown: {
         std::uint8_t ch = event.keyDown.charCode();
         if (ch < 32) {
@@ -251,8 +256,14 @@ void TextEditor::handleEvent(ui::Event& event) {
         break;
     }
     case ui::evCommand:
-        if (runCommand(event.message.command, selMode, centerCursor))
+        if (event.message.command == ui::cmPasteText) {
+            if (event.text)
+                insertPasted(*event.text, static_cast<std::size_t>(event.message.infoInt),
+                             centerCursor);
             clearEvent(event);
+        } else if (runCommand(event.message.command, selMode, centerCursor)) {
+            clearEvent(event);
+        }
         break;
     case ui::evBroadcast:
         if (event.message.command == ui::cmScrollBarChanged &&

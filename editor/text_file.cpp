@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dos/descriptor.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_replace.h"
 
@@ -21,8 +22,9 @@ LoadResult readWholeFile(const std::string& path, std::string& bytes, LoadProble
     problem = LoadProblem{};
     // Non-blocking, so that a named pipe or a device does not hang the open; only regular
     // files are read.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    const dos::Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    const int fd = file.get();
+    if (!file) {
         // Only a file that is not there is a new text; an unreadable one opened empty would be
         // overwritten with nothing by the first save.
         if (errno == ENOENT || errno == ENOTDIR)
@@ -33,17 +35,14 @@ LoadResult readWholeFile(const std::string& path, std::string& bytes, LoadProble
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         problem.error = errno;
-        ::close(fd);
         return LoadResult::ReadFailed;
     }
     if (!S_ISREG(st.st_mode)) {
         problem.error = S_ISDIR(st.st_mode) ? EISDIR : 0;
-        ::close(fd);
         return LoadResult::ReadFailed;
     }
     (void)::fcntl(fd, F_SETFL, 0); // a regular file: ordinary reads from here on
     if (st.st_size > static_cast<off_t>(maxTextFileSize)) {
-        ::close(fd);
         problem.fileSize = static_cast<std::uint64_t>(st.st_size);
         return LoadResult::TooLarge;
     }
@@ -55,7 +54,6 @@ LoadResult readWholeFile(const std::string& path, std::string& bytes, LoadProble
             continue;
         if (n < 0) {
             problem.error = errno;
-            ::close(fd);
             bytes.clear();
             return LoadResult::ReadFailed;
         }
@@ -64,8 +62,7 @@ LoadResult readWholeFile(const std::string& path, std::string& bytes, LoadProble
         done += static_cast<std::size_t>(n);
     }
     bytes.resize(done);
-    ::close(fd);
-    return LoadResult::Loaded;
+    return LoadResult::Loaded; // read only: its close has nothing left to lose
 }
 
 } // namespace
@@ -109,10 +106,6 @@ LoadResult loadTextFile(const std::string& path, std::string& bytes, LineEnds& e
     }
     bytes = std::move(text);
     return r;
-}
-
-std::string backupNameOf(const std::string& path) {
-    return dos::backupNameFor(path);
 }
 
 SaveResult saveTextFile(const std::string& path, std::string_view first, std::string_view second,

@@ -54,10 +54,6 @@ enum class SaveResult {
                   // place; the old file and its ".BAK" copy are as they were
 };
 
-// The ".BAK" name of path, as a save makes it: its extension replaced, or added when it has
-// none. Empty when the result would be path itself or would not fit a path.
-std::string backupNameOf(const std::string& path);
-
 // Writes first then second (the text before and after the editor's gap) as path. With
 // keepBackup, the previous file is left under the ".BAK" name of the file path ends at (an older
 // backup is replaced; one that cannot be made does not stop the save).

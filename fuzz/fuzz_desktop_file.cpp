@@ -18,8 +18,6 @@
 
 namespace {
 
-void quiet(const std::string&) {}
-
 // Views that do not close when asked (a bare view, a window without a close box) stay on the
 // desktop through the next read; each run starts from an empty desktop so that runs stay
 // independent and small.
@@ -37,7 +35,6 @@ struct Desktop {
         app.initViews();
         ui::registerControlTypes(app.streamRegistry());
         editor::registerEditorStreamTypes(app.streamRegistry());
-        shell::setDesktopMessageBox(quiet);
     }
     screen::HeadlessDevice device;
     ui::Application app;

@@ -18,15 +18,6 @@
 
 namespace {
 
-std::vector<std::string> normalised(const std::vector<std::string>& raw) {
-    std::vector<std::string> words;
-    for (const std::string& r : raw)
-        if (std::string w = dictbuild::NormaliseWord(r); !w.empty())
-            words.push_back(w);
-    dictbuild::SortUnique(words);
-    return words;
-}
-
 constexpr std::uint16_t suggestionCapacity = 10;
 
 const std::vector<std::string> wordList = {
@@ -37,8 +28,8 @@ const std::vector<std::string> wordList = {
 std::vector<std::uint8_t> soundMainImage() {
     dictbuild::MainInput input;
     input.header = "LEXIKOTE fuzz dictionary, ORBEN WORDCRAFT CO";
-    input.words = normalised(wordList);
-    input.resident = normalised({"the", "cat", "then"});
+    input.words = dictbuild::NormaliseList(wordList);
+    input.resident = dictbuild::NormaliseList({"the", "cat", "then"});
     std::vector<std::uint8_t> image;
     std::string error;
     if (!dictbuild::BuildMain(input, image, error))
@@ -50,8 +41,8 @@ std::vector<std::uint8_t> soundSupplementalImage() {
     std::vector<std::uint8_t> image;
     std::string error;
     if (!dictbuild::BuildSupplemental("LEXIKOTE Supplemental Dictionary", 300,
-                                      normalised({"foo", "quux", "zyzzyva", "don't"}), image,
-                                      error))
+                                      dictbuild::NormaliseList({"foo", "quux", "zyzzyva", "don't"}),
+                                      image, error))
         fuzz::fail("the sound supplemental dictionary cannot be built");
     return image;
 }

@@ -42,7 +42,9 @@ bool same(const screen::Event& a, const screen::Event& b) {
         return false;
     if (a.kind == screen::EventKind::KeyDown)
         return a.key.keyWord == b.key.keyWord && a.key.shiftState == b.key.shiftState &&
-               a.key.ch == b.key.ch && a.key.pasted == b.key.pasted;
+               a.key.ch == b.key.ch;
+    if (a.kind == screen::EventKind::Paste)
+        return a.paste.text == b.paste.text && a.paste.size == b.paste.size;
     if (a.kind == screen::EventKind::Mouse)
         return a.mouse.action == b.mouse.action && a.mouse.row == b.mouse.row &&
                a.mouse.col == b.mouse.col && a.mouse.buttons == b.mouse.buttons &&
@@ -55,8 +57,9 @@ void describe(const char* what, const std::vector<screen::Event>& list) {
     std::fprintf(stderr, "%s:", what);
     for (const screen::Event& e : list) {
         if (e.kind == screen::EventKind::KeyDown)
-            std::fprintf(stderr, " key %04x/%02x%s", e.key.keyWord, e.key.shiftState,
-                         e.key.pasted ? "p" : "");
+            std::fprintf(stderr, " key %04x/%02x", e.key.keyWord, e.key.shiftState);
+        else if (e.kind == screen::EventKind::Paste)
+            std::fprintf(stderr, " paste %zu/%zu", e.paste.text.size(), e.paste.size);
         else if (e.kind == screen::EventKind::Mouse)
             std::fprintf(stderr, " mouse %d@%d,%d b%x", static_cast<int>(e.mouse.action),
                          e.mouse.row, e.mouse.col, e.mouse.buttons);

@@ -17,25 +17,17 @@
 
 #include "checker/pipe_mode.h"
 #include "fuzz/fuzz_common.h"
+#include "platform/dos/descriptor.h"
 #include "tools/dictbuild/dict_writer.h"
 
 namespace {
-
-std::vector<std::string> normalised(std::vector<std::string> raw) {
-    std::vector<std::string> words;
-    for (const std::string& r : raw)
-        if (std::string w = dictbuild::NormaliseWord(r); !w.empty())
-            words.push_back(w);
-    dictbuild::SortUnique(words);
-    return words;
-}
 
 void writeMain(const std::string& name, std::vector<std::string> words,
                std::vector<std::string> resident) {
     dictbuild::MainInput input;
     input.header = "LEXIKOTE fuzz dictionary, ORBEN WORDCRAFT CO";
-    input.words = normalised(words);
-    input.resident = normalised(resident);
+    input.words = dictbuild::NormaliseList(words);
+    input.resident = dictbuild::NormaliseList(resident);
     std::vector<std::uint8_t> image;
     std::string error;
     if (!dictbuild::BuildMain(input, image, error))
@@ -62,23 +54,21 @@ struct Setup {
 
 int run(const char* mode, const std::string& inputPath, const std::string& outputPath,
         const std::string& userPath) {
-    int savedIn = ::dup(STDIN_FILENO), savedOut = ::dup(STDOUT_FILENO);
-    int in = ::open(inputPath.c_str(), O_RDONLY);
-    int out = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (savedIn < 0 || savedOut < 0 || in < 0 || out < 0)
-        fuzz::fail("standard input and output cannot be redirected");
-    ::dup2(in, STDIN_FILENO);
-    ::dup2(out, STDOUT_FILENO);
-    ::close(in);
-    ::close(out);
+    const dos::Descriptor savedIn(::dup(STDIN_FILENO)), savedOut(::dup(STDOUT_FILENO));
+    {
+        const dos::Descriptor in(::open(inputPath.c_str(), O_RDONLY));
+        const dos::Descriptor out(::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+        if (!savedIn || !savedOut || !in || !out)
+            fuzz::fail("standard input and output cannot be redirected");
+        ::dup2(in.get(), STDIN_FILENO);
+        ::dup2(out.get(), STDOUT_FILENO);
+    }
     std::string user = userPath;
     char* argv[] = {const_cast<char*>("tarnwick"), const_cast<char*>(mode), const_cast<char*>("-p"),
                     user.data(), nullptr};
     int code = checker::RunPipeMode(4, argv);
-    ::dup2(savedIn, STDIN_FILENO);
-    ::dup2(savedOut, STDOUT_FILENO);
-    ::close(savedIn);
-    ::close(savedOut);
+    ::dup2(savedIn.get(), STDIN_FILENO);
+    ::dup2(savedOut.get(), STDOUT_FILENO);
     return code;
 }
 

@@ -79,14 +79,7 @@ void decoderSeeds() {
 }
 
 void dictionarySeeds() {
-    auto words = [](std::vector<std::string> raw) {
-        std::vector<std::string> w;
-        for (const std::string& r : raw)
-            if (std::string n = dictbuild::NormaliseWord(r); !n.empty())
-                w.push_back(n);
-        dictbuild::SortUnique(w);
-        return w;
-    };
+    auto words = dictbuild::NormaliseList;
     dictbuild::MainInput input;
     input.header = "LEXIKOTE seed dictionary, ORBEN WORDCRAFT CO";
     input.words = words({"apple", "apply", "banana", "cat", "catalogue", "house", "the", "zebra",

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/dos/dos.h"
-#include "shell/startup_paths.h"
+#include "platform/dos/file_names.h"
 
 namespace shell {
 
@@ -29,8 +29,8 @@ bool namesExistingEntry(const std::string& p) {
 }
 
 void openPattern(const std::string& pattern, int& autoLoadCount, CommandLineHost& host) {
-    std::string dir = directoryOf(pattern);
-    dir = dir.empty() ? expandPath(".") : expandPath(dir);
+    std::string dir = dos::directoryOf(pattern);
+    dir = dir.empty() ? dos::expandPath(".") : dos::expandPath(dir);
     if (dir.back() != '/')
         dir += '/';
     // The directory's own order is no order to the user: the matches open sorted by the bytes
@@ -89,10 +89,10 @@ void processCommandLine(const std::vector<std::string>& args, int& autoLoadCount
     for (const std::string& p : args) {
         // A parameter that names an existing file is a file, whatever characters it holds.
         if (namesExistingEntry(p) ||
-            (!hasWildcards(p) && upper(namePart(p)).find("SPELL") == std::string::npos)) {
+            (!hasWildcards(p) && upper(dos::namePart(p)).find("SPELL") == std::string::npos)) {
             host.openFile(p);
             ++autoLoadCount;
-        } else if (upper(namePart(p)).find("SPELL") == std::string::npos) {
+        } else if (upper(dos::namePart(p)).find("SPELL") == std::string::npos) {
             openPattern(p, autoLoadCount, host);
         }
         host.cascade();

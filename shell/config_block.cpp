@@ -8,8 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dos/descriptor.h"
+#include "platform/dos/file_names.h"
 #include "platform/dos/file_replace.h"
-#include "shell/startup_paths.h"
 
 namespace shell {
 
@@ -74,16 +75,9 @@ std::uint32_t imageSizeOfFile(int fd) {
     return n < 0 ? 0 : imageSizeOf(header, static_cast<std::size_t>(n));
 }
 
-bool makeDirectories(const std::string& dir) {
-    if (dir.empty())
-        return true;
-    struct stat st;
-    if (::stat(dir.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode);
-    std::size_t slash = dir.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !makeDirectories(dir.substr(0, slash)))
-        return false;
-    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+// Non-blocking, so that a pipe in the settings file's place does not hang the start-up.
+int openForReading(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
 } // namespace
@@ -154,25 +148,19 @@ std::uint32_t imageSizeOf(const std::uint8_t* header, std::size_t size) {
 }
 
 bool hasAppendedData(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a pipe must not hang us
-    if (fd < 0)
-        return false;
+    const dos::Descriptor fd(openForReading(path));
     struct stat st;
-    bool appended = false;
-    if (::fstat(fd, &st) == 0)
-        appended = static_cast<std::uint64_t>(st.st_size) != imageSizeOfFile(fd);
-    ::close(fd);
-    return appended;
+    return fd && ::fstat(fd.get(), &st) == 0 &&
+           static_cast<std::uint64_t>(st.st_size) != imageSizeOfFile(fd.get());
 }
 
 ReadResult readConfigBlock(const std::string& path, ConfigBlock& block) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a pipe must not hang us
-    if (fd < 0)
+    const dos::Descriptor fd(openForReading(path));
+    if (!fd)
         return ReadResult::CannotOpen;
-    off_t offset = imageSizeOfFile(fd);
+    off_t offset = imageSizeOfFile(fd.get());
     std::uint8_t bytes[configBlockSize];
-    long n = readAt(fd, bytes, sizeof bytes, offset);
-    ::close(fd);
+    long n = readAt(fd.get(), bytes, sizeof bytes, offset);
     if (n < 0)
         return ReadResult::CannotOpen;
     if (!hasConfigMarker(bytes, static_cast<std::size_t>(n)))
@@ -183,23 +171,22 @@ ReadResult readConfigBlock(const std::string& path, ConfigBlock& block) {
 
 bool writeConfigBlock(const std::string& path, const ConfigBlock& block) {
     // An existing file only: the block is never written into a file made here by accident.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a pipe must not hang us
-    if (fd < 0)
-        return false;
     struct stat before;
     std::string bytes;
-    bool ok = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
-    if (ok) {
+    std::uint32_t offset = 0;
+    {
+        const dos::Descriptor fd(openForReading(path)); // read only
+        if (!fd || ::fstat(fd.get(), &before) != 0 || !S_ISREG(before.st_mode))
+            return false;
         // The whole file, so that a tail behind the block keeps its bytes.
         bytes.resize(static_cast<std::size_t>(before.st_size));
-        const long n = readAt(fd, reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size(), 0);
-        ok = n >= 0;
-        bytes.resize(ok ? static_cast<std::size_t>(n) : 0);
+        const long n =
+            readAt(fd.get(), reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size(), 0);
+        if (n < 0)
+            return false;
+        bytes.resize(static_cast<std::size_t>(n));
+        offset = imageSizeOfFile(fd.get());
     }
-    const std::uint32_t offset = ok ? imageSizeOfFile(fd) : 0;
-    ::close(fd); // read only
-    if (!ok)
-        return false;
     std::uint8_t block273[configBlockSize];
     encodeConfigBlock(block, block273);
     if (bytes.size() < offset + configBlockSize)
@@ -233,16 +220,16 @@ bool prepareSettingsFile(const std::string& path) {
     if (::access(path.c_str(), F_OK) == 0)
         return true;
     std::size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !makeDirectories(path.substr(0, slash)))
+    if (slash != std::string::npos && slash > 0 && dos::makeFolders(path.substr(0, slash)) != 0)
         return false;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
+    dos::Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (!fd)
         return errno == EEXIST;
-    return ::close(fd) == 0;
+    return fd.close() == 0;
 }
 
 std::string defaultDesktopFileName(const std::string& settingsPath) {
-    std::string name = directoryOf(settingsPath) + "QUIBREN.DSK";
+    std::string name = dos::directoryOf(settingsPath) + "QUIBREN.DSK";
     return name.size() <= configTextCapacity ? name : std::string();
 }
 

@@ -5,10 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "editor/editor_core.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_names.h"
 #include "platform/dos/file_replace.h"
 #include "platform/ui/application.h"
 #include "platform/ui/commands.h"
@@ -25,25 +24,6 @@ namespace shell {
 namespace {
 
 constexpr std::size_t desktopBufferSize = 1024; // for reading
-
-DesktopMessageBox messageBox = nullptr;
-ClipboardWindowMaker clipboardMaker;
-ui::Window* clipboard = nullptr;
-std::function<void()> disposeOperation;
-std::function<void()> createOperation;
-
-// The name goes in as the box's argument: a long path then keeps its end in view.
-void showError(const char* text, const std::string& name = std::string()) {
-    if (messageBox != nullptr)
-        messageBox(ui::formatMessage(text, name));
-    else
-        (void)ui::MessageBox(text, name, ui::mfError | ui::mfOKButton);
-}
-
-bool isFile(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 const std::string& desktopName() {
     return shellState().config.desktopFileName;
@@ -64,46 +44,9 @@ void noteDesktopAttempt() {
 
 } // namespace
 
-void setDesktopMessageBox(DesktopMessageBox box) {
-    messageBox = box;
-}
-
-void setClipboardWindowMaker(ClipboardWindowMaker maker) {
-    clipboardMaker = std::move(maker);
-}
-
-void setClipboardOperations(std::function<void()> dispose, std::function<void()> create) {
-    disposeOperation = std::move(dispose);
-    createOperation = std::move(create);
-}
-
-ui::Window* clipboardWindow() {
-    return clipboard;
-}
-
-void createClipboard() {
-    if (clipboard != nullptr || !clipboardMaker)
-        return;
-    editor::EditorCore* e = nullptr;
-    ui::Window* w = clipboardMaker(e);
-    if (w == nullptr)
-        return; // low memory: the program goes on without a clipboard
-    clipboard = w;
-    editor::EditorCore::clipboard = e;
-    if (e != nullptr)
-        e->undoEnabled = false;
-    w->options &= static_cast<std::uint16_t>(~ui::ofTileable);
-    w->helpCtx = hcClipboardWindow;
-}
-
-void disposeClipboard() {
-    if (clipboard == nullptr)
-        return;
-    editor::EditorCore::clipboard = nullptr;
-    ui::Window* w = clipboard;
-    clipboard = nullptr;
-    if (w->owner != nullptr)
-        w->owner->destroy(w); // the editor goes with its window
+void DesktopHost::desktopError(const char* text, const std::string& name) {
+    // The name goes in as the box's argument: a long path then keeps its end in view.
+    (void)ui::MessageBox(text, name, ui::mfError | ui::mfOKButton);
 }
 
 bool readDesktop(ui::Application& app, ui::Stream& in) {
@@ -153,8 +96,8 @@ void writeDesktop(ui::Application& app, ui::Stream& out) {
     out.putObject(nullptr);
 }
 
-void loadDesktop(ui::Application& app) {
-    if (!desktopInUse() || !isFile(desktopName()))
+void loadDesktop(ui::Application& app, DesktopHost& host) {
+    if (!desktopInUse() || !dos::isRegularFile(desktopName()))
         return;
     const std::string name = desktopName();
     ui::BufStream in(name.c_str(), 0x3D00, desktopBufferSize);
@@ -163,18 +106,18 @@ void loadDesktop(ui::Application& app) {
         app.outOfMemory();
     } else if (!in.ok()) {
         noteDesktopAttempt();
-        showError(desktopOpenErrorText, name);
+        host.desktopError(desktopOpenErrorText, name);
     } else {
         readDesktop(app, in);
         if (!in.ok()) {
             noteDesktopAttempt();
-            showError(desktopReadErrorText);
+            host.desktopError(desktopReadErrorText, std::string());
         }
     }
     in.close();
 }
 
-void saveDesktop(ui::Application& app) {
+void saveDesktop(ui::Application& app, DesktopHost& host) {
     if (!desktopInUse())
         return;
     // Memory is looked at first, so that a save that cannot happen leaves the old file alone.
@@ -186,22 +129,16 @@ void saveDesktop(ui::Application& app) {
         return;
     ui::MemoryStream out;
     out.setRegistry(&app.streamRegistry());
-    if (disposeOperation)
-        disposeOperation();
-    else
-        disposeClipboard();
+    host.disposeClipboard();
     writeDesktop(app, out);
-    if (createOperation)
-        createOperation();
-    else
-        createClipboard();
+    host.createClipboard();
     const std::vector<std::uint8_t>& bytes = out.bytes();
     dos::NewContents contents;
     contents.first = std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     // The old desktop file stays as it was unless the new one is whole.
     if (out.ok() && dos::replaceFile(name.c_str(), contents, dos::BackupRule::None) == 0)
         return;
-    showError(desktopCreateErrorText, name);
+    host.desktopError(desktopCreateErrorText, name);
 }
 
 } // namespace shell

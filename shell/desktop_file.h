@@ -1,27 +1,20 @@
 #pragma once
 // The desktop file: the screen mode word, then every desktop window in its stored form from
 // the front one back (the background never), then the 2-byte end mark. The texts are not in
-// it; each editor reads its file again as it is loaded. Saving takes the clipboard window away
-// first and builds a new, empty one afterwards, so the clipboard is never stored.
+// it; each editor reads its file again as it is loaded. Saving has the host take the clipboard
+// window away first and build a new, empty one afterwards, so the clipboard is never stored.
 //
 // A damaged or hostile file stops reading where the damage is, with "Error reading desktop
 // file"; the windows read before it stay. A save is made in memory and then replaces the file
 // through the DOS layer's replaceFile, so a failed one leaves the previous desktop file as it
 // was, and a link, the owner and the mode of the file are kept.
 
-#include <cstdint>
-#include <functional>
 #include <string>
 
 namespace ui {
 class Application;
 class Stream;
-class Window;
 } // namespace ui
-
-namespace editor {
-class EditorCore;
-}
 
 namespace shell {
 
@@ -32,32 +25,22 @@ constexpr const char* desktopReadErrorText = "\x03"
 constexpr const char* desktopCreateErrorText = "\x03"
                                                "Could not create %s";
 
-constexpr std::uint16_t hcClipboardWindow = 2205;
-
-// The error box with an OK button the desktop file's messages use; tests put their own in.
-using DesktopMessageBox = void (*)(const std::string& text);
-void setDesktopMessageBox(DesktopMessageBox box); // nullptr: the framework's message box
-
-// Builds the clipboard's window: a hidden, non-tileable edit window with an empty file name,
-// and gives its editor. Set by the application (it knows how to open an edit window); while
-// unset there is no clipboard.
-using ClipboardWindowMaker = std::function<ui::Window*(editor::EditorCore*& editor)>;
-void setClipboardWindowMaker(ClipboardWindowMaker maker);
-
-// An application that keeps its clipboard window itself hands its own two operations over here;
-// a save then takes that window away and rebuilds it. Empty functions put the ones below back.
-void setClipboardOperations(std::function<void()> dispose, std::function<void()> create);
-
-// The clipboard window while it exists.
-ui::Window* clipboardWindow();
-// Builds the clipboard window and makes its editor the program's clipboard, without undo.
-void createClipboard();
-// Destroys the clipboard window; what the clipboard held is gone.
-void disposeClipboard();
+// What the desktop file asks of the program around it.
+class DesktopHost {
+public:
+    virtual ~DesktopHost() = default;
+    // The clipboard's window goes before a save and a new, empty one comes after it. Without a
+    // clipboard there is nothing to do.
+    virtual void disposeClipboard() {}
+    virtual void createClipboard() {}
+    // The desktop file's messages: text with name put in for its "%s", in the framework's
+    // error box with an OK button.
+    virtual void desktopError(const char* text, const std::string& name);
+};
 
 // The desktop file of the settings, when desktop saving is on and a name is set.
-void loadDesktop(ui::Application& app);
-void saveDesktop(ui::Application& app);
+void loadDesktop(ui::Application& app, DesktopHost& host);
+void saveDesktop(ui::Application& app, DesktopHost& host);
 
 // The screen mode and the windows from an open stream (after every window agreed to close).
 // False when the windows refused to close and nothing was read; a read error is in the

@@ -309,6 +309,16 @@ std::uint16_t showTooLarge(const editor::FileLoadProblem& problem) {
                         std::string(problem.name.view()));
 }
 
+std::uint16_t showPasteTooLarge(const editor::PasteTooLarge& problem) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "\x03The pasted text does not fit:\r"
+                  "\x03it has %zu bytes, this window\r"
+                  "\x03has room for %zu more.",
+                  problem.size, problem.room);
+    return showBox(Box::Error, text);
+}
+
 std::uint16_t showReplacePrompt(void* argument) {
     ui::Point cursor{editor::screenPointColumn(argument), editor::screenPointRow(argument)};
     ui::Point origin = dialogDesktop ? dialogDesktop->makeGlobal(ui::Point{0, 0}) : ui::Point{};
@@ -413,6 +423,8 @@ std::uint16_t editorDialog(std::uint16_t code, void* argument) {
     case editor::dlgFileChanged:
         return showBox(Box::Question, "File %s has been changed by another program. Overwrite?",
                        nameOf(argument));
+    case editor::dlgPasteTooLarge:
+        return showPasteTooLarge(*static_cast<const editor::PasteTooLarge*>(argument));
     case editor::dlgOverwriteFile:
         return showBox(Box::Question, "%s already exists. Overwrite?", nameOf(argument));
     default:

@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "editor/dialog_hook.h"
 #include "editor/editor_core.h"
 #include "editor/editor_settings.h"
 #include "editor/file_text_editor.h"
+#include "editor_spell/spell_edit_window.h"
 #include "platform/dos/dos.h"
 #include "platform/screen/device.h"
 #include "platform/ui/buffer_pool.h"
@@ -20,11 +23,14 @@
 #include "shell/app_status_line.h"
 #include "shell/command_line.h"
 #include "shell/commands.h"
+#include "shell/desktop_file.h"
 #include "shell/dialogs.h"
 #include "shell/menu_tables.h"
+#include "shell/program_runner.h"
+#include "shell/screen_modes.h"
 #include "shell/settings_rules.h"
 #include "shell/shell_state.h"
-#include "shell/startup_paths.h"
+#include "shell/system_files.h"
 
 namespace shell {
 
@@ -61,11 +67,67 @@ public:
         : app(a) {}
     void openFile(const std::string& name) override { app.openEditWindow(name, true); }
     void openSystemFiles() override {
-        if (sessionHooks().openSystemFiles)
-            sessionHooks().openSystemFiles(app);
+        shell::openSystemFiles([this](const std::string& name) { openFile(name); });
     }
     void cascade() override { app.cascadeWindows(); }
     void tooManyFiles() override { showInformation("Cannot auto-load more than 16 files"); }
+
+private:
+    EditorApplication& app;
+};
+
+// The clipboard goes and comes back around a save of the desktop; the errors use the
+// framework's box.
+class ApplicationDesktop : public DesktopHost {
+public:
+    explicit ApplicationDesktop(EditorApplication& a)
+        : app(a) {}
+    void disposeClipboard() override { app.disposeClipboard(); }
+    void createClipboard() override { app.createClipboard(); }
+
+private:
+    EditorApplication& app;
+};
+
+// Every editor under group, however deep its window holds it.
+void collectEditors(const ui::Group& group, std::vector<editor::EditorCore*>& found) {
+    for (ui::View* v : group.views()) {
+        if (auto* e = dynamic_cast<editor::EditorCore*>(v))
+            found.push_back(e);
+        if (auto* g = dynamic_cast<ui::Group*>(v))
+            collectEditors(*g, found);
+    }
+}
+
+// A program run from the editor swaps out every editor's text and has the terminal while it
+// runs.
+class ApplicationRunHost : public RunHost {
+public:
+    explicit ApplicationRunHost(EditorApplication& application)
+        : app(application) {}
+
+    std::vector<SwapBlock> textBlocks() override {
+        std::vector<editor::EditorCore*> editors;
+        if (app.desktop != nullptr)
+            collectEditors(*app.desktop, editors);
+        std::vector<SwapBlock> blocks;
+        for (editor::EditorCore* e : editors)
+            if (e->buffer != nullptr)
+                blocks.push_back({e->buffer, e->bufferSize});
+        return blocks;
+    }
+    void leaveScreen() override { app.suspend(); }
+    void returnScreen() override { app.resume(); }
+    void writeUserScreen(const std::string& text) override {
+        ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+        (void)n; // a hint the user may not see is no reason to stop
+    }
+    void information(const std::string& text) override {
+        (void)ui::MessageBox(text, ui::mfInformation | ui::mfOKButton);
+    }
+    void error(const std::string& text, const std::string& name) override {
+        (void)ui::MessageBox(text, name, ui::mfError | ui::mfOKButton);
+    }
 
 private:
     EditorApplication& app;
@@ -85,6 +147,14 @@ bool isApplicationCommand(std::uint16_t c) {
     case cmDefaultRightMargin:
     case cmTopPrintMargin:
     case cmLeftPrintMargin:
+    case cmLoadDesktop:
+    case cmSaveDesktop:
+    case cmDosShell:
+    case cmClearDesktop:
+    case cmSystemFiles:
+    case cmRefreshDisplay:
+    case cmUserScreen:
+    case cmToggleLines:
         return true;
     default:
         return c >= cmPrinterEpson && c <= cmPrinterLaserJet;
@@ -129,9 +199,9 @@ EditorApplication::EditorApplication(screen::Device& device, const std::vector<s
     setDialogHost(desktop, applicationScreenMode);
 
     editor::registerEditorStreamTypes(streamRegistry());
-
-    if (sessionHooks().createViews)
-        sessionHooks().createViews(*this);
+    // The spell check window's stored form must be known before a desktop file is read.
+    editor_spell::registerSpellStreamTypes(streamRegistry());
+    createSessionViews(*this);
     st.savedScreenMode = screenMode();
 
     if (menuBar) {
@@ -151,8 +221,8 @@ EditorApplication::EditorApplication(screen::Device& device, const std::vector<s
     createClipboard();
 
     st.autoLoadCount = 0;
-    if (args.empty() && sessionHooks().loadDesktop)
-        sessionHooks().loadDesktop(*this);
+    if (args.empty())
+        loadDesktopFile();
     AutoLoader loader(*this);
     processCommandLine(args, st.autoLoadCount, loader);
 
@@ -164,6 +234,9 @@ EditorApplication::EditorApplication(screen::Device& device, const std::vector<s
 }
 
 EditorApplication::~EditorApplication() {
+    // The clock and memory views are known program-wide; they go with the application, so
+    // that no later one finds them there.
+    destroySessionViews(*this);
     // The windows go while the application is whole: their editors may still ask for redraws.
     // The clipboard is forgotten first, so that no editor reaches it once its window is gone.
     editor::EditorCore::clipboard = nullptr;
@@ -197,9 +270,18 @@ void EditorApplication::showSettingsNotice() {
         putEvent(ui::Event::command(cmAbout));
 }
 
+void EditorApplication::loadDesktopFile() {
+    ApplicationDesktop host(*this);
+    loadDesktop(*this, host);
+}
+
+void EditorApplication::saveDesktopFile() {
+    ApplicationDesktop host(*this);
+    saveDesktop(*this, host);
+}
+
 bool EditorApplication::finish() {
-    if (sessionHooks().saveDesktop)
-        sessionHooks().saveDesktop(*this);
+    saveDesktopFile();
     if (!shellState().settingsSaved)
         return true;
     return writeConfigBlock(shellState().settingsPath, currentConfig());
@@ -253,9 +335,20 @@ void EditorApplication::idle() {
     ui::Application::idle();
     if (desktop)
         desktop->helpCtx = shiftContext(desktop->helpCtx, device().shiftState());
-    if (sessionHooks().idle)
-        sessionHooks().idle(*this);
+    updateSessionViews();
     updateWindowCommands();
+    // The line switch has something to switch while the terminal has more than 25 rows; the
+    // terminal may change size at any time, in a dialog too.
+    if (canShowManyLines())
+        enableCommand(cmToggleLines);
+    else
+        disableCommand(cmToggleLines);
+}
+
+void EditorApplication::terminalResized() {
+    ui::Application::terminalResized();
+    // A resize sets the screen mode as the line switch does; the desktop file keeps it.
+    shellState().savedScreenMode = screenMode();
 }
 
 void EditorApplication::updateWindowCommands() {
@@ -345,12 +438,6 @@ void EditorApplication::handleEvent(ui::Event& event) {
     if (event.what != ui::evCommand)
         return;
     std::uint16_t c = event.message.command;
-    auto hook = sessionHooks().commands.find(c);
-    if (hook != sessionHooks().commands.end()) {
-        clearEvent(event);
-        hook->second(*this);
-        return;
-    }
     if (!isApplicationCommand(c))
         return;
     clearEvent(event);
@@ -393,6 +480,35 @@ void EditorApplication::handleEvent(ui::Event& event) {
     case cmLeftPrintMargin:
         runMarginSetting(c);
         break;
+    case cmLoadDesktop:
+        loadDesktopFile();
+        break;
+    case cmSaveDesktop:
+        saveDesktopFile();
+        break;
+    case cmDosShell: {
+        ApplicationRunHost host(*this);
+        dosShell(host);
+        break;
+    }
+    case cmClearDesktop:
+        if (desktop)
+            closeAllWindows(*desktop);
+        break;
+    case cmSystemFiles:
+        if (desktop)
+            systemFilesCommand(*desktop,
+                               [this](const std::string& name) { openEditWindow(name, true); });
+        break;
+    case cmRefreshDisplay:
+        refreshDisplay(*this);
+        break;
+    case cmUserScreen:
+        showUserScreen(*this);
+        break;
+    case cmToggleLines:
+        toggleScreenLines(*this);
+        break;
     default:
         editor::printerType = c; // the printer-type commands
         break;
@@ -403,10 +519,10 @@ editor::TextEditWindow* EditorApplication::openEditWindow(const std::string& nam
     if (!desktop)
         return nullptr;
     ui::Rect r = desktop->getExtent();
-    std::unique_ptr<editor::TextEditWindow> made =
-        sessionHooks().makeEditWindow ? sessionHooks().makeEditWindow(r, name)
-                                      : std::make_unique<editor::TextEditWindow>(r, name, 0);
-    std::unique_ptr<editor::TextEditWindow> window = validView(std::move(made));
+    // Every edit window checks spelling.
+    std::unique_ptr<editor::TextEditWindow> window =
+        validView(std::unique_ptr<editor::TextEditWindow>(
+            std::make_unique<editor_spell::SpellEditWindow>(r, name, ui::wnNoNumber)));
     if (!window)
         return nullptr;
     if (visible) {

@@ -1,7 +1,9 @@
 #pragma once
 // The editor program's application: built in a fixed order around the framework's application,
 // it adds the help window on F1, drops right and middle mouse clicks, keeps the window and spell
-// commands in step with the desktop while idle, and handles the commands no editor takes.
+// commands in step with the desktop while idle, and handles the commands no editor takes: the
+// desktop file, the DOS shell, the system files, the screen modes and the user screen. Every
+// edit window it opens is a spell-checking one.
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +46,7 @@ public:
     void getEvent(ui::Event& event) override;
     void handleEvent(ui::Event& event) override;
     void idle() override;
+    void terminalResized() override;
     ui::Palette getPalette() const override;
     void outOfMemory() override;
 
@@ -59,6 +62,9 @@ public:
 
 private:
     void showHelp();
+    // The desktop file of the settings, with the clipboard taken away around a save.
+    void loadDesktopFile();
+    void saveDesktopFile();
     void setDesktopCommands();
     // The window commands and Spell Check follow the windows on the desktop.
     void updateWindowCommands();

@@ -14,7 +14,9 @@
 #include "editor/editor_core.h"
 #include "editor/file_text_editor.h"
 #include "editor/text_file.h"
+#include "platform/dos/descriptor.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_names.h"
 #include "platform/dos/file_replace.h"
 #include "platform/screen/signals.h"
 #include "platform/screen/terminal.h"
@@ -105,19 +107,6 @@ bool buildName(const char* stem, int n, char* name) {
     return append(name, pathRoom, len, ".SAV", 4);
 }
 
-bool writeAll(int fd, const char* data, std::size_t len) {
-    while (len > 0) {
-        const ssize_t n = ::write(fd, data, len);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        len -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 void listWritten(const char* name) {
     if (writtenCount < maxSlots) {
         std::size_t len = 0;
@@ -134,11 +123,12 @@ void listWritten(const char* name) {
     if (!append(line, sizeof line, len, name, textLength(name)) ||
         !append(line, sizeof line, len, "\n", 1))
         return;
-    const int fd = ::open(listFile, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
+    const dos::Descriptor fd(
+        ::open(listFile, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd)
         return; // the file itself is written; only the reminder at the next start is lost
-    (void)writeAll(fd, line, len); // one write, so lines of two writers never interleave
-    (void)::close(fd);
+    // One write, so lines of two writers never interleave; a lost line costs only the reminder.
+    (void)dos::writeAll(fd.get(), line, len);
 }
 
 // Writes the slot's bytes under a fresh name made from stem. False when no file could be
@@ -166,19 +156,6 @@ bool writeUnder(const char* stem, const Slot& slot) {
 
 // --- ordinary code ---
 
-std::string stemOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const std::size_t dot = path.find_last_of('.');
-    // A name's leading dot (".profile") does not start an extension.
-    return dot != std::string::npos && dot > nameStart ? path.substr(0, dot) : path;
-}
-
-std::string baseOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 void copyText(char* dst, const std::string& s) {
     dst[0] = '\0';
     if (s.size() < pathRoom)
@@ -204,10 +181,10 @@ void fillSlot(Slot& slot, editor::FileTextEditor& ed) {
     // A text whose file ends its lines with LF alone is rescued as its save would write it.
     slot.length = ed.lineEnds == editor::LineEnds::Lf ? editor::crLfToLf(slot.data, need) : need;
     const std::string stem =
-        ed.fileName.empty() ? std::string(startupDir) + "UNTITLED" : stemOf(ed.fileName);
+        ed.fileName.empty() ? std::string(startupDir) + "UNTITLED" : dos::stemOf(ed.fileName);
     copyText(slot.stem, stem);
-    copyText(slot.fallbackStem, std::string(startupDir) + baseOf(stem));
-    copyText(slot.homeStem, homeDir[0] != '\0' ? std::string(homeDir) + baseOf(stem) : "");
+    copyText(slot.fallbackStem, std::string(startupDir) + dos::namePart(stem));
+    copyText(slot.homeStem, homeDir[0] != '\0' ? std::string(homeDir) + dos::namePart(stem) : "");
     std::atomic_signal_fence(std::memory_order_seq_cst);
     slot.state = SlotReady;
 }
@@ -221,17 +198,14 @@ bool editorWhole(const editor::FileTextEditor& ed) {
 
 std::string rescueNameOf(const std::string& path, int n) {
     char name[pathRoom];
-    const std::string stem = stemOf(path);
+    const std::string stem = dos::stemOf(path);
     if (stem.size() >= pathRoom || !buildName(stem.c_str(), n, name))
         return std::string();
     return name;
 }
 
 std::string rescueListPath(const std::string& settingsPath) {
-    const std::size_t slash = settingsPath.find_last_of('/');
-    const std::string dir =
-        slash == std::string::npos ? std::string() : settingsPath.substr(0, slash + 1);
-    return dir + "RESCUE.LST";
+    return dos::directoryOf(settingsPath) + "RESCUE.LST";
 }
 
 void prepareRescue(const std::string& settingsPath, const std::string& startupDirectory) {
@@ -311,30 +285,32 @@ std::vector<std::string> lastRescuedNames() {
 
 void installLastWords() {
     screen::ignoreFileSizeSignal();
-    screen::Terminal::setLastWords([](int) { (void)writeRescueFiles(); });
+    screen::setLastWords([](int) { (void)writeRescueFiles(); });
 }
 
 std::vector<std::string> takeRescueNotice(const std::string& settingsPath) {
     std::vector<std::string> names;
     const std::string list = rescueListPath(settingsPath);
-    const int fd = ::open(list.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return names;
-    struct stat st;
     std::string bytes;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        char buf[4096];
-        // A list is a few lines; a huge one is read no further than a screenful needs.
-        while (bytes.size() < 65536) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            bytes.append(buf, static_cast<std::size_t>(n));
+    {
+        const dos::Descriptor fd(
+            ::open(list.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        if (!fd)
+            return names;
+        struct stat st;
+        if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) {
+            char buf[4096];
+            // A list is a few lines; a huge one is read no further than a screenful needs.
+            while (bytes.size() < 65536) {
+                const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                bytes.append(buf, static_cast<std::size_t>(n));
+            }
         }
     }
-    (void)::close(fd);
     std::size_t start = 0;
     while (start < bytes.size()) {
         std::size_t end = bytes.find('\n', start);
@@ -425,9 +401,7 @@ void RescueDevice::rescue(int signal) {
     // The questions of an ordinary quit would wait on a terminal that may be gone; the texts
     // are safe, so the program ends as the signal asked.
     inner.suspend();
-    std::signal(signal, SIG_DFL);
-    (void)std::raise(signal);
-    ::_exit(128 + signal);
+    screen::endBySignal(signal);
 }
 
 } // namespace shell

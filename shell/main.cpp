@@ -7,21 +7,19 @@
 #include <utility>
 #include <vector>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "editor/file_text_editor.h"
 #include "editor_spell/spell_check_dialog.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_names.h"
 #include "platform/screen/terminal.h"
 #include "platform/ui/desktop.h"
 #include "shell/dialogs.h"
 #include "shell/editor_application.h"
 #include "shell/emergency_save.h"
 #include "shell/print_job.h"
-#include "shell/session_wiring.h"
 #include "shell/shell_state.h"
-#include "shell/spell_check_wiring.h"
 #include "shell/startup_paths.h"
 #include "spelling/personal_dictionary.h"
 
@@ -47,11 +45,6 @@ void usage() {
                 "Press F1 in the editor for help on whatever is highlighted.\n");
 }
 
-bool namesExistingFile(const std::string& arg) {
-    struct stat st;
-    return ::stat(arg.c_str(), &st) == 0;
-}
-
 int configFailure() {
     std::puts(configFailureText);
     std::fflush(stdout);
@@ -62,7 +55,7 @@ int configFailure() {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && !namesExistingFile(args[0])) {
+    if (!args.empty() && !dos::fileExists(args[0])) {
         if (args[0] == "--help") {
             usage();
             return 0;
@@ -75,8 +68,6 @@ int main(int argc, char** argv) {
 
     shell::installEditorDialogs();
     editor::installPrintFunction(shell::printEditorText);
-    shell::installSessionHooks();
-    shell::installSpellCheck();
     shell::ShellState& st = shell::shellState();
     st.desktopEnabled = false;
 
@@ -90,7 +81,7 @@ int main(int argc, char** argv) {
                        shell::loadOrCreateConfig(st.settingsPath, block);
     shell::applyConfig(block);
 
-    st.programDirectory = shell::programDirectory();
+    st.programDirectory = dos::programDirectory();
     st.helpFileName = shell::locateHelpFile(st.programDirectory + "QUIBREN.HLP");
     char cwd[dos::maxPath + 1];
     if (dos::getCurrentDirectory(cwd, sizeof cwd) == 0)
@@ -100,7 +91,7 @@ int main(int argc, char** argv) {
     dictionaries.main =
         st.dictionaryDirectory + "MASTER.SPL;" + st.dictionaryDirectory + "NAMES.SPL";
     std::string found;
-    if (shell::fileExists(st.dictionaryDirectory + "AUXILARY.SPL"))
+    if (dos::fileExists(st.dictionaryDirectory + "AUXILARY.SPL"))
         found = st.dictionaryDirectory + "AUXILARY.SPL";
     // One this user may not write (installed for everybody, say) gives way to the user's own.
     spelling::UserDictionaryChoice user = spelling::ChooseUserDictionary(found);

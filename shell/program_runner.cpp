@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/dos/dos.h"
-#include "shell/startup_paths.h"
+#include "platform/dos/file_names.h"
 
 namespace shell {
 
@@ -22,21 +22,15 @@ std::string environmentValue(const char* name) {
     return v != nullptr ? std::string(v) : std::string();
 }
 
-bool isRegularFile(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// A leading dot names a hidden file and is not an extension; a trailing one was removed.
-bool hasExtension(const std::string& part) {
-    std::size_t dot = part.rfind('.');
-    return dot != std::string::npos && dot > 0 && dot + 1 < part.size();
+// A leading dot names a hidden file and starts no extension; a trailing one was removed.
+bool hasExtension(const std::string& path) {
+    return dos::stemOf(path).size() + 1 < path.size();
 }
 
 bool isProgramFile(const std::string& path) {
-    if (hasExtension(namePart(path)))
-        return isRegularFile(path);
-    return isRegularFile(path) && access(path.c_str(), X_OK) == 0;
+    if (hasExtension(path))
+        return dos::isRegularFile(path);
+    return dos::isRegularFile(path) && access(path.c_str(), X_OK) == 0;
 }
 
 void put32(std::uint8_t* at, std::uint32_t v) {
@@ -98,7 +92,7 @@ std::string commandInterpreter() {
 
 bool locateProgram(std::string& name) {
     std::string candidate = name.empty() ? commandInterpreter() : name;
-    std::string part = namePart(candidate);
+    std::string part = dos::namePart(candidate);
     if (part.size() > 1 && part != ".." && part.back() == '.')
         candidate.pop_back(); // "PROG." asks for PROG itself
     if (candidate.empty() || candidate.size() > maxProgramName)
@@ -111,25 +105,13 @@ bool locateProgram(std::string& name) {
     }
     // A bare name is looked for on PATH only: the current directory is never searched first,
     // so a file planted there cannot stand in for the program.
-    std::string path = environmentValue("PATH");
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find(':', start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (end > start) {
-            std::string full = path.substr(start, end - start);
-            if (full.back() != '/')
-                full.push_back('/');
-            full += candidate;
-            if (full.size() <= maxProgramName && isProgramFile(full)) {
-                name = full;
-                return true;
-            }
-        }
-        start = end + 1;
-    }
-    return false;
+    std::string found = dos::searchPath(candidate, [](const std::string& full) {
+        return full.size() <= maxProgramName && isProgramFile(full);
+    });
+    if (found.empty())
+        return false;
+    name = found;
+    return true;
 }
 
 std::string swapDirectory() {
@@ -145,7 +127,7 @@ std::string swapDirectory() {
     bool wasRoot = d == "/" || d.empty();
     if (!d.empty() && d.back() == '/')
         d.pop_back();
-    if (namePart(d).empty()) {
+    if (dos::namePart(d).empty()) {
         // Only the root itself is a directory without a name; "/tmp//" is not taken.
         return wasRoot ? std::string("/") : std::string();
     }

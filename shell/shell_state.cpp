@@ -9,11 +9,6 @@ ShellState& shellState() {
     return state;
 }
 
-SessionHooks& sessionHooks() {
-    static SessionHooks hooks;
-    return hooks;
-}
-
 ConfigBlock currentConfig() {
     const ShellState& st = shellState();
     ConfigBlock block = st.config;

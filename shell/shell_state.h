@@ -1,25 +1,12 @@
 #pragma once
-// The program-wide values of the editor's shell, one set for the whole run, and the hooks
-// through which the desktop file, the program runner and the small views join the application.
+// The program-wide values of the editor's shell, one set for the whole run.
 
 #include <cstdint>
-#include <functional>
-#include <map>
-#include <memory>
 #include <string>
 
 #include "shell/config_block.h"
 
-namespace editor {
-class TextEditWindow;
-}
-namespace ui {
-struct Rect;
-}
-
 namespace shell {
-
-class EditorApplication;
 
 struct ShellState {
     std::string settingsPath; // the file holding the settings block
@@ -45,22 +32,5 @@ ShellState& shellState();
 ConfigBlock currentConfig();
 // The program-wide values from a block just read.
 void applyConfig(const ConfigBlock& block);
-
-// Work that other parts of the shell plug into the application: each is empty until set.
-struct SessionHooks {
-    // Builds the edit windows (a spell-checking window, once there is one); a plain edit window
-    // when empty.
-    std::function<std::unique_ptr<editor::TextEditWindow>(const ui::Rect&, const std::string&)>
-        makeEditWindow;
-    std::function<void(EditorApplication&)> loadDesktop;
-    std::function<void(EditorApplication&)> saveDesktop;
-    std::function<void(EditorApplication&)> openSystemFiles;
-    std::function<void(EditorApplication&)> createViews; // the clock and free-memory views
-    std::function<void(EditorApplication&)> idle;        // their updates
-    // Application commands handled elsewhere, by number.
-    std::map<std::uint16_t, std::function<void(EditorApplication&)>> commands;
-};
-
-SessionHooks& sessionHooks();
 
 } // namespace shell

@@ -1,27 +1,12 @@
 #pragma once
-// Where the editor finds its own files at start-up: the program directory, the help file and the
-// dictionaries, and the path helpers the rest of the shell uses.
+// Where the editor finds its own files at start-up: the help file and the dictionaries.
 
 #include <string>
 
-#include "editor/file_names.h"
-
 namespace shell {
 
-// The path pieces, shared with the file editor.
-using editor::directoryOf;
-using editor::expandPath;
-using editor::namePart;
-
-// True when name holds neither "?" nor "*" and a directory search for it with every attribute
-// allowed finds an entry (so an existing directory counts too).
-bool fileExists(const std::string& name);
-
-// The directory of the running program, with a trailing "/"; empty when it cannot be read.
-std::string programDirectory();
-
 // The full path of the first name found in the current directory or a directory of PATH;
-// empty when there is none.
+// empty when there is none. Found means dos::fileExists (a folder counts).
 std::string searchCurrentAndPath(const std::string& name);
 
 // helpFileName when it exists; otherwise the first QUIBREN.HLP in the current directory or on

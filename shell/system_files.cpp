@@ -2,9 +2,8 @@
 
 #include <cstdlib>
 
-#include <sys/stat.h>
-
 #include "platform/dos/dos.h"
+#include "platform/dos/file_names.h"
 #include "platform/ui/commands.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/event.h"
@@ -16,11 +15,6 @@ namespace {
 std::string homeDirectory() {
     const char* home = std::getenv("HOME");
     return home != nullptr ? std::string(home) : std::string();
-}
-
-bool isFile(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace
@@ -56,7 +50,7 @@ void openSystemFiles(const std::function<void(const std::string&)>& open) {
     if (!home.empty() && isRemoteDrive(home))
         return;
     for (const std::string& name : systemFileNames())
-        if (isFile(name))
+        if (dos::isRegularFile(name))
             open(name);
 }
 

@@ -14,27 +14,6 @@
 
 namespace spelling {
 
-// Position of the next prefix count at or after pos, or length.
-inline std::size_t SkipLetters(const std::uint8_t* block, std::size_t pos, std::size_t length) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    constexpr std::uint64_t highs = 0x8080808080808080ull;
-    while (pos + 8 <= length) {
-        std::uint64_t x;
-        std::memcpy(&x, block + pos, 8);
-        // A set high bit marks a byte below 20h (the lowest one exactly) or one of 80h or
-        // more, which the byte loop below sorts out.
-        std::uint64_t marks = ((x - ones * firstWordChar) | x) & highs;
-        if (marks != 0) {
-            pos += static_cast<std::size_t>(__builtin_ctzll(marks)) / 8;
-            break;
-        }
-        pos += 8;
-    }
-    while (pos < length && block[pos] >= firstWordChar)
-        ++pos;
-    return pos;
-}
-
 // Position of the first prefix count below `below` (1..20h) at or after pos, or length.
 inline std::size_t SkipCountsFrom(const std::uint8_t* block, std::size_t pos, std::size_t length,
                                   std::uint8_t below) {

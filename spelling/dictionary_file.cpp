@@ -7,24 +7,12 @@ namespace spelling {
 bool HeaderText(const std::uint8_t* text, std::string_view kind) {
     char upper[headerTextSize];
     std::size_t n = 0;
-    while (n < headerTextSize && text[n] != 0x1A) {
+    while (n < headerTextSize && text[n] != headerTextEnd) {
         char c = static_cast<char>(text[n]);
         upper[n++] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
     }
     std::string_view s(upper, n);
     return s.starts_with("LEXIKOTE") && s.find(kind) != std::string_view::npos;
-}
-
-std::string DefaultExtension(std::string_view name, std::string_view extension) {
-    std::string out(name);
-    if (name.empty())
-        return out;
-    std::size_t at = name.find_last_of("./");
-    if (at == std::string_view::npos || name[at] == '/') {
-        out += '.';
-        out += extension;
-    }
-    return out;
 }
 
 std::uint32_t BucketSize(const DictionaryHeader& header, std::uint32_t fileSize, std::uint16_t b) {
@@ -45,7 +33,7 @@ bool LayoutIsSound(const DictionaryHeader& header, std::uint32_t fileSize) {
             return false;
         residentEnd = offset + length;
     }
-    for (int letter = 0; letter < 26; ++letter) {
+    for (int letter = 0; letter < sectionCount; ++letter) {
         std::uint32_t end =
             std::uint32_t{header.SectionOffset(letter)} + header.SectionLength(letter);
         if (header.SectionLength(letter) > 0 && end > header.ResidentLength())

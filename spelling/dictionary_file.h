@@ -1,54 +1,40 @@
 #pragma once
 // The two dictionary file layouts as the engine reads them: the 2896-byte main header image with
-// its bucket and resident-section tables, the header text check, and name completion.
+// its bucket and resident-section tables, and the header text check.
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-namespace spelling {
+#include "spelling/dictionary_format.h"
 
-constexpr std::size_t dictionaryHeaderSize = 2896;
-constexpr std::size_t headerTextSize = 80;
-constexpr std::uint16_t bucketCount = 676;
-// Largest block the engine allocates, and so the largest bucket, resident block or
-// supplemental capacity.
-constexpr std::uint32_t maxBlockSize = 65520;
-// The supplemental word block starts here; its first byte is the lock that guards additions.
-constexpr std::uint32_t supplementalBlockOffset = 84;
+namespace spelling {
 
 constexpr std::string_view mainKind = "ORBEN WORDCRAFT CO";
 constexpr std::string_view supplementalKind = "SUPPLEMENTAL DICTIONARY";
 
-// Copy of the first 2896 bytes of a main dictionary; little-endian fields.
+// Copy of the first 2896 bytes of a main dictionary, read through the layout's offsets.
 struct DictionaryHeader {
     std::uint8_t bytes[dictionaryHeaderSize] = {};
 
-    std::uint16_t Version() const { return Get16(80); }
-    std::uint16_t ResidentLength() const { return Get16(82); }
-    std::uint32_t ResidentOffset() const { return Get32(84); }
-    std::uint32_t BucketOffset(std::uint16_t b) const { return Get32(88 + 4 * b); }
-    // Section of first letter 0..25 within the resident block.
-    std::uint16_t SectionOffset(int letter) const { return Get16(2792 + 4 * letter); }
-    std::uint16_t SectionLength(int letter) const { return Get16(2792 + 4 * letter + 2); }
-
-private:
-    std::uint16_t Get16(std::size_t at) const {
-        return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+    std::uint16_t Version() const { return Get16(bytes + versionOffset); }
+    std::uint16_t ResidentLength() const { return Get16(bytes + residentLengthOffset); }
+    std::uint32_t ResidentOffset() const { return Get32(bytes + residentOffsetOffset); }
+    std::uint32_t BucketOffset(std::uint16_t b) const {
+        return Get32(bytes + bucketTableOffset + 4 * b);
     }
-    std::uint32_t Get32(std::size_t at) const {
-        return Get16(at) | static_cast<std::uint32_t>(Get16(at + 2)) << 16;
+    // Section of first letter 0..25 within the resident block.
+    std::uint16_t SectionOffset(int letter) const {
+        return Get16(bytes + sectionTableOffset + 4 * letter);
+    }
+    std::uint16_t SectionLength(int letter) const {
+        return Get16(bytes + sectionTableOffset + 4 * letter + 2);
     }
 };
 
 // Does the 80-byte header text name a dictionary of this kind? The text ends at its first
 // Ctrl-Z; upper-cased, it must begin with LEXIKOTE and contain the kind string.
 bool HeaderText(const std::uint8_t* text, std::string_view kind);
-
-// Adds "." and the extension when the last path component has no dot; a name that already has
-// one keeps it, even a bare trailing dot. An empty name stays empty.
-std::string DefaultExtension(std::string_view name, std::string_view extension);
 
 // The size in bytes of bucket b: up to the next non-empty bucket, or for the last one to the
 // end of the file. 0 for an empty bucket.

@@ -9,16 +9,6 @@ namespace spelling {
 
 namespace {
 
-// The normalised form the engine searches for: at most 32 characters, a-z upper-cased.
-ShortWord Normalise(std::string_view word) {
-    ShortWord w;
-    w.Assign(word);
-    for (int k = 0; k < w.length; ++k)
-        if (w.text[k] >= 'a' && w.text[k] <= 'z')
-            w.text[k] = static_cast<char>(w.text[k] - 'a' + 'A');
-    return w;
-}
-
 bool EndsInApostropheS(const ShortWord& w) {
     return w.length >= 2 && w.text[w.length - 2] == '\'' && w.text[w.length - 1] == 'S';
 }
@@ -88,7 +78,8 @@ bool SpellEngine::ScanBucket(std::string_view word) const {
 }
 
 bool SpellEngine::LookupWord(std::string_view given) {
-    ShortWord w = Normalise(given);
+    ShortWord w;
+    w.AssignUpper(given);
     if (w.length == 0)
         return true;
     if (w.text[0] >= '0' && w.text[0] <= '9')

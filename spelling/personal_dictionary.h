@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "spelling/dictionary_format.h"
+
 namespace spelling {
 
 // $XDG_DATA_HOME/quibren/AUXILARY.SPL, or ~/.local/share/quibren/AUXILARY.SPL when that
@@ -28,7 +30,6 @@ UserDictionaryChoice ChooseUserDictionary(const std::string& found);
 
 // The 84 bytes a new, empty supplemental dictionary begins with: its header text, version 1 and
 // the largest capacity.
-constexpr std::size_t supplementalHeaderSize = 84;
 void EmptySupplementalHeader(std::uint8_t header[supplementalHeaderSize]);
 
 // Puts a new file at path holding header followed by block, unless a file is there already;

@@ -6,6 +6,24 @@
 
 namespace spelling {
 
+namespace {
+
+// Completes a dictionary name as both kinds are opened: the extension "SPL" when the name has
+// none, then the full path, which replaces the caller's name. 0 or the DOS code that stopped it.
+std::uint16_t CompleteName(std::string& name, char (&full)[dos::maxPath + 1]) {
+    char withExtension[dos::maxPath + 1];
+    if (std::uint16_t code =
+            dos::defaultExtension(name.c_str(), "SPL", withExtension, sizeof withExtension);
+        code != 0)
+        return code;
+    if (std::uint16_t code = dos::fullPath(withExtension, full, sizeof full); code != 0)
+        return code;
+    name = full;
+    return 0;
+}
+
+} // namespace
+
 std::unique_ptr<SpellEngine> SpellEngine::Open(std::string_view mainNames,
                                                std::string_view supplementalName,
                                                std::uint16_t ignoreCapacity,
@@ -157,13 +175,11 @@ void SpellEngine::OpenMain(std::string& name) {
     MainDictionary& dict = *d;
     mains[mainCount++] = std::move(d);
 
-    std::string withExtension = DefaultExtension(name, "SPL");
     char full[dos::maxPath + 1];
-    if (std::uint16_t code = dos::fullPath(withExtension.c_str(), full, sizeof full); code != 0) {
+    if (std::uint16_t code = CompleteName(name, full); code != 0) {
         retry.pendingError = code;
         return;
     }
-    name = full;
     bool readOnly = false;
     OpenDictionaryFile(dict.file, full, false, readOnly);
     std::uint16_t got = 0;
@@ -201,7 +217,7 @@ WordBlock MainDictionary::Section(int letter) const {
 }
 
 void SpellEngine::IndexResident(MainDictionary& d) {
-    for (int letter = 0; letter < 26; ++letter) {
+    for (int letter = 0; letter < sectionCount; ++letter) {
         WordBlock block = d.Section(letter);
         const std::uint8_t* section = block.bytes;
         std::size_t length = block.length;
@@ -243,13 +259,11 @@ void SpellEngine::OpenSupplementalFile(LockedFile& file, const char* path, std::
 void SpellEngine::OpenSupplemental(std::string& name) {
     if (retry.pendingError != 0 || name.empty())
         return;
-    std::string withExtension = DefaultExtension(name, "SPL");
     char full[dos::maxPath + 1];
-    if (std::uint16_t code = dos::fullPath(withExtension.c_str(), full, sizeof full); code != 0) {
+    if (std::uint16_t code = CompleteName(name, full); code != 0) {
         retry.pendingError = code;
         return;
     }
-    name = full;
     std::uint16_t capacity = 0;
     OpenSupplementalFile(supplementalFile, full, capacity, supplementalReadOnly);
     if (Allocate(supplementalBlock, capacity)) {

@@ -14,25 +14,14 @@ namespace {
 
 constexpr std::uint32_t lockOffset = supplementalBlockOffset;
 constexpr std::uint32_t lockLength = 1;
-// A prefix count must stay below the first character byte.
-constexpr std::size_t maxPrefixCount = firstWordChar - 1;
 
+// As the lookup searches for it, without a possessive's 's.
 ShortWord Normalise(std::string_view given) {
     ShortWord w;
-    w.Assign(given);
-    for (int k = 0; k < w.length; ++k)
-        if (w.text[k] >= 'a' && w.text[k] <= 'z')
-            w.text[k] = static_cast<char>(w.text[k] - 'a' + 'A');
+    w.AssignUpper(given);
     if (w.length >= 2 && w.text[w.length - 2] == '\'' && w.text[w.length - 1] == 'S')
         w.length = static_cast<std::uint8_t>(w.length - 2);
     return w;
-}
-
-// Appends an entry for word sharing k characters with the word before it.
-std::size_t EncodeEntry(std::uint8_t* out, std::string_view word, std::size_t k) {
-    out[0] = static_cast<std::uint8_t>(k);
-    std::memcpy(out + 1, word.data() + k, word.size() - k);
-    return 1 + word.size() - k;
 }
 
 } // namespace
@@ -127,13 +116,10 @@ std::uint16_t SpellEngine::AddWord(std::string_view given) {
         return 0;
     }
     std::uint8_t entries[2 * (maxWordLength + 1)];
-    std::size_t k =
-        std::min({SharedPrefix(prev.word.View(), word), word.size() - 1, maxPrefixCount});
-    std::size_t n = EncodeEntry(entries, word, k);
+    std::size_t n = EncodeEntry(entries, word, PrefixCount(prev.word.View(), word));
     if (haveNext) {
         std::string_view next = current.word.View();
-        std::size_t j = std::min({SharedPrefix(next, word), next.size() - 1, maxPrefixCount});
-        n += EncodeEntry(entries + n, next, j);
+        n += EncodeEntry(entries + n, next, PrefixCount(word, next));
     }
     std::size_t removed = haveNext ? nextEnd - at : 0;
     std::size_t newLength = length - removed + n;

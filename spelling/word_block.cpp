@@ -10,56 +10,18 @@ void ShortWord::Assign(std::string_view s) {
     std::copy_n(s.data(), length, text);
 }
 
+void ShortWord::AssignUpper(std::string_view s) {
+    Assign(s);
+    for (int k = 0; k < length; ++k)
+        if (text[k] >= 'a' && text[k] <= 'z')
+            text[k] = static_cast<char>(text[k] - 'a' + 'A');
+}
+
 bool ShortWord::Append(char c) {
     if (length >= maxWordLength)
         return false;
     text[length++] = c;
     return true;
-}
-
-namespace {
-
-int ClampLetter(char c) {
-    if (c >= 'a' && c <= 'z')
-        c = static_cast<char>(c - 'a' + 'A');
-    if (c < 'A')
-        return 0;
-    if (c > 'Z')
-        return 25;
-    return c - 'A';
-}
-
-// Position of the next byte below firstWordChar at or after pos, or length. Eight bytes at a
-// time: scans spend most of their time stepping over the characters of entries that
-// already sorted below the word.
-std::size_t SkipCharacters(const std::uint8_t* block, std::size_t pos, std::size_t length) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    constexpr std::uint64_t highs = 0x8080808080808080ull;
-    while (pos + 8 <= length) {
-        std::uint64_t x;
-        std::memcpy(&x, block + pos, 8);
-        // A set high bit marks a byte below 0x20 (the lowest one is exact), or a byte of 0x80
-        // or more, which the byte loop below then sorts out.
-        std::uint64_t marks = ((x - ones * firstWordChar) | x) & highs;
-        if (marks != 0) {
-            pos += static_cast<std::size_t>(__builtin_ctzll(marks)) / 8;
-            break;
-        }
-        pos += 8;
-    }
-    while (pos < length && block[pos] >= firstWordChar)
-        ++pos;
-    return pos;
-}
-
-} // namespace
-
-std::uint16_t BucketIndex(std::string_view word) {
-    if (word.empty())
-        return 0;
-    int first = ClampLetter(word[0]);
-    int second = word.size() >= 2 ? ClampLetter(word[1]) : 0;
-    return static_cast<std::uint16_t>(first * 26 + second);
 }
 
 bool ScanBlock(const std::uint8_t* block, std::size_t length, std::string_view word) {
@@ -84,7 +46,7 @@ bool ScanBlockFrom(const std::uint8_t* block, std::size_t length, std::string_vi
         }
         if (!live) {
             // The rest of an entry that already sorted below the word: on to the next count.
-            pos = SkipCharacters(block, pos, length);
+            pos = SkipLetters(block, pos, length);
             continue;
         }
         const std::uint8_t have = b;
@@ -130,13 +92,6 @@ void NextBlockWord(const std::uint8_t* block, std::size_t& position, std::size_t
     if (!any)
         bad = true;
     word.bad = bad;
-}
-
-std::size_t SharedPrefix(std::string_view a, std::string_view b) {
-    std::size_t n = 0;
-    while (n < a.size() && n < b.size() && a[n] == b[n])
-        ++n;
-    return n;
 }
 
 } // namespace spelling

@@ -5,15 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
+#include "spelling/dictionary_format.h"
+
 namespace spelling {
-
-// Longest word the engine stores or looks up.
-constexpr int maxWordLength = 32;
-
-// A byte below this value starts a new entry and is its prefix count.
-constexpr std::uint8_t firstWordChar = 0x20;
 
 // A word of at most maxWordLength characters in a fixed buffer, so that no work on words
 // allocates. Appending past the capacity is refused, never written.
@@ -23,6 +20,8 @@ struct ShortWord {
 
     std::string_view View() const { return {text, length}; }
     void Assign(std::string_view s);
+    // Assign, with a-z made upper case: the form the engine searches for.
+    void AssignUpper(std::string_view s);
     bool Append(char c);
     bool operator==(std::string_view s) const { return View() == s; }
 };
@@ -42,8 +41,28 @@ struct BlockWord {
     bool bad = false;
 };
 
-// Bucket number 0..675 of a word, from its first two letters clamped into A..Z.
-std::uint16_t BucketIndex(std::string_view word);
+// Position of the next prefix count at or after pos, or length. Eight bytes at a time: scans
+// spend most of their time stepping over the letters of entries that already sorted below the
+// word.
+inline std::size_t SkipLetters(const std::uint8_t* block, std::size_t pos, std::size_t length) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    while (pos + 8 <= length) {
+        std::uint64_t x;
+        std::memcpy(&x, block + pos, 8);
+        // A set high bit marks a byte below 20h (the lowest one exactly) or one of 80h or
+        // more, which the byte loop below sorts out.
+        std::uint64_t marks = ((x - ones * firstWordChar) | x) & highs;
+        if (marks != 0) {
+            pos += static_cast<std::size_t>(__builtin_ctzll(marks)) / 8;
+            break;
+        }
+        pos += 8;
+    }
+    while (pos < length && block[pos] >= firstWordChar)
+        ++pos;
+    return pos;
+}
 
 // Is the word (upper case) in the block? One pass that stops as soon as the order shows that
 // the word cannot come; bounded by the length whatever the bytes are.
@@ -58,8 +77,5 @@ bool ScanBlockFrom(const std::uint8_t* block, std::size_t length, std::string_vi
 // leaves position on the next entry (or on length). Always advances by at least one byte.
 void NextBlockWord(const std::uint8_t* block, std::size_t& position, std::size_t length,
                    BlockWord& word);
-
-// Number of leading characters two words share.
-std::size_t SharedPrefix(std::string_view a, std::string_view b);
 
 } // namespace spelling

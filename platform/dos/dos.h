@@ -85,15 +85,16 @@ struct ExtendedError {
 
 ExtendedError lastError();
 // The DOS call's shape: returns the code and writes class, action and locus.
-std::uint16_t extendedError(std::uint8_t& errorClass, std::uint8_t& action, std::uint8_t& locus);
+[[nodiscard]] std::uint16_t extendedError(std::uint8_t& errorClass, std::uint8_t& action,
+                                          std::uint8_t& locus);
 // The DOS code for an errno value: the one table every operation of this layer goes through.
-std::uint16_t codeFromErrno(int error);
+[[nodiscard]] std::uint16_t codeFromErrno(int error);
 // Class, action and locus DOS gave with a code.
 ExtendedError describeCode(std::uint16_t code);
 
 // Reported as DOS 6.22 (major * 256 + minor), so every path for DOS 3 and later is taken.
 constexpr std::uint16_t dosVersion = 0x0616;
-inline std::uint16_t version() {
+[[nodiscard]] inline std::uint16_t version() {
     return dosVersion;
 }
 
@@ -114,30 +115,33 @@ constexpr std::uint8_t openNoInherit = 0x80;
 
 // Opens an existing file. Access follows the mode byte; sharing bits are checked for range and
 // are otherwise advisory (nothing enforces them). A directory cannot be opened (5).
-std::uint16_t openFile(const char* path, std::uint8_t mode, std::uint16_t& handle);
+[[nodiscard]] std::uint16_t openFile(const char* path, std::uint8_t mode, std::uint16_t& handle);
 
 // File permission bits for the create calls.
 constexpr unsigned permPublic = 0666;  // reduced by the umask, as every new file is
 constexpr unsigned permPrivate = 0600; // work, swap and backup files of one user
 
 // Creates a file or truncates an existing one, opened read/write.
-std::uint16_t createFile(const char* path, unsigned permissions, std::uint16_t& handle);
+[[nodiscard]] std::uint16_t createFile(const char* path, unsigned permissions,
+                                       std::uint16_t& handle);
 // Creates a file that must not exist yet (80 when it does), opened read/write.
-std::uint16_t createNewFile(const char* path, unsigned permissions, std::uint16_t& handle);
+[[nodiscard]] std::uint16_t createNewFile(const char* path, unsigned permissions,
+                                          std::uint16_t& handle);
 // Creates a new file with a name of its own in directory ("" is the current directory): prefix
 // followed by eight letters and digits. Mode 0600, created exclusively. path receives the
 // directory, a "/" where needed, and the new name; it fails with errNameTooLong when that does
 // not fit in pathSize bytes (NUL included) or in maxPath.
-std::uint16_t createUniqueFile(const char* directory, const char* prefix, char* path,
-                               std::size_t pathSize, std::uint16_t& handle);
+[[nodiscard]] std::uint16_t createUniqueFile(const char* directory, const char* prefix, char* path,
+                                             std::size_t pathSize, std::uint16_t& handle);
 
 // Reads up to count bytes; fewer than asked (0 at the end) is not an error.
-std::uint16_t readFile(std::uint16_t handle, void* buffer, std::size_t count, std::size_t& actual);
+[[nodiscard]] std::uint16_t readFile(std::uint16_t handle, void* buffer, std::size_t count,
+                                     std::size_t& actual);
 // Writes count bytes at the position. A count of 0 truncates the file at the position. When the
 // disk fills, the call succeeds with written < count, as DOS did, and the extended error becomes
 // errDiskFull; callers treat a short count as a full disk.
-std::uint16_t writeFile(std::uint16_t handle, const void* buffer, std::size_t count,
-                        std::size_t& written);
+[[nodiscard]] std::uint16_t writeFile(std::uint16_t handle, const void* buffer, std::size_t count,
+                                      std::size_t& written);
 
 // Makes room for the file to grow to size bytes, so that writing up to there cannot fall short
 // for want of space. Where the file system can, the room is reserved without changing the file's
@@ -145,7 +149,7 @@ std::uint16_t writeFile(std::uint16_t handle, const void* buffer, std::size_t co
 // errDiskFull when there is no room, and the file is then as it was; 0 also where the file
 // system can reserve nothing at all (a write may still fall short there) and when the file is
 // already that large.
-std::uint16_t reserveSpace(std::uint16_t handle, std::uint32_t size);
+[[nodiscard]] std::uint16_t reserveSpace(std::uint16_t handle, std::uint32_t size);
 
 enum class SeekFrom {
     Start,
@@ -153,15 +157,15 @@ enum class SeekFrom {
     End,
 };
 // Moves the position; position receives the new offset from the start (saturated at 4 GiB - 1).
-std::uint16_t seekFile(std::uint16_t handle, std::int64_t offset, SeekFrom from,
-                       std::uint32_t& position);
+[[nodiscard]] std::uint16_t seekFile(std::uint16_t handle, std::int64_t offset, SeekFrom from,
+                                     std::uint32_t& position);
 // The file's size (saturated at 4 GiB - 1); the position stays where it was.
-std::uint16_t fileSize(std::uint16_t handle, std::uint32_t& size);
-std::uint16_t closeFile(std::uint16_t handle);
+[[nodiscard]] std::uint16_t fileSize(std::uint16_t handle, std::uint32_t& size);
+[[nodiscard]] std::uint16_t closeFile(std::uint16_t handle);
 // Writes the file's data through to the disk (fsync).
-std::uint16_t commitFile(std::uint16_t handle);
+[[nodiscard]] std::uint16_t commitFile(std::uint16_t handle);
 // A second handle on the same open file (same position, same locks).
-std::uint16_t duplicateHandle(std::uint16_t handle, std::uint16_t& copy);
+[[nodiscard]] std::uint16_t duplicateHandle(std::uint16_t handle, std::uint16_t& copy);
 
 // Byte-range locks on the open file (open-file-description locks): two handles from two opens
 // conflict even in one process, and a duplicate shares its original's locks. A region held by
@@ -169,21 +173,18 @@ std::uint16_t duplicateHandle(std::uint16_t handle, std::uint16_t& copy);
 // whether locks are offered: errInvalidFunction (1) when the file system has none. Locks end
 // when the last handle of the open is closed. On a handle open for reading only, the system
 // allows only a shared lock: it keeps writers' locks out but not other readers' locks.
-std::uint16_t lockRegion(std::uint16_t handle, std::uint32_t offset, std::uint32_t length);
-std::uint16_t unlockRegion(std::uint16_t handle, std::uint32_t offset, std::uint32_t length);
+[[nodiscard]] std::uint16_t lockRegion(std::uint16_t handle, std::uint32_t offset,
+                                       std::uint32_t length);
+[[nodiscard]] std::uint16_t unlockRegion(std::uint16_t handle, std::uint32_t offset,
+                                         std::uint32_t length);
 
 // ---- Files by name.
 
-// Copies the bytes of from onto to. A new to gets from's permission bits, an existing one keeps
-// its own. Copying a file onto itself gives errAccessDenied and changes nothing; a destination
-// that fills up gives errDiskFull and holds the part that fitted.
-std::uint16_t copyFile(const char* from, const char* to);
-
-std::uint16_t deleteFile(const char* path);
+[[nodiscard]] std::uint16_t deleteFile(const char* path);
 // Renames or moves; fails with errFileExists when the new name exists (DOS never replaced one).
-std::uint16_t renameFile(const char* from, const char* to);
-std::uint16_t makeDirectory(const char* path);
-std::uint16_t removeDirectory(const char* path);
+[[nodiscard]] std::uint16_t renameFile(const char* from, const char* to);
+[[nodiscard]] std::uint16_t makeDirectory(const char* path);
+[[nodiscard]] std::uint16_t removeDirectory(const char* path);
 
 // Attribute bits as DOS had them, the same for every user. Read-only: no write permission for
 // anyone, or a file system mounted read-only. Hidden: the name begins with ".". Directory: a
@@ -196,19 +197,19 @@ constexpr std::uint8_t attrDirectory = 0x10;
 constexpr std::uint8_t attrArchive = 0x20;
 constexpr std::uint8_t attrAll = 0x3F;
 
-std::uint16_t getAttributes(const char* path, std::uint8_t& attributes);
+[[nodiscard]] std::uint16_t getAttributes(const char* path, std::uint8_t& attributes);
 // Whether this user may write the file now. Unlike the read-only attribute this is an access
 // right: root may write a read-only file, and another user's file may be closed to this one.
 bool mayWrite(const char* path);
 // Only the read-only bit has an effect: set, it removes every write permission; clear, it gives
 // the owner write permission back. Hidden, system and archive are accepted and ignored, since
 // they follow from the name and the type; directory or volume bits give errAccessDenied.
-std::uint16_t setAttributes(const char* path, std::uint8_t attributes);
+[[nodiscard]] std::uint16_t setAttributes(const char* path, std::uint8_t attributes);
 
 // The permission bits (07777) of a file, so that a file written anew can keep those of the file
 // it replaces; setPermissions gives them to an open file exactly, without the umask.
-std::uint16_t getPermissions(const char* path, unsigned& permissions);
-std::uint16_t setPermissions(std::uint16_t handle, unsigned permissions);
+[[nodiscard]] std::uint16_t getPermissions(const char* path, unsigned& permissions);
+[[nodiscard]] std::uint16_t setPermissions(std::uint16_t handle, unsigned permissions);
 
 // Dates and times in the DOS packed form, local time:
 // date = (year - 1980) << 9 | month << 5 | day; time = hour << 11 | minute << 5 | second / 2.
@@ -221,15 +222,17 @@ struct DateTime {
     int minute;
     int second;
 };
-std::uint16_t packDate(const DateTime& when);
-std::uint16_t packTime(const DateTime& when);
+[[nodiscard]] std::uint16_t packDate(const DateTime& when);
+[[nodiscard]] std::uint16_t packTime(const DateTime& when);
 DateTime unpackDateTime(std::uint16_t date, std::uint16_t time);
 
 // The modification date and time of the open file.
-std::uint16_t getFileTime(std::uint16_t handle, std::uint16_t& date, std::uint16_t& time);
+[[nodiscard]] std::uint16_t getFileTime(std::uint16_t handle, std::uint16_t& date,
+                                        std::uint16_t& time);
 // Sets the modification time; a later write changes it again, so set it after the last write.
 // An impossible date or time (month 13, hour 25, ...) gives errInvalidParameter.
-std::uint16_t setFileTime(std::uint16_t handle, std::uint16_t date, std::uint16_t time);
+[[nodiscard]] std::uint16_t setFileTime(std::uint16_t handle, std::uint16_t date,
+                                        std::uint16_t time);
 
 // ---- Directory search.
 
@@ -265,31 +268,34 @@ private:
 // filtered as DOS did: normal files always; hidden, system and directory entries only when the
 // mask asks for them; "." and ".." are directories (outside "/") and not hidden. Returns
 // errPathNotFound for a missing directory, errNoMoreFiles when nothing matches.
-std::uint16_t findFirst(const char* pattern, std::uint8_t attributes, FindData& data);
+[[nodiscard]] std::uint16_t findFirst(const char* pattern, std::uint8_t attributes, FindData& data);
 // The next matching entry; errNoMoreFiles at the end (and the search is over).
-std::uint16_t findNext(FindData& data);
+[[nodiscard]] std::uint16_t findNext(FindData& data);
 
 // Whether name matches a last-component pattern, by the rules of findFirst.
 bool matchesPattern(const char* pattern, const char* name);
 
 // ---- Paths. Outputs are NUL-terminated and must fit in size bytes, else errNameTooLong.
 
-std::uint16_t getCurrentDirectory(char* path, std::size_t size);
-std::uint16_t setCurrentDirectory(const char* path);
+[[nodiscard]] std::uint16_t getCurrentDirectory(char* path, std::size_t size);
+[[nodiscard]] std::uint16_t setCurrentDirectory(const char* path);
 // The absolute, lexically normalised path: relative paths are taken from the current directory,
 // "." and empty components go, ".." removes the component before it (and stays at "/"). A
 // trailing "/" is kept. Nothing is looked up, so the file need not exist.
-std::uint16_t fullPath(const char* path, char* full, std::size_t size);
+[[nodiscard]] std::uint16_t fullPath(const char* path, char* full, std::size_t size);
 // The directory part: everything up to and including the last "/", or "" when there is none.
-std::uint16_t directoryPart(const char* path, char* directory, std::size_t size);
-// Adds "." and extension when the name part has no extension; a name's leading dot (".profile")
-// does not count as one. extension is given without its dot.
-std::uint16_t defaultExtension(const char* path, const char* extension, char* result,
-                               std::size_t size);
+[[nodiscard]] std::uint16_t directoryPart(const char* path, char* directory, std::size_t size);
+// Adds "." and extension when the name part holds no dot at all; one that has a dot keeps it,
+// even a leading one (".profile") or a bare trailing one ("file."), and a path ending in "/"
+// gets the extension as its name. The dictionary names are completed so. extension is given
+// without its dot.
+[[nodiscard]] std::uint16_t defaultExtension(const char* path, const char* extension, char* result,
+                                             std::size_t size);
 // Replaces the name part's extension, or adds one when there is none ("report.txt" ->
-// "report.BAK").
-std::uint16_t replaceExtension(const char* path, const char* extension, char* result,
-                               std::size_t size);
+// "report.BAK"). Unlike defaultExtension, a name's leading dot starts no extension:
+// ".profile" gives ".profile.BAK", never ".BAK".
+[[nodiscard]] std::uint16_t replaceExtension(const char* path, const char* extension, char* result,
+                                             std::size_t size);
 
 // ---- The system.
 
@@ -297,16 +303,16 @@ std::uint16_t replaceExtension(const char* path, const char* extension, char* re
 std::int64_t freeSpace(const char* path);
 // The international dialling code of the locale's territory (LC_ALL, then LC_CTYPE, then LANG);
 // 1 for C, POSIX, no locale or a territory not known here.
-std::uint16_t countryCode();
+[[nodiscard]] std::uint16_t countryCode();
 // remote := the file system holding path is a network file system (NFS, SMB/CIFS and the like).
-std::uint16_t isRemote(const char* path, bool& remote);
+[[nodiscard]] std::uint16_t isRemote(const char* path, bool& remote);
 // Copies the environment variable's value. errFileNotFound (value "") when it is not set;
 // errNameTooLong when it does not fit.
-std::uint16_t getEnvironment(const char* name, char* value, std::size_t size);
+[[nodiscard]] std::uint16_t getEnvironment(const char* name, char* value, std::size_t size);
 // The directory of the running program's file, ending in "/", where a program looks for the data
 // files it ships with. errFileNotFound when it cannot be read, errNameTooLong when it does not
 // fit.
-std::uint16_t programDirectory(char* directory, std::size_t size);
+[[nodiscard]] std::uint16_t programDirectory(char* directory, std::size_t size);
 
 // ---- Child programs.
 
@@ -320,6 +326,7 @@ constexpr std::uint16_t endedBySignal = 0x0200; // any other signal; the low byt
 // of this layer's handles. While it runs, SIGINT and SIGQUIT are ignored here so that Ctrl+C
 // reaches only the child. A program that cannot be started gives its DOS code (2, 5, 8, ...)
 // and no result.
-std::uint16_t runProgram(const char* program, const char* const argv[], std::uint16_t& result);
+[[nodiscard]] std::uint16_t runProgram(const char* program, const char* const argv[],
+                                       std::uint16_t& result);
 
 } // namespace dos

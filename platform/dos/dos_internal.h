@@ -20,6 +20,12 @@ std::uint16_t checkPath(const char* path);
 // else fails with errNameTooLong and leaves out alone.
 std::uint16_t copyOut(const char* text, std::size_t length, char* out, std::size_t size);
 
+// Where the name part of path (length characters) starts: after its last "/".
+std::size_t nameStart(const char* path, std::size_t length);
+// The dot that starts the name part's extension, or length when there is none. A leading dot
+// belongs to the name (".profile" is a hidden file without extension).
+std::size_t extensionDot(const char* path, std::size_t length);
+
 // The DOS attributes of an entry whose stat is info: path is looked up relative to dirFd for the
 // write test, name (nameLength bytes) is its last component, for the hidden bit.
 std::uint8_t attributesOf(int dirFd, const char* path, const char* name, std::size_t nameLength,

@@ -12,8 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dos/descriptor.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_internal.h"
+#include "platform/dos/file_names.h"
 
 namespace dos {
 
@@ -22,50 +24,6 @@ namespace {
 constexpr int maxLinkHops = 40; // as many as the kernel follows in one lookup
 constexpr std::size_t copyChunk = 65536;
 
-std::string directoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string baseNameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A write that stores nothing is a full disk, whatever errno says.
-bool writeAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool writeAllAt(int fd, const char* data, std::size_t size, off_t at) {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        at += n;
-    }
-    return true;
-}
-
 // The new contents, piece by piece, wherever they come from.
 class Source {
 public:
@@ -73,19 +31,15 @@ public:
         : contents(c) {}
     Source(const Source&) = delete;
     Source& operator=(const Source&) = delete;
-    ~Source() {
-        if (fd >= 0)
-            (void)::close(fd); // read only
-    }
 
     std::uint16_t open() {
         if (contents.fromFile == nullptr) {
             size = static_cast<off_t>(contents.first.size() + contents.second.size());
             return 0;
         }
-        fd = ::open(contents.fromFile, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        fd.reset(::open(contents.fromFile, O_RDONLY | O_CLOEXEC | O_NOCTTY));
         struct stat st;
-        if (fd < 0 || ::fstat(fd, &st) != 0)
+        if (!fd || ::fstat(fd.get(), &st) != 0)
             return failErrno();
         if (!S_ISREG(st.st_mode))
             return fail(errAccessDenied);
@@ -99,16 +53,16 @@ public:
     // Calls put(data, size) for each piece in order; false as soon as put or a read fails
     // (errno tells why).
     template <class Put> bool feed(Put put) {
-        if (fd < 0) {
+        if (!fd) {
             for (std::string_view piece : {contents.first, contents.second})
                 if (!piece.empty() && !put(piece.data(), piece.size()))
                     return false;
             return true;
         }
-        if (::lseek(fd, 0, SEEK_SET) != 0)
+        if (::lseek(fd.get(), 0, SEEK_SET) != 0)
             return false;
         for (;;) {
-            const ssize_t n = ::read(fd, buffer.get(), copyChunk);
+            const ssize_t n = ::read(fd.get(), buffer.get(), copyChunk);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
@@ -122,7 +76,7 @@ public:
 
 private:
     const NewContents& contents;
-    int fd = -1;
+    Descriptor fd; // read only
     std::unique_ptr<char[]> buffer;
     off_t size = 0;
 };
@@ -153,29 +107,6 @@ private:
     std::string stem;
     std::uint32_t seed;
 };
-
-// A fresh, private file beside the target. O_EXCL never follows a link standing at the name.
-int createTemporary(const std::string& dir, const std::string& base, std::string& name) {
-    FreshNames names(dir, base);
-    for (int attempt = 0; attempt < FreshNames::attempts; ++attempt) {
-        name = names.next();
-        const int fd =
-            ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-// Best effort: the rename is on disk only once the folder is.
-void syncDirectory(const std::string& dir) {
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    (void)::fsync(fd); // the file itself is synced; a folder that cannot be is no error here
-    (void)::close(fd);
-}
 
 mode_t newFileMode() {
     const mode_t mask = ::umask(0);
@@ -223,7 +154,7 @@ std::uint16_t makeBackup(const std::string& target, const struct stat& old,
     std::string fresh;
     if (mayLink) {
         // link() makes a new name only, whatever stands there already, and never follows it.
-        FreshNames names(dir, baseNameOf(backup));
+        FreshNames names(dir, namePart(backup));
         int linked = -1;
         for (int attempt = 0; attempt < FreshNames::attempts && linked != 0; ++attempt) {
             fresh = names.next();
@@ -239,28 +170,24 @@ std::uint16_t makeBackup(const std::string& target, const struct stat& old,
             return code;
         }
     }
-    const int from = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
-    if (from < 0)
+    const Descriptor from(::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+    if (!from)
         return failErrno();
-    const int to = createTemporary(dir, baseNameOf(backup), fresh);
-    if (to < 0) {
-        const std::uint16_t code = failErrno();
-        (void)::close(from);
-        return code;
-    }
-    bool ok = copyBytes(from, to);
+    Descriptor to = createFreshFile(dir, namePart(backup), fresh);
+    if (!to)
+        return failErrno();
+    bool ok = copyBytes(from.get(), to.get());
     int error = errno;
-    if (ok && ::fchown(to, old.st_uid, old.st_gid) != 0)
-        (void)::fchown(to, static_cast<uid_t>(-1), old.st_gid); // the group, at least, if allowed
-    if (ok && (::fchmod(to, old.st_mode & 0777) != 0 || ::fsync(to) != 0)) {
+    if (ok && ::fchown(to.get(), old.st_uid, old.st_gid) != 0)
+        (void)::fchown(to.get(), static_cast<uid_t>(-1), old.st_gid); // the group, if allowed
+    if (ok && (::fchmod(to.get(), old.st_mode & 0777) != 0 || ::fsync(to.get()) != 0)) {
         ok = false;
         error = errno;
     }
-    if (::close(to) != 0 && ok) {
+    if (to.close() != 0 && ok) {
         ok = false;
         error = errno;
     }
-    (void)::close(from); // read only
     if (ok && ::rename(fresh.c_str(), backup.c_str()) != 0) {
         ok = false;
         error = errno;
@@ -283,8 +210,9 @@ Step replaceByRename(const std::string& target, const struct stat* old, Source& 
                      std::uint16_t& code) {
     const std::string dir = directoryOf(target);
     std::string fresh;
-    const int fd = createTemporary(dir, baseNameOf(target), fresh);
-    if (fd < 0) {
+    Descriptor file = createFreshFile(dir, namePart(target), fresh);
+    const int fd = file.get();
+    if (!file) {
         if (old != nullptr)
             return Step::InPlace; // the folder takes no new file, but the file may be written
         code = failErrno();
@@ -300,13 +228,11 @@ Step replaceByRename(const std::string& target, const struct stat* old, Source& 
         kept = kept && ::fstat(fd, &now) == 0 && now.st_uid == old->st_uid &&
                now.st_gid == old->st_gid && (now.st_mode & 07777) == (old->st_mode & 07777);
         if (!kept) {
-            (void)::close(fd);
             (void)::unlink(fresh.c_str());
             return Step::InPlace;
         }
     } else if (::fchmod(fd, newFileMode()) != 0) {
         code = failErrno();
-        (void)::close(fd);
         (void)::unlink(fresh.c_str());
         return Step::Failed;
     }
@@ -314,7 +240,7 @@ Step replaceByRename(const std::string& target, const struct stat* old, Source& 
         return writeAll(fd, data, size);
     }) && ::fsync(fd) == 0;
     int error = errno;
-    if (::close(fd) != 0 && ok) {
+    if (file.close() != 0 && ok) {
         ok = false;
         error = errno;
     }
@@ -337,26 +263,24 @@ Step replaceByRename(const std::string& target, const struct stat* old, Source& 
         (void)::unlink(fresh.c_str());
         return Step::Failed;
     }
-    syncDirectory(dir);
+    syncFolder(dir);
     code = 0;
     return Step::Done;
 }
 
 std::uint16_t replaceInPlace(const std::string& target, const struct stat& old, Source& source,
                              const std::string& backup, BackupRule rule, ReplaceReport& report) {
-    const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+    Descriptor file(::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+    const int fd = file.get();
+    if (!file)
         return failErrno();
     struct stat now;
-    if (::fstat(fd, &now) != 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino) {
-        (void)::close(fd); // another file took its name meanwhile: touch nothing
-        return fail(errAccessDenied);
-    }
+    if (::fstat(fd, &now) != 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino)
+        return fail(errAccessDenied); // another file took its name meanwhile: touch nothing
     std::string before;
     try {
         before.resize(static_cast<std::size_t>(now.st_size));
     } catch (const std::bad_alloc&) {
-        (void)::close(fd);
         return fail(errNotEnoughMemory);
     }
     std::size_t got = 0;
@@ -365,11 +289,8 @@ std::uint16_t replaceInPlace(const std::string& target, const struct stat& old, 
             ::pread(fd, before.data() + got, before.size() - got, static_cast<off_t>(got));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            const std::uint16_t code = failErrno();
-            (void)::close(fd);
-            return code;
-        }
+        if (n < 0)
+            return failErrno();
         if (n == 0)
             break;
         got += static_cast<std::size_t>(n);
@@ -384,10 +305,8 @@ std::uint16_t replaceInPlace(const std::string& target, const struct stat& old, 
     if (newSize > oldSize) {
         struct rlimit limit;
         if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-            static_cast<rlim_t>(newSize) > limit.rlim_cur) {
-            (void)::close(fd);
+            static_cast<rlim_t>(newSize) > limit.rlim_cur)
             return fail(errDiskFull);
-        }
         int reserved;
         do
             reserved = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, oldSize, newSize - oldSize);
@@ -395,7 +314,6 @@ std::uint16_t replaceInPlace(const std::string& target, const struct stat& old, 
         if (reserved != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
             const std::uint16_t code = failErrno();
             (void)::ftruncate(fd, oldSize); // gives back what a reservation cut short took
-            (void)::close(fd);
             return code;
         }
     }
@@ -403,8 +321,7 @@ std::uint16_t replaceInPlace(const std::string& target, const struct stat& old, 
         const std::uint16_t code = makeBackup(target, old, backup, false);
         report.backupMade = code == 0;
         if (code != 0 && rule == BackupRule::Required) {
-            (void)::ftruncate(fd, oldSize);
-            (void)::close(fd);
+            (void)::ftruncate(fd, oldSize); // gives back the reservation
             return code;
         }
     }
@@ -425,7 +342,7 @@ std::uint16_t replaceInPlace(const std::string& target, const struct stat& old, 
         (void)::ftruncate(fd, oldSize);
         (void)::fsync(fd); // best effort: the backup holds the same text
     }
-    if (::close(fd) != 0 && ok) {
+    if (file.close() != 0 && ok) {
         ok = false;
         error = errno;
     }
@@ -439,6 +356,26 @@ std::string backupNameFor(const std::string& target) {
     if (replaceExtension(target.c_str(), "BAK", backup, sizeof backup) != 0 || target == backup)
         return std::string();
     return backup;
+}
+
+Descriptor createFreshFile(const std::string& folder, const std::string& base, std::string& name) {
+    FreshNames names(folder, base);
+    for (int attempt = 0; attempt < FreshNames::attempts; ++attempt) {
+        name = names.next();
+        Descriptor fd(
+            ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (fd || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return Descriptor();
+}
+
+void syncFolder(const std::string& folder) {
+    const Descriptor fd(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd)
+        (void)::fsync(fd.get()); // the file itself is synced; a folder that cannot be is no error
 }
 
 FileStamp fileStampOf(const char* path) {
@@ -553,16 +490,16 @@ std::uint16_t checkReplaceable(const char* path, BackupRule backup) {
 
 std::uint16_t writeNewFile(const char* path, const void* data, std::size_t size,
                            unsigned permissions) {
-    int fd;
+    Descriptor file;
     do
-        fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
-                    static_cast<mode_t>(permissions & 07777));
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+        file.reset(::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                          static_cast<mode_t>(permissions & 07777)));
+    while (!file && errno == EINTR);
+    if (!file)
         return fail(codeFromErrno(errno));
-    bool ok = writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
+    bool ok = writeAll(file.get(), data, size) && ::fsync(file.get()) == 0;
     int error = errno;
-    if (::close(fd) != 0 && ok) {
+    if (file.close() != 0 && ok) {
         ok = false;
         error = errno;
     }

@@ -26,6 +26,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/descriptor.h"
+
 namespace dos {
 
 // What stands at a path, to tell later whether another program has changed it.
@@ -49,7 +51,7 @@ bool sameFileState(const FileStamp& a, const FileStamp& b);
 // The file path ends at after every link of a chain is followed; a link to a name that does
 // not exist yet gives that name, so a save through it creates the file. errPathNotFound for a
 // loop of links.
-std::uint16_t resolveLinks(const char* path, std::string& target);
+[[nodiscard]] std::uint16_t resolveLinks(const char* path, std::string& target);
 
 // The new contents: up to two pieces in memory (the text before and after an editor's gap),
 // or, when fromFile is set, the whole of that file.
@@ -91,19 +93,31 @@ std::string backupNameFor(const std::string& target);
 //
 // Returns 0 or a DOS code: errAccessDenied for a read-only file or one that is not a regular
 // file, errDiskFull for a full disk or a size limit, the code of any other failure.
-std::uint16_t replaceFile(const char* path, const NewContents& contents, BackupRule backup,
-                          ReplaceReport* report = nullptr);
+[[nodiscard]] std::uint16_t replaceFile(const char* path, const NewContents& contents,
+                                        BackupRule backup, ReplaceReport* report = nullptr);
 
 // Whether replaceFile(path, ..., backup) is allowed now, without writing anything: the file is
 // writable (or its folder takes a new one) and, with BackupRule Required, its folder takes the
 // backup. 0 or the DOS code replaceFile would fail with.
-std::uint16_t checkReplaceable(const char* path, BackupRule backup);
+[[nodiscard]] std::uint16_t checkReplaceable(const char* path, BackupRule backup);
 
 // Writes a file that must be new (a work, backup or rescue file): created exclusively and never
 // through a link (one standing at the name, even pointing nowhere, counts as taken: errFileExists),
 // written, synced and closed; a file that could not be written whole is removed again.
 // Async-signal-safe.
-std::uint16_t writeNewFile(const char* path, const void* data, std::size_t size,
-                           unsigned permissions);
+[[nodiscard]] std::uint16_t writeNewFile(const char* path, const void* data, std::size_t size,
+                                         unsigned permissions);
+
+// A new, private (0600) file in folder ("" for the current one, else ending in "/") for
+// whatever is put in place of base there: named "." + "~" + base + "-" and six letters, so that a
+// leftover can be told, and created exclusively, which never follows a link standing at the
+// name. Open for reading and writing; name receives its path. Not open, with errno set, when
+// none could be made.
+[[nodiscard]] Descriptor createFreshFile(const std::string& folder, const std::string& base,
+                                         std::string& name);
+
+// Writes the folder's entries through to the disk, so that a file just renamed or linked there
+// keeps its name after a power cut. Best effort: a folder that cannot be synced is no error.
+void syncFolder(const std::string& folder);
 
 } // namespace dos

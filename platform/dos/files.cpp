@@ -3,11 +3,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dos/descriptor.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_internal.h"
 
@@ -17,20 +19,16 @@ namespace {
 
 // Handles 0 to 2 are the standard streams, and callers keep 0 to mean "not open"; a descriptor
 // that lands there (because a stream was closed) is moved above them.
-std::uint16_t takeDescriptor(int fd, std::uint16_t& handle) {
-    if (fd < 3) {
-        int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-        int error = errno;
-        close(fd);
-        if (moved < 0)
-            return fail(codeFromErrno(error));
-        fd = moved;
+std::uint16_t takeDescriptor(Descriptor fd, std::uint16_t& handle) {
+    if (fd.get() < 3) {
+        Descriptor moved(fcntl(fd.get(), F_DUPFD_CLOEXEC, 3));
+        if (!moved)
+            return failErrno();
+        fd = std::move(moved);
     }
-    if (fd > 0xFFFF) {
-        close(fd);
+    if (fd.get() > 0xFFFF)
         return fail(errTooManyOpenFiles);
-    }
-    handle = static_cast<std::uint16_t>(fd);
+    handle = static_cast<std::uint16_t>(fd.release());
     return 0;
 }
 
@@ -41,25 +39,20 @@ std::uint16_t openPath(const char* path, int flags, unsigned permissions, std::u
         return code;
     // Non-blocking only for the open itself: a named pipe without a partner would otherwise
     // hang the program here (a pipe nobody reads gives "not ready" instead).
-    int fd;
+    Descriptor fd;
     do
-        fd = open(path, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                  static_cast<mode_t>(permissions & 07777));
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0)
+        fd.reset(open(path, flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                      static_cast<mode_t>(permissions & 07777)));
+    while (!fd && errno == EINTR);
+    if (!fd)
         return failErrno();
     struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        close(fd);
+    if (fstat(fd.get(), &info) == 0 && S_ISDIR(info.st_mode))
         return fail(errAccessDenied);
-    }
-    int status = fcntl(fd, F_GETFL);
-    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
-        int error = errno;
-        close(fd);
-        return fail(codeFromErrno(error));
-    }
-    return takeDescriptor(fd, handle);
+    int status = fcntl(fd.get(), F_GETFL);
+    if (status < 0 || fcntl(fd.get(), F_SETFL, status & ~O_NONBLOCK) != 0)
+        return failErrno();
+    return takeDescriptor(std::move(fd), handle);
 }
 
 std::uint32_t saturate(off_t value) {
@@ -270,50 +263,10 @@ std::uint16_t commitFile(std::uint16_t handle) {
 }
 
 std::uint16_t duplicateHandle(std::uint16_t handle, std::uint16_t& copy) {
-    int fd = fcntl(handle, F_DUPFD_CLOEXEC, 3);
-    if (fd < 0)
+    Descriptor fd(fcntl(handle, F_DUPFD_CLOEXEC, 3));
+    if (!fd)
         return failErrno();
-    return takeDescriptor(fd, copy);
-}
-
-std::uint16_t copyFile(const char* from, const char* to) {
-    std::uint16_t source = 0;
-    if (std::uint16_t code = openFile(from, openRead, source); code != 0)
-        return code;
-    struct stat sourceInfo;
-    if (fstat(source, &sourceInfo) != 0) {
-        std::uint16_t code = failErrno();
-        (void)closeFile(source); // the first error is the one we report
-        return code;
-    }
-    // Not truncated at open: the destination may turn out to be the source itself.
-    std::uint16_t target = 0;
-    std::uint16_t code = openPath(to, O_WRONLY | O_CREAT, sourceInfo.st_mode & 0777, target);
-    if (code != 0) {
-        (void)closeFile(source);
-        return code;
-    }
-    struct stat targetInfo;
-    if (fstat(target, &targetInfo) != 0)
-        code = failErrno();
-    else if (targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino)
-        code = fail(errAccessDenied);
-    else if (S_ISREG(targetInfo.st_mode) && ftruncate(target, 0) != 0)
-        code = failErrno();
-    char buffer[65536];
-    while (code == 0) {
-        std::size_t got = 0;
-        std::size_t put = 0;
-        code = readFile(source, buffer, sizeof buffer, got);
-        if (code != 0 || got == 0)
-            break;
-        code = writeFile(target, buffer, got, put);
-        if (code == 0 && put < got)
-            code = fail(errDiskFull);
-    }
-    (void)closeFile(source);
-    std::uint16_t closed = closeFile(target); // a network or full disk may report only here
-    return code != 0 ? code : closed;
+    return takeDescriptor(std::move(fd), copy);
 }
 
 namespace {

@@ -10,9 +10,6 @@
 
 namespace dos {
 
-namespace {
-
-// Where the name part of path starts: after its last "/".
 std::size_t nameStart(const char* path, std::size_t length) {
     std::size_t start = length;
     while (start > 0 && path[start - 1] != '/')
@@ -20,8 +17,6 @@ std::size_t nameStart(const char* path, std::size_t length) {
     return start;
 }
 
-// The dot that starts the name part's extension, or length when there is none. A leading dot
-// belongs to the name (".profile" is a hidden file without extension).
 std::size_t extensionDot(const char* path, std::size_t length) {
     std::size_t start = nameStart(path, length);
     for (std::size_t i = length; i > start + 1; --i)
@@ -29,6 +24,8 @@ std::size_t extensionDot(const char* path, std::size_t length) {
             return i - 1;
     return length;
 }
+
+namespace {
 
 std::uint16_t withExtension(const char* path, std::size_t keep, const char* extension, char* result,
                             std::size_t size) {
@@ -40,6 +37,16 @@ std::uint16_t withExtension(const char* path, std::size_t keep, const char* exte
     result[keep] = '.';
     std::memcpy(result + keep + 1, extension, extLength);
     result[length] = '\0';
+    return 0;
+}
+
+// The arguments both extension calls check; length receives the path's length.
+std::uint16_t checkExtensionCall(const char* path, const char* extension, std::size_t& length) {
+    if (std::uint16_t code = checkPath(path); code != 0)
+        return code;
+    if (extension == nullptr)
+        return fail(errInvalidParameter);
+    length = std::strlen(path);
     return 0;
 }
 
@@ -114,23 +121,20 @@ std::uint16_t directoryPart(const char* path, char* directory, std::size_t size)
 
 std::uint16_t defaultExtension(const char* path, const char* extension, char* result,
                                std::size_t size) {
-    if (std::uint16_t code = checkPath(path); code != 0)
+    std::size_t length = 0;
+    if (std::uint16_t code = checkExtensionCall(path, extension, length); code != 0)
         return code;
-    if (extension == nullptr)
-        return fail(errInvalidParameter);
-    std::size_t length = std::strlen(path);
-    if (extensionDot(path, length) != length || nameStart(path, length) == length)
+    std::size_t start = nameStart(path, length);
+    if (start < length && std::memchr(path + start, '.', length - start) != nullptr)
         return copyOut(path, length, result, size);
     return withExtension(path, length, extension, result, size);
 }
 
 std::uint16_t replaceExtension(const char* path, const char* extension, char* result,
                                std::size_t size) {
-    if (std::uint16_t code = checkPath(path); code != 0)
+    std::size_t length = 0;
+    if (std::uint16_t code = checkExtensionCall(path, extension, length); code != 0)
         return code;
-    if (extension == nullptr)
-        return fail(errInvalidParameter);
-    std::size_t length = std::strlen(path);
     if (nameStart(path, length) == length)
         return copyOut(path, length, result, size);
     return withExtension(path, extensionDot(path, length), extension, result, size);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/dos/descriptor.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/dos_internal.h"
 
@@ -44,9 +45,11 @@ std::uint16_t runProgram(const char* program, const char* const argv[], std::uin
         argv = ownName;
 
     // The child reports a failed exec through this pipe; a successful exec closes it.
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0)
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
         return failErrno();
+    Descriptor reportRead(ends[0]);
+    Descriptor reportWrite(ends[1]);
 
     // As system() does: Ctrl+C and Ctrl+\ belong to the child while it runs, and its end is
     // not taken by a SIGCHLD handler of this program.
@@ -73,21 +76,19 @@ std::uint16_t runProgram(const char* program, const char* const argv[], std::uin
     pid_t child = fork();
     if (child < 0) {
         int error = errno;
-        close(report[0]);
-        close(report[1]);
         restore();
         return fail(codeFromErrno(error));
     }
     if (child == 0)
-        startChild(program, argv, report[1], savedMask);
+        startChild(program, argv, reportWrite.get(), savedMask);
 
-    close(report[1]);
+    reportWrite.reset(); // else the read below would wait for this copy too
     int execError = 0;
     ssize_t got;
     do
-        got = read(report[0], &execError, sizeof execError);
+        got = read(reportRead.get(), &execError, sizeof execError);
     while (got < 0 && errno == EINTR);
-    close(report[0]);
+    reportRead.reset();
 
     int status = 0;
     pid_t waited;

@@ -89,11 +89,12 @@ private:
     void handleModifierKey(std::uint32_t code, bool down, Mods mods);
     void handleMouse(std::string_view params, bool release, std::uint64_t nowMs);
     void emitNamed(Key key, Mods mods, int eventType, std::uint64_t nowMs);
-    void emitChar(char32_t cp, Mods mods, std::uint64_t nowMs, bool pasted);
+    void emitChar(char32_t cp, Mods mods, std::uint64_t nowMs);
     void emitControl(std::uint8_t byte, bool alt, std::uint64_t nowMs);
-    void emitWord(std::uint16_t word, Mods mods, std::uint64_t nowMs, bool pasted = false);
+    void emitWord(std::uint16_t word, Mods mods, std::uint64_t nowMs);
+    void addPasted(const char* bytes, std::size_t length);
     void noteModifiers(Mods mods, std::uint64_t nowMs);
-    void push(const Event& e);
+    void push(Event e);
 
     DecoderOptions opt;
     std::string pending;            // bytes not yet parsed: at most one unfinished sequence
@@ -107,6 +108,7 @@ private:
     bool discarding = false;      // inside an over-long sequence, dropping up to its final byte
     bool discardingInter = false; // and past its parameters, in its intermediate bytes
     bool pasteAfterCr = false;    // a CR LF pair in a paste is one line end
+    PasteEvent paste;             // the paste so far, told when its end mark comes
 
     // Shift state in BIOS bits. With exact reports the held sides are kept; without, the
     // bits of the last event hold until heldUntil.

@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "platform/screen/input_decoder.h"
 #include "platform/screen/input_internal.h"
 
 namespace screen::detail {
@@ -92,3 +93,30 @@ void MouseTracker::releaseAll() {
 }
 
 } // namespace screen::detail
+
+namespace screen {
+
+void InputDecoder::handleMouse(std::string_view params, bool release, std::uint64_t nowMs) {
+    const detail::Params p = detail::parseParams(params);
+    if (p.count < 3)
+        return;
+    const std::uint32_t b = p.v[0][0];
+    const int col = static_cast<int>(std::min<std::uint32_t>(p.get(1, 0, 1), 10000)) - 1;
+    const int row = static_cast<int>(std::min<std::uint32_t>(p.get(2, 0, 1), 10000)) - 1;
+    // Where modifier keys are reported, they are tracked from the keys; else the report's
+    // modifiers are the state of the moment.
+    if (!modifiersExact()) {
+        Mods m;
+        m.shift = (b & 4) != 0;
+        m.alt = (b & 8) != 0;
+        m.ctrl = (b & 16) != 0;
+        noteModifiers(m, nowMs);
+    }
+    Event e;
+    if (mouse->report(b, row, col, release, nowMs, e)) {
+        e.mouse.shiftState = shiftState(nowMs);
+        push(e);
+    }
+}
+
+} // namespace screen

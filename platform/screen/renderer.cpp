@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/screen/cp437.h"
+#include "platform/screen/terminal_colors.h"
 
 namespace screen {
 namespace {
@@ -79,7 +80,37 @@ void Renderer::moveTo(int row, int col, std::string& out) {
     curCol = col;
 }
 
+void Renderer::setMonoPen(std::uint8_t attr, bool blinkBit, std::string& out) {
+    const MonoLook look = monochromeLook(attr, blinkBit);
+    const int bits = (look.bold ? 1 : 0) | (look.faint ? 2 : 0) | (look.underline ? 4 : 0) |
+                     (look.blink ? 8 : 0) | (look.reverse ? 16 : 0);
+    if (bits == penFg && penBg == 0 && penBlink == 0)
+        return;
+    // From the plain state each time: turning one attribute off has its own number for each,
+    // and bold and faint share one.
+    out += "\x1b[0";
+    static constexpr int numbers[] = {1, 2, 4, 5, 7};
+    for (int i = 0; i < 5; ++i) {
+        if (bits & (1 << i)) {
+            out += ';';
+            appendNumber(out, numbers[i]);
+        }
+    }
+    out += 'm';
+    penFg = bits;
+    penBg = 0;
+    penBlink = 0;
+}
+
+bool Renderer::blankErases(std::uint8_t attr, bool blinkBit) const {
+    return !mono || monochromeLook(attr, blinkBit).plainBlank();
+}
+
 void Renderer::setPen(std::uint8_t attr, bool blinkBit, std::string& out) {
+    if (mono) {
+        setMonoPen(attr, blinkBit, out);
+        return;
+    }
     const int fgAnsi = pcToAnsi(attr & 0x0F);
     const int fg = fgAnsi < 8 ? 30 + fgAnsi : 90 + fgAnsi - 8;
     int bg;
@@ -141,7 +172,7 @@ void Renderer::drawRow(int r, std::span<const Cell> want, Cell* have, bool blink
         }
         moveTo(r, c, out);
         while (c <= last) {
-            if (c >= tail && last - c + 1 >= minEraseRun) {
+            if (c >= tail && last - c + 1 >= minEraseRun && blankErases(want[c].attr, blinkBit)) {
                 setPen(want[c].attr, blinkBit, out);
                 out += "\x1b[K";
                 for (int k = c; k < cols; ++k)
@@ -287,6 +318,8 @@ void Renderer::shiftIfShorter(int r, std::span<const Cell> want, Cell* have, boo
     const std::uint8_t attrs[2] = {want[first].attr, want[end - n].attr};
     const int attrCount = shift > 0 || attrs[0] == attrs[1] ? 1 : 2;
     for (int a = 0; a < attrCount; ++a) {
+        if (!blankErases(attrs[a], blinkBit))
+            continue;
         trial.assign(have, have + cols);
         bytes.clear();
         shiftRow(r, first, end, shift, attrs[a], trial.data(), bytes);
@@ -318,7 +351,8 @@ void Renderer::render(const Screen& screen, std::string& out) {
     const int visibleBefore = shownVisible;
     if (!known) {
         out += "\x1b[0m";
-        penFg = penBg = -1;
+        penFg = mono ? 0 : -1;
+        penBg = mono ? 0 : -1;
         penBlink = 0;
         if (terminalRows > rows) {
             moveTo(rows, 0, out);

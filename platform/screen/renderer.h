@@ -42,10 +42,20 @@ public:
     // Off for a terminal that said it has no synchronized output: its frames then go without
     // the wrapper, which it would only ignore.
     void setSynchronizedOutput(bool on) { syncOutput = on; }
+    // For a monochrome display: no colour is sent at all; each attribute is drawn with the
+    // text attributes that stand in for its colours (monochromeLook).
+    void setMonochrome(bool on) {
+        mono = on;
+        invalidate();
+    }
 
 private:
     void moveTo(int row, int col, std::string& out);
     void setPen(std::uint8_t attr, bool blinkBit, std::string& out);
+    void setMonoPen(std::uint8_t attr, bool blinkBit, std::string& out);
+    // Whether a blank of attr that the terminal erases or inserts (EL, ICH, DCH) looks as it
+    // should: always with colours, not in reverse or underlined without them.
+    bool blankErases(std::uint8_t attr, bool blinkBit) const;
     void putCell(Cell cell, bool blinkBit, std::string& out);
     // Sends the cells of one row that differ from have, updating have.
     void drawRow(int row, std::span<const Cell> want, Cell* have, bool blinkBit, std::string& out);
@@ -69,8 +79,10 @@ private:
     int terminalRows = 0;
     bool hideWhileDrawing = false;
     bool syncOutput = true;
+    bool mono = false;
     bool known = false; // false: the terminal's contents are unknown, redraw all
-    // The terminal's SGR state: the colour numbers sent last, -1 unknown.
+    // The terminal's SGR state: the colour numbers sent last, -1 unknown. In monochrome,
+    // penFg holds the look's bits instead and the others stay 0.
     int penFg = -1;
     int penBg = -1;
     int penBlink = -1;

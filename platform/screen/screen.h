@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -132,14 +133,28 @@ enum class EventKind {
     Mouse,     // a mouse report or a timed mouse event (auto-repeat)
     Resize,    // the screen has already been resized; redraw everything
     Terminate, // SIGTERM or SIGHUP, delivered only when asked for (see Terminal)
+    Paste,     // a bracketed paste: text as it was copied, not keys
 };
 
 struct KeyEvent {
     std::uint16_t keyWord = 0;   // PC key word: scan code << 8 | character
     std::uint8_t shiftState = 0; // BIOS shift-state byte at the moment of the key
     std::uint8_t ch = 0;         // the word's character byte (code page 437), 0 for none
-    bool pasted = false;         // came from a bracketed paste, not from the keyboard
 };
+
+// What a bracketed paste brought, as a PC text: code page 437 bytes, each line end (CR, LF or
+// CR LF from the terminal) as CR LF, TABs kept; other control characters and characters that
+// code page 437 lacks are dropped, as typed ones would be. A paste longer than maxBytes keeps
+// only its first maxBytes bytes (more than any window holds); size tells how long it was.
+struct PasteEvent {
+    static constexpr std::size_t maxBytes = 65536;
+    std::string text;
+    std::size_t size = 0; // the whole paste's bytes in this form; above text.size() when cut
+};
+
+// What a paste gives a field that holds one line: its first line with text in it, TABs as
+// spaces (a line copied with its line end, or after an empty one, still pastes).
+std::string pastedLine(std::string_view pasted);
 
 enum class MouseAction {
     Down,       // a button was pressed (buttons holds it)
@@ -169,6 +184,7 @@ struct Event {
     EventKind kind = EventKind::Nothing;
     KeyEvent key;     // for KeyDown
     MouseEvent mouse; // for Mouse
+    PasteEvent paste; // for Paste
     int signal = 0;   // for Terminate: SIGTERM or SIGHUP
 };
 

@@ -1,7 +1,6 @@
 #include "platform/screen/terminal.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -35,10 +34,7 @@ volatile std::sig_atomic_t termPending = 0;      // an ending signal has been to
 volatile std::sig_atomic_t termSignal = SIGTERM; // the ending signal that was told
 volatile std::sig_atomic_t hangupSeen = 0;       // a SIGHUP has come
 int wakeWrite = -1; // the self-pipe the handlers wake the event loop through
-std::atomic<void (*)(int)> lastWords{nullptr};
 bool terminalOpen = false;
-
-struct sigaction previous[NSIG];
 
 void writeAllRaw(int fd, const char* data, std::size_t len) {
     while (len > 0) {
@@ -58,19 +54,24 @@ void writeAllRaw(int fd, const char* data, std::size_t len) {
     }
 }
 
+// Sets the terminal's modes. Async-signal-safe.
+void setModes(const termios& modes) {
+    // A background process changing the terminal would get SIGTTOU and stop.
+    sigset_t block, old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &block, &old);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &modes);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
 // Puts the terminal back as it was. Async-signal-safe and idempotent.
 void restoreTerminal() {
     if (!rawActive)
         return;
     rawActive = 0;
     writeAllRaw(STDOUT_FILENO, leaveBytes, static_cast<std::size_t>(leaveLength));
-    // A background process changing the terminal would get SIGTTOU and stop.
-    sigset_t block, old;
-    sigemptyset(&block);
-    sigaddset(&block, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &block, &old);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTermios);
-    sigprocmask(SIG_SETMASK, &old, nullptr);
+    setModes(savedTermios);
 }
 
 void wake(char what) {
@@ -81,63 +82,40 @@ void wake(char what) {
     }
 }
 
-void dieBySignal(int sig) {
-    restoreTerminal();
-    if (void (*fn)(int) = lastWords.load(); fn != nullptr)
-        fn(sig);
-    signal(sig, SIG_DFL);
-    raise(sig); // delivered when the handler returns, with the default action
-}
-
-void onFatal(int sig) {
-    dieBySignal(sig);
-}
-
-void onTerminate(int sig) {
-    if (termAsEvent) {
-        // A hangup may bring several SIGHUPs (and the read error): all are one event. A
-        // second ending signal means the sender will not wait for the program to finish.
-        if (sig == SIGHUP) {
-            if (!hangupSeen) {
-                hangupSeen = 1;
-                wake('H');
-            }
-            return;
+// An ending signal as an event, when the program asked for that (see signals.h for the rest).
+bool takeEnding(int sig) {
+    if (!termAsEvent)
+        return false;
+    // A hangup may bring several SIGHUPs (and the read error): all are one event. A second
+    // ending signal means the sender will not wait for the program to finish.
+    if (sig == SIGHUP) {
+        if (!hangupSeen) {
+            hangupSeen = 1;
+            wake('H');
         }
-        if (!termPending) {
-            termPending = 1;
-            termSignal = sig;
-            wake('T');
-            return;
-        }
+        return true;
     }
-    dieBySignal(sig);
+    if (termPending)
+        return false;
+    termPending = 1;
+    termSignal = sig;
+    wake('T');
+    return true;
 }
 
-void onWinch(int) {
+void onResize() {
     wake('W');
 }
-void onCont(int) {
+void onContinue() {
     wake('C');
 }
 
-void onStop(int) {
-    const int saved = errno;
+void onStop() {
     const bool wasActive = rawActive;
     restoreTerminal();
-    signal(SIGTSTP, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(SIGTSTP); // stops here until SIGCONT
-    struct sigaction sa {};
-    sa.sa_handler = onStop;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGTSTP, &sa, nullptr);
+    stopProcess();
     if (wasActive)
         wake('C');
-    errno = saved;
 }
 
 void atExit() {
@@ -151,20 +129,6 @@ void onTerminateCall() {
         previousTerminate();
     std::abort();
 }
-
-void install(int sig, void (*handler)(int), bool restart) {
-    struct sigaction sa {};
-    sa.sa_handler = handler;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = restart ? SA_RESTART : 0;
-    sigaction(sig, &sa, &previous[sig]);
-}
-
-void uninstall(int sig) {
-    sigaction(sig, &previous[sig], nullptr);
-}
-
-const int screenSignals[] = {SIGWINCH, SIGTSTP, SIGCONT};
 
 std::uint64_t monotonicMs() {
     timespec ts{};
@@ -264,12 +228,7 @@ struct Terminal::Impl {
     }
 
     void enter(bool query) {
-        sigset_t block, old;
-        sigemptyset(&block);
-        sigaddset(&block, SIGTTOU);
-        sigprocmask(SIG_BLOCK, &block, &old);
-        tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
-        sigprocmask(SIG_SETMASK, &old, nullptr);
+        setModes(raw);
         rawActive = 1;
         write(startBytes(query));
         renderer.invalidate();
@@ -346,6 +305,7 @@ std::unique_ptr<Terminal> Terminal::open(const TerminalOptions& options, std::st
     impl->decoder.setEraseByte(erase == 0x08 ? 0x08 : 0x7F);
 
     impl->monochrome = monochromeDisplay(std::getenv("NO_COLOR"), std::getenv("TERM"));
+    impl->renderer.setMonochrome(impl->monochrome);
 
     termAsEvent = options.terminateAsEvent ? 1 : 0;
     termPending = 0;
@@ -356,13 +316,13 @@ std::unique_ptr<Terminal> Terminal::open(const TerminalOptions& options, std::st
         previousTerminate = std::set_terminate(onTerminateCall);
         processHooks = true;
     }
-    for (int sig : faultSignals)
-        install(sig, onFatal, true);
-    for (int sig : endingSignals)
-        install(sig, onTerminate, true);
-    install(SIGWINCH, onWinch, false);
-    install(SIGTSTP, onStop, true);
-    install(SIGCONT, onCont, false);
+    TerminalSignalSteps steps;
+    steps.restore = restoreTerminal;
+    steps.takeEnding = takeEnding;
+    steps.resized = onResize;
+    steps.stop = onStop;
+    steps.continued = onContinue;
+    claimTerminalSignals(steps);
 
     impl->buildLeave();
     const bool query = options.kittyKeyboard;
@@ -400,12 +360,7 @@ Terminal::Terminal(std::unique_ptr<Impl> p)
 
 Terminal::~Terminal() {
     restoreTerminal();
-    for (int sig : faultSignals)
-        uninstall(sig);
-    for (int sig : endingSignals)
-        uninstall(sig);
-    for (int sig : screenSignals)
-        uninstall(sig);
+    releaseTerminalSignals();
     termAsEvent = 0;
     const int w = wakeWrite;
     wakeWrite = -1;
@@ -597,10 +552,6 @@ void Terminal::stopJob() {
 
 bool Terminal::kittyKeyboard() const {
     return impl->kittyOn;
-}
-
-void Terminal::setLastWords(void (*fn)(int signal)) {
-    lastWords.store(fn);
 }
 
 } // namespace screen

@@ -17,10 +17,10 @@
 //    SIGHUP ends the program at once, as without the option. A hangup (SIGHUP, or the
 //    terminal's input ending) is told once, however many SIGHUPs it brings; after it flush()
 //    and bell() write nothing and poll() only times out.
-//  - setLastWords(fn): fn runs on the fatal-signal path after the terminal is restored and
-//    before the process dies. It runs in a signal handler, so it must be async-signal-safe
-//    (open/write/close/fsync of prepared buffers, no malloc, no stdio); it is not run on a
-//    normal exit.
+//  - screen::setLastWords(fn) (signals.h, whose handlers these are): fn runs on the
+//    fatal-signal path after the terminal is restored and before the process dies. It runs in
+//    a signal handler, so it must be async-signal-safe (open/write/close/fsync of prepared
+//    buffers, no malloc, no stdio); it is not run on a normal exit.
 // Only one Terminal exists at a time.
 
 #include <memory>
@@ -65,10 +65,6 @@ public:
 
     // Whether the kitty keyboard protocol is on (modifier presses and releases tracked).
     bool kittyKeyboard() const;
-
-    // Sets the function the fatal-signal path runs after restoring the terminal (see above).
-    // nullptr removes it.
-    static void setLastWords(void (*fn)(int signal));
 
     struct Impl;
 

@@ -113,4 +113,19 @@ bool monochromeDisplay(const char* noColor, const char* term) {
            t.find("-mono") != std::string::npos;
 }
 
+MonoLook monochromeLook(std::uint8_t attr, bool blinkBit) {
+    // Grey levels: 0 black, 1 dark (blue, red, magenta, brown, dark grey), 2 middle (green,
+    // cyan, the light ones of blue, red and magenta), 3 light (light grey and the bright rest).
+    static constexpr std::uint8_t grey[16] = {0, 1, 2, 2, 1, 1, 1, 3, 1, 2, 3, 3, 2, 2, 3, 3};
+    const int fg = attr & 0x0F;
+    const int bg = ((attr >> 4) & 7) | (!blinkBit && (attr & 0x80) ? 8 : 0);
+    MonoLook look;
+    look.reverse = grey[bg] == 3 || grey[bg] > grey[fg];
+    look.bold = fg >= 9;
+    look.faint = fg == 8 && bg == 0;
+    look.underline = (fg & 7) == 1;
+    look.blink = blinkBit && (attr & 0x80) != 0;
+    return look;
+}
+
 } // namespace screen

@@ -1,7 +1,9 @@
 #pragma once
-// How many colours a terminal offers, from its terminfo entry, for the monochrome decision.
-// Used by the terminal device; kept apart so it is tested without a terminal.
+// How many colours a terminal offers, from its terminfo entry, for the monochrome decision,
+// and how a PC attribute is shown where there are none. Used by the terminal device and the
+// renderer; kept apart so it is tested without a terminal.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,5 +23,23 @@ int terminalColors(const std::string& term);
 // colours. Without a terminfo entry the name decides: dumb, bare VT models and the "-m" /
 // "-mono" entries are monochrome, others are not.
 bool monochromeDisplay(const char* noColor, const char* term);
+
+// The text attributes that stand in for a PC attribute's colours on a monochrome display, as
+// SGR numbers: 1 bold, 2 faint, 4 underline, 5 blink, 7 reverse. The colours are taken as the
+// grey levels a monochrome monitor shows: a light background, or text darker than its
+// background, is reverse video; bright text is bold, dark grey on black faint; blue text is
+// underlined, as on the monochrome adapter. blinkBit: the screen's blink bit (see Screen).
+struct MonoLook {
+    bool bold = false;
+    bool faint = false;
+    bool underline = false;
+    bool blink = false;
+    bool reverse = false;
+    // A blank in this look erased or inserted by the terminal looks the same: erased cells
+    // take no reverse or underline.
+    bool plainBlank() const { return !reverse && !underline; }
+    friend bool operator==(const MonoLook&, const MonoLook&) = default;
+};
+MonoLook monochromeLook(std::uint8_t attr, bool blinkBit);
 
 } // namespace screen

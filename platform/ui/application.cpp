@@ -19,7 +19,6 @@ namespace {
 Application* running = nullptr;
 
 constexpr int normalRows = 25;
-constexpr int manyLinesRows = 43;
 
 } // namespace
 
@@ -141,11 +140,17 @@ bool Application::translate(const screen::Event& in, Event& out) {
             return true;
         case screen::MouseAction::WheelUp:
         case screen::MouseAction::WheelDown:
-            return false; // nothing here scrolls by wheel
+            out.what = evMouseWheel;
+            out.mouse.wheel =
+                in.mouse.action == screen::MouseAction::WheelUp ? -wheelLines : wheelLines;
+            return true;
         }
         return false;
+    case screen::EventKind::Paste:
+        out = Event::paste(in.paste.text, in.paste.size);
+        return true;
     case screen::EventKind::Resize:
-        screenResized();
+        terminalResized();
         return false;
     case screen::EventKind::Terminate:
         // Ended from outside: the same way out as the user's, so that work is saved.
@@ -321,7 +326,14 @@ std::uint16_t Application::executeOnDesktop(View& view) {
 // The screen.
 
 bool Application::canShowManyLines() const {
-    return dev.terminalRows() >= manyLinesRows;
+    return dev.terminalRows() > normalRows;
+}
+
+void Application::terminalResized() {
+    mode =
+        static_cast<std::uint16_t>(canShowManyLines() ? (mode | smFont8x8) : (mode & ~smFont8x8));
+    applyRowLimit();
+    screenResized();
 }
 
 void Application::setScreenMode(std::uint16_t newMode) {

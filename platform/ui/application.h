@@ -32,7 +32,8 @@ class StatusLine;
 
 // Screen mode words: the PC video modes, with smFont8x8 for 43/50 lines. Here the bit asks
 // for the terminal's full height; without it the device shows 25 rows (or fewer on a
-// smaller terminal).
+// smaller terminal). At start and after every resize the bit is set when the terminal has
+// more than 25 rows, so the whole window is used.
 constexpr std::uint16_t smBW80 = 0x0002;
 constexpr std::uint16_t smCO80 = 0x0003;
 constexpr std::uint16_t smMono = 0x0007;
@@ -89,7 +90,7 @@ public:
     // Switches between 25 rows and the terminal's full height (smFont8x8); the menu bar,
     // desktop and status line follow through their grow modes.
     void setScreenMode(std::uint16_t newMode);
-    // True when the terminal has at least 43 rows, so smFont8x8 changes something.
+    // True when the terminal has more than 25 rows, so smFont8x8 changes something.
     bool canShowManyLines() const;
     // Draws everything again and sends every cell, whatever the device believes it shows.
     void redrawAll();
@@ -103,6 +104,11 @@ public:
     // The help context of the innermost modal view's focus chain.
     std::uint16_t currentHelpCtx();
     View* topModal() const { return modalStack.empty() ? nullptr : modalStack.back(); }
+
+    // The terminal changed size: the screen mode follows it (the full height when it has more
+    // than 25 rows) and the views are laid out again. Derived applications add what depends
+    // on the size.
+    virtual void terminalResized();
 
     // Idle work waits this long for input at most, so that a clock can tick.
     int idleTimeoutMs = 250;

@@ -118,18 +118,21 @@ void Cluster::moveCurrent(int to) {
     drawView();
 }
 
+void Cluster::choose(int item) {
+    current = item;
+    movedTo(item);
+    press(item);
+    drawView();
+}
+
 void Cluster::handleEvent(Event& event) {
     View::handleEvent(event);
     if (getState(sfDisabled))
         return;
     if (event.what == evMouseDown) {
         int item = itemAt(makeLocal(event.mouse.where));
-        if (item >= 0) {
-            current = item;
-            movedTo(item);
-            press(item);
-            drawView();
-        }
+        if (item >= 0)
+            choose(item);
         clearEvent(event);
         return;
     }
@@ -169,12 +172,8 @@ void Cluster::handleEvent(Event& event) {
         const char hot = hotKeyOf(texts[item]);
         if (isAltHotKey(key, hot) ||
             ((postPhase || getState(sfFocused)) && isBareHotKey(key, hot))) {
-            if (focus()) {
-                current = item;
-                movedTo(item);
-                press(item);
-                drawView();
-            }
+            if (focus())
+                choose(item);
             clearEvent(event);
             return;
         }

@@ -46,6 +46,8 @@ private:
     int itemAt(Point local) const;
     int columnWidth() const;
     void moveCurrent(int to);
+    // Makes item current and presses it, as a click or its hot key does.
+    void choose(int item);
 
     std::vector<std::string> texts;
 };

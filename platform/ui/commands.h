@@ -30,6 +30,10 @@ constexpr std::uint16_t cmUndo = 23;
 constexpr std::uint16_t cmClear = 24;
 constexpr std::uint16_t cmTile = 25;
 constexpr std::uint16_t cmCascade = 26;
+// A bracketed paste from the terminal: the event's text holds it (code page 437, CR LF line
+// ends) and message.infoInt its whole length, which is more when the text was cut. The
+// focused view takes it in as it was copied, or leaves it.
+constexpr std::uint16_t cmPasteText = 27;
 
 // Broadcasts.
 constexpr std::uint16_t cmReceivedFocus = 50; // infoPtr: the view that got the focus
@@ -47,16 +51,22 @@ constexpr std::uint16_t evMouseDown = 0x0001;
 constexpr std::uint16_t evMouseUp = 0x0002;
 constexpr std::uint16_t evMouseMove = 0x0004;
 constexpr std::uint16_t evMouseAuto = 0x0008; // sent periodically while a button is held
+// The wheel turned: mouse.wheel says how many lines the content under the pointer moves. A view
+// that takes clicks (evMouseDown in its event mask) is offered it too.
+constexpr std::uint16_t evMouseWheel = 0x0020;
 constexpr std::uint16_t evKeyDown = 0x0010;
 constexpr std::uint16_t evCommand = 0x0100;
 constexpr std::uint16_t evBroadcast = 0x0200;
 
-constexpr std::uint16_t evMouse = 0x000F;
+constexpr std::uint16_t evMouse = 0x002F;
 constexpr std::uint16_t evKeyboard = 0x0010;
 constexpr std::uint16_t evMessage = 0xFF00;
 // Positional events go to the view under the mouse; focused ones along the focus chain.
 constexpr std::uint16_t positionalEvents = evMouse;
 constexpr std::uint16_t focusedEvents = evKeyboard | evCommand;
+
+// Lines one step of the wheel scrolls.
+constexpr int wheelLines = 3;
 
 // Mouse buttons.
 constexpr std::uint8_t mbLeftButton = 0x01;

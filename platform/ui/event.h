@@ -3,6 +3,8 @@
 // state of their moment, mouse events in screen coordinates, commands and broadcasts.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "platform/ui/commands.h"
 #include "platform/ui/geometry.h"
@@ -14,6 +16,7 @@ struct MouseEventInfo {
     std::uint8_t buttons = 0; // buttons held (mbLeftButton ...)
     bool doubleClick = false;
     std::uint8_t shiftState = 0;
+    int wheel = 0; // evMouseWheel: lines to scroll, positive towards the end, negative back
 };
 
 struct KeyEventInfo {
@@ -35,6 +38,7 @@ struct Event {
     MouseEventInfo mouse;
     KeyEventInfo keyDown;
     MessageEventInfo message;
+    std::shared_ptr<const std::string> text; // cmPasteText: the pasted text
 
     static Event command(std::uint16_t cmd, void* info = nullptr) {
         Event e;
@@ -46,6 +50,13 @@ struct Event {
     static Event broadcast(std::uint16_t cmd, void* info = nullptr) {
         Event e = command(cmd, info);
         e.what = evBroadcast;
+        return e;
+    }
+    // The command that hands a paste to the focused view; size is the whole paste's length.
+    static Event paste(std::string pasted, std::size_t size) {
+        Event e = command(cmPasteText);
+        e.message.infoInt = static_cast<long>(size);
+        e.text = std::make_shared<const std::string>(std::move(pasted));
         return e;
     }
     static Event key(std::uint16_t keyCode, std::uint8_t shiftState = 0) {

@@ -249,7 +249,10 @@ void Group::handleEvent(Event& event) {
             return;
         if (v->getState(sfDisabled) && (event.what & (positionalEvents | focusedEvents)))
             return;
-        if (!(v->eventMask & event.what))
+        // Stored views keep the event masks they were written with, from before the wheel: a
+        // view that takes clicks takes the wheel.
+        const std::uint16_t wanted = event.what == evMouseWheel ? evMouseDown : event.what;
+        if (!(v->eventMask & wanted))
             return;
         v->handleEvent(event);
     };

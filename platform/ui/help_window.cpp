@@ -179,6 +179,11 @@ void HelpViewer::handleEvent(Event& event) {
         clearEvent(event);
         return;
     }
+    if (event.what == evMouseWheel) {
+        scrollTo(delta.x, delta.y + event.mouse.wheel);
+        clearEvent(event);
+        return;
+    }
     if (event.what == evKeyDown) {
         const int page = std::max(size.y - 1, 1);
         switch (event.keyDown.keyCode) {

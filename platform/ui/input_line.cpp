@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/screen/keys.h"
+#include "platform/screen/screen.h"
 #include "platform/ui/control_internal.h"
 #include "platform/ui/control_types.h"
 #include "platform/ui/group.h"
@@ -133,6 +134,15 @@ void InputLine::handleEvent(Event& event) {
                 drawView();
             }
         }
+        edit.scrollToCursor(width);
+        updateCursor();
+        drawView();
+        clearEvent(event);
+        return;
+    }
+    if (event.what == evCommand && event.message.command == cmPasteText && event.text) {
+        // A field of one line takes the first line of what was copied.
+        edit.paste(screen::pastedLine(*event.text));
         edit.scrollToCursor(width);
         updateCursor();
         drawView();

@@ -59,6 +59,12 @@ bool LineEdit::type(char ch) {
     return true;
 }
 
+void LineEdit::paste(std::string_view line) {
+    for (char ch : line)
+        if (!type(ch))
+            break;
+}
+
 void LineEdit::deleteForward() {
     if (hasSelection())
         deleteSelection();

@@ -42,6 +42,8 @@ public:
 
     // A typed character replaces the selection. False when the text is full (nothing changes).
     bool type(char ch);
+    // A pasted line: typed character by character as far as the text has room.
+    void paste(std::string_view line);
     void deleteForward();  // Del: the selection, or the character at the cursor
     void deleteBackward(); // Backspace: the selection, or the character before the cursor
     void clear();          // Ctrl+Y

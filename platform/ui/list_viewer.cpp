@@ -144,6 +144,22 @@ void ListViewer::draw() {
     }
 }
 
+void ListViewer::scrollByWheel(int lines) {
+    if (range == 0 || size.y <= 0 || lines == 0)
+        return;
+    // One column of a list in columns is what its scrolling moves by, so a step moves that.
+    const int step = columns == 1 ? lines : (lines < 0 ? -size.y : size.y);
+    const int lastTop =
+        columns == 1 ? range - size.y : ((range - 1) / size.y - (columns - 1)) * size.y;
+    const int top = std::clamp(topItem + step, 0, std::max(lastTop, 0));
+    if (top == topItem)
+        return;
+    // The focus keeps its place in the view, so it moves with the items.
+    const int moved = top - topItem;
+    topItem = top;
+    focusItem(std::clamp(focused + moved, 0, range - 1));
+}
+
 int ListViewer::itemAt(Point local) const {
     if (local.y < 0 || local.y >= size.y || local.x < 0 || local.x >= size.x)
         return -1;
@@ -172,6 +188,11 @@ void ListViewer::handleEvent(Event& event) {
         } while (mouseEvent(track, evMouseMove | evMouseAuto));
         if (twice && range > 0)
             selectItem(focused);
+        clearEvent(event);
+        return;
+    }
+    if (event.what == evMouseWheel) {
+        scrollByWheel(event.mouse.wheel);
         clearEvent(event);
         return;
     }

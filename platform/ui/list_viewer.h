@@ -50,6 +50,8 @@ private:
     int pageSize() const { return size.y * columns; }
     int columnWidth() const;
     int itemAt(Point local) const;
+    // The wheel: the items move up or down by lines (a list in columns by a column).
+    void scrollByWheel(int lines);
     void updateScrollBars();
 };
 

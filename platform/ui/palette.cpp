@@ -23,28 +23,35 @@ constexpr std::array<std::uint8_t, appPaletteSize> colourAttrs = {
     0x37, 0x3F, 0x3A, 0x13, 0x13, 0x3E, 0x30, 0x3F, 0x3E, 0x20, 0x2B, 0x2F, 0x78, 0x2E, 0x30, 0x70,
     0x7F, 0x7E, 0x1F, 0x2F, 0x1A, 0x20, 0x32, 0x31, 0x71, 0x70, 0x2F, 0x7E, 0x71, 0x13, 0x78, 0x00};
 
-// Without colour only three looks remain: normal, bright and reverse. A light background
-// (gray or cyan) becomes reverse video; green, the colour of selections, becomes normal video
-// so that a selection inside a reverse menu still stands out.
-constexpr std::uint8_t withoutColour(std::uint8_t attr) {
-    const int fg = attr & 0x0F;
-    const int bg = (attr >> 4) & 0x07;
-    if (attr == 0x00)
-        return 0x00;
-    if (bg == 7 || bg == 3)
-        return fg == 8 ? 0x78 : (fg > 8 ? 0x7F : 0x70);
-    return fg >= 8 ? 0x0F : 0x07;
-}
+// Without colours a terminal shows each attribute with text attributes (see the screen
+// layer): 07 plain, 0F bold, 70 reverse, 7F reverse and bold, 01 underlined, 71 reverse and
+// underlined. Windows are plain on a reverse desktop with their selection in reverse; menus,
+// the status line and dialogs are reverse with the highlighted item plain; shortcut letters
+// are underlined; fields and lists inside dialogs are plain. A focused button looks like a
+// plain one, so the button marks itself with arrows; the default button is bold.
+constexpr std::uint8_t P = 0x07, B = 0x0F, R = 0x70, RB = 0x7F, U = 0x01, RU = 0x71;
 
-constexpr std::array<std::uint8_t, appPaletteSize> mapped() {
+constexpr std::uint8_t monoDialog[32] = {
+    R,  RB, RB, P, P, R, R, RB, RU, P, B, P, P, U, R, R, // frame to the button shadow
+    RB, RU, P,  R, B, P, R, P,  P,  P, R, B, P, P, R, 0, // clusters to the reserved entry
+};
+
+constexpr std::array<std::uint8_t, appPaletteSize> monoPalette() {
     std::array<std::uint8_t, appPaletteSize> out{};
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = withoutColour(colourAttrs[i]);
-    out[0] = 0x70; // the desktop stays reverse so that windows stand out from it
+    const std::uint8_t head[31] = {R,                         // 1 desktop
+                                   R, R,  RU, P, P, U,        // 2-7 menus and status line
+                                   P, B,  B,  P, P, P, R, 0,  // 8-15 blue window
+                                   P, B,  B,  P, P, P, R, 0,  // 16-23 cyan window
+                                   R, RB, RB, P, P, R, P, 0}; // 24-31 gray window
+    for (std::size_t i = 0; i < 31; ++i)
+        out[i] = head[i];
+    for (std::size_t d = 0; d < 3; ++d) // gray, blue and cyan dialogs alike
+        for (std::size_t i = 0; i < 32; ++i)
+            out[31 + d * 32 + i] = monoDialog[i];
     return out;
 }
 
-constexpr std::array<std::uint8_t, appPaletteSize> monoAttrs = mapped();
+constexpr std::array<std::uint8_t, appPaletteSize> monoAttrs = monoPalette();
 
 Palette asPalette(const std::array<std::uint8_t, appPaletteSize>& attrs) {
     return {reinterpret_cast<const char*>(attrs.data()), attrs.size()};

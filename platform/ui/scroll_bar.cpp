@@ -209,6 +209,11 @@ void ScrollBar::handleEvent(Event& event) {
         clearEvent(event);
         return;
     }
+    if (event.what == evMouseWheel) {
+        setValue(value + event.mouse.wheel * arStep);
+        clearEvent(event);
+        return;
+    }
     if (event.what != evMouseDown)
         return;
     message(owner, evBroadcast, cmScrollBarClicked, this);

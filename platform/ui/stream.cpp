@@ -348,8 +348,14 @@ std::size_t BufStream::doWrite(const void* in, std::size_t count) {
     if (!writing && bufferLen > 0) {
         // Reading ran ahead into the buffer; step back to where the caller is.
         std::uint32_t pos = 0;
-        (void)dos::seekFile(handle, static_cast<std::int64_t>(filePos), dos::SeekFrom::Start, pos);
         bufferPos = bufferLen = 0;
+        // Writing anywhere else would overwrite bytes the caller has not reached.
+        if (std::uint16_t code = dos::seekFile(handle, static_cast<std::int64_t>(filePos),
+                                               dos::SeekFrom::Start, pos);
+            code != 0) {
+            error(stWriteError, code);
+            return 0;
+        }
     }
     writing = true;
     const auto* src = static_cast<const std::uint8_t*>(in);

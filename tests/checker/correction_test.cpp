@@ -274,5 +274,41 @@ TEST(CorrectWord, EditBoxRejectsAndBeeps) {
     EXPECT_EQ(word, "b" + std::string(31, 'a'));
 }
 
+TEST(CorrectWord, APasteIsNoMenuKey) {
+    Fixture f;
+    std::string word = "huose";
+    f.port.Paste("Q"); // typed, Q quits
+    f.port.Press(kwEsc);
+    EXPECT_EQ(f.Correct(word), WordLeft);
+}
+
+TEST(CorrectWord, APasteInTheEditBoxIsTypedAsFarAsTheBoxTakesIt) {
+    struct Case {
+        std::vector<std::uint16_t> keysBefore;
+        std::string pasted;
+        std::string result;
+        int beeps; // besides the chirp
+    };
+    const Case cases[] = {
+        {{}, " horse\r\n", "horse", 0},   // the first input replaces the word, blanks go
+        {{kwEnd}, "s", "xys", 0},         // after a key: at the cursor
+        {{}, "hose\xc3\xa5s", "hose", 1}, // up to a character the box refuses (å)
+        {{}, std::string(40, 'a'), std::string(32, 'a'), 0}, // as much as the field holds
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        Fixture f;
+        for (std::uint16_t k : c.keysBefore)
+            f.port.Press(k);
+        f.port.Paste(c.pasted);
+        f.port.Press(kwEnter);
+        std::string word = "xy";
+        const int bells = f.port.Bells();
+        EXPECT_EQ(EditWord(f.context, 4, word), key::enter);
+        EXPECT_EQ(word, c.result);
+        EXPECT_EQ(f.port.Bells() - bells, 1 + c.beeps);
+    }
+}
+
 } // namespace
 } // namespace checker

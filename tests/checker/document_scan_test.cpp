@@ -217,40 +217,54 @@ TEST_F(ScanFixture, TheWindowScrollsAndTheCornerMarksTheLastRow) {
 
 int messagePipe = -1;
 
-TEST_F(ScanFixture, AWorkFileThatCannotBeMadeIsAFileError) {
-    WriteFile(file, "the cat\n");
+// How a check that ends the program with its error line went: the bottom line it showed and
+// the exit status. The check runs in a child, after prepare, whose program end leaves at once.
+struct EndedCheck {
+    std::string bottomLine;
+    int status = 0;
+};
+
+EndedCheck CheckInChild(ScanFixture& fixture, void (*prepare)(ScanFixture&)) {
+    EndedCheck ended;
     int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
+    EXPECT_EQ(pipe(fds), 0);
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
         messagePipe = fds[1];
-        // A current directory that is gone takes no work file.
-        const fs::path gone = directory / "gone";
-        fs::create_directory(gone);
-        fs::current_path(gone);
-        fs::remove(gone);
         SetProgramEnd([](int code) { _exit(code); });
-        port.onWait = [](HeadlessPort& p) {
+        prepare(fixture);
+        fixture.port.onWait = [](HeadlessPort& p) {
             const std::string row = p.RowText(25);
             (void)!write(messagePipe, row.data(), row.size());
             p.Type(" ");
             p.onWait = nullptr;
         };
-        Check();
+        fixture.Check();
         _exit(99);
     }
     close(fds[1]);
     char buffer[100] = {};
     const ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
     close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_GT(got, 0);
-    EXPECT_NE(std::string(buffer).find("File Error - 2 .. Any key continues .."),
-              std::string::npos);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2) << "the error number is the exit code";
+    waitpid(pid, &ended.status, 0);
+    EXPECT_GT(got, 0) << "no error line was shown";
+    ended.bottomLine = buffer;
+    return ended;
+}
+
+TEST_F(ScanFixture, AWorkFileThatCannotBeMadeIsAFileError) {
+    WriteFile(file, "the cat\n");
+    const EndedCheck ended = CheckInChild(*this, [](ScanFixture& f) {
+        // A current directory that is gone takes no work file.
+        const fs::path gone = f.directory / "gone";
+        fs::create_directory(gone);
+        fs::current_path(gone);
+        fs::remove(gone);
+    });
+    EXPECT_NE(ended.bottomLine.find("File Error - 2 .. Any key continues .."), std::string::npos);
+    ASSERT_TRUE(WIFEXITED(ended.status));
+    EXPECT_EQ(WEXITSTATUS(ended.status), 2) << "the error number is the exit code";
     EXPECT_EQ(readFile(file), "the cat\n");
 }
 
@@ -267,40 +281,19 @@ std::string turnsReadOnly;
 // the corrections are not lost, and the message names the work file that holds them.
 TEST_F(ScanFixture, ALateFailureNamesTheWorkFileThatKeepsTheCorrections) {
     WriteFile(file, "the hous sat\n");
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        messagePipe = fds[1];
-        SetProgramEnd([](int code) { _exit(code); });
-        turnsReadOnly = file.string();
-        port.onKey = [](HeadlessPort& p) {
+    turnsReadOnly = file.string();
+    const EndedCheck ended = CheckInChild(*this, [](ScanFixture& f) {
+        f.port.onKey = [](HeadlessPort& p) {
             chmod(turnsReadOnly.c_str(), 0444);
             p.onKey = nullptr;
         };
-        port.Press('l'); // hous: from the look-up list
-        port.Press(kwEnter);
-        port.onWait = [](HeadlessPort& p) {
-            const std::string row = p.RowText(25);
-            (void)!write(messagePipe, row.data(), row.size());
-            p.Type(" ");
-            p.onWait = nullptr;
-        };
-        Check();
-        _exit(99);
-    }
-    close(fds[1]);
-    char buffer[100] = {};
-    const ssize_t got = read(fds[0], buffer, sizeof buffer - 1);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_GT(got, 0);
-    const std::string row(buffer);
+        f.port.Press('l'); // hous: from the look-up list
+        f.port.Press(kwEnter);
+    });
+    const std::string& row = ended.bottomLine;
     EXPECT_NE(row.find("File Error - 5, corrections kept in \"xxx"), std::string::npos) << row;
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 5);
+    ASSERT_TRUE(WIFEXITED(ended.status));
+    EXPECT_EQ(WEXITSTATUS(ended.status), 5);
     EXPECT_EQ(readFile(file), "the hous sat\n");
     EXPECT_FALSE(fs::exists(directory / "letter.BAK"));
     const std::size_t open = row.find('"');

@@ -12,8 +12,9 @@ namespace checker {
 
 class HeadlessPort : public ScreenPort {
 public:
-    HeadlessPort()
-        : ScreenPort(device) {}
+    explicit HeadlessPort(int terminalColumns = 80, int terminalRows = 25)
+        : ScreenPort(device)
+        , device(terminalColumns, terminalRows) {}
 
     std::optional<std::uint16_t> NextKeyWord(int timeoutMs) override {
         if (timeoutMs < 0 && device.queued() == 0 && onWait)
@@ -28,6 +29,8 @@ public:
 
     void Type(const std::string& text) { device.pushText(text); }
     void Press(std::uint16_t keyWord) { device.pushKey(keyWord); }
+    // A bracketed paste of UTF-8 text, as a terminal sends it.
+    void Paste(const std::string& text) { device.pushBytes("\x1b[200~" + text + "\x1b[201~"); }
     bool NoKeysLeft() const { return device.queued() == 0; }
     int Bells() const { return device.bellCount(); }
     void SetMonochrome(bool on) { device.setMonochrome(on); }
@@ -51,8 +54,11 @@ public:
     // Runs when the program waits for a key and none is queued; it may look and queue one.
     void (*onWait)(HeadlessPort&) = nullptr;
 
+    // The terminal's screen as the device shows it.
+    screen::HeadlessDevice& Terminal() { return device; }
+
 private:
-    screen::HeadlessDevice device{80, 25};
+    screen::HeadlessDevice device;
 };
 
 // PC key words of the keys the tests press.

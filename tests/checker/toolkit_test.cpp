@@ -13,6 +13,40 @@ struct Fixture {
     Fixture() { kit.SetPausesEnabled(false); }
 };
 
+TEST(ScreenPort, TheLayoutIsCentredInALargerTerminalAndFollowsItsSize) {
+    HeadlessPort port(120, 40);
+    Toolkit kit(port);
+    kit.SetPausesEnabled(false);
+    kit.Write(1, 1, 0x1F, "A");
+    kit.Write(25, 80, 0x1F, "Z");
+    kit.MoveCursor(3, 5);
+    port.Present();
+    struct Size {
+        int cols, rows, top, left; // where cell (1, 1) lands
+    };
+    const Size sizes[] = {{120, 40, 7, 20}, {81, 26, 0, 0}, {60, 20, 0, 0}, {100, 31, 3, 10}};
+    for (const Size& z : sizes) {
+        SCOPED_TRACE(testing::Message() << z.cols << "x" << z.rows);
+        screen::HeadlessDevice& t = port.Terminal();
+        if (t.screen().cols() != z.cols || t.screen().rows() != z.rows) {
+            t.pushResize(z.cols, z.rows);
+            EXPECT_FALSE(port.NextKeyWord(0)); // the resize shows the cells again
+        }
+        EXPECT_EQ(t.charAt(z.top, z.left), 'A');
+        EXPECT_EQ(t.attrAt(z.top, z.left), 0x1F);
+        if (z.cols >= 80 && z.rows >= 25) {
+            EXPECT_EQ(t.charAt(z.top + 24, z.left + 79), 'Z');
+        }
+        if (z.top > 0) {
+            EXPECT_EQ(t.rowText(z.top - 1, true), "") << "blank above the layout";
+        }
+        EXPECT_EQ(t.screen().cursorRow(), z.top + 2);
+        EXPECT_EQ(t.screen().cursorCol(), z.left + 4);
+        EXPECT_EQ(port.CursorRow(), 3);
+        EXPECT_EQ(port.CursorColumn(), 5);
+    }
+}
+
 TEST(Toolkit, FrameStylesDrawTheirCharacters) {
     struct Case {
         int style;

@@ -61,6 +61,12 @@ e2e_start() {
 e2e_keys() { tmux -S "$E2E_SOCK" send-keys -t "$E2E_TARGET" "$@"; }
 e2e_text() { tmux -S "$E2E_SOCK" send-keys -t "$E2E_TARGET" -l "$1"; }
 e2e_screen() { tmux -S "$E2E_SOCK" capture-pane -t "$E2E_TARGET" -p "$@"; }
+# e2e_paste FILE: pastes FILE's bytes as a terminal does, between bracketed-paste marks when
+# the program asked for them (tmux turns each LF into CR, as xterm does).
+e2e_paste() {
+    tmux -S "$E2E_SOCK" load-buffer "$1"
+    tmux -S "$E2E_SOCK" paste-buffer -p -t "$E2E_TARGET"
+}
 e2e_resize() { tmux -S "$E2E_SOCK" resize-window -t "$E2E_TARGET" -x "$1" -y "$2"; }
 
 # e2e_wait TEXT [SECONDS]: waits until TEXT (a fixed string) is on the screen.

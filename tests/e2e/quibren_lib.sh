@@ -6,6 +6,15 @@ export QUIBREN_CFG="$E2E_DIR/home/QUIBREN.CFG"
 # quibren_run ARGS...: starts the editor on an 80 x 25 pane.
 quibren_run() { e2e_start 80 25 "$QUIBREN_BIN_DIR/quibren $*"; }
 
+# quibren_past_about: starts the editor with nothing to open and closes the About box it shows
+# first.
+quibren_past_about() {
+    quibren_run
+    e2e_wait "About The Program"
+    e2e_keys Enter
+    e2e_wait_gone "About The Program"
+}
+
 # quibren_exit CODE: waits for the program to end with CODE.
 quibren_exit() { e2e_wait "[exit $1]"; }
 

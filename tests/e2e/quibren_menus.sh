@@ -3,10 +3,7 @@
 # Below 80 x 24 the program says so instead of drawing.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/quibren_lib.sh"
-quibren_run
-e2e_wait "About The Program"
-e2e_keys Enter
-e2e_wait_gone "About The Program"
+quibren_past_about
 e2e_wait "F10:SaveExit"
 e2e_keys M-f
 e2e_wait "Open a file for editing."

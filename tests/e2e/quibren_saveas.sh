@@ -3,10 +3,7 @@
 # asks nothing.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/quibren_lib.sh"
-quibren_run
-e2e_wait "About The Program"
-e2e_keys Enter
-e2e_wait_gone "About The Program"
+quibren_past_about
 e2e_keys M-f
 e2e_wait "Open a file for editing."
 e2e_keys n

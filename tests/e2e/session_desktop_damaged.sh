@@ -3,22 +3,11 @@
 # Each start shows "Error reading desktop file"; after OK the desktop takes keys at once and
 # Alt+X ends the program with exit code 0.
 . "$(dirname "$0")/lib.sh"
-Q="$QUIBREN_BIN_DIR/quibren"
-mkdir -p "$E2E_DIR/work"
+. "$(dirname "$0")/desktop_lib.sh"
 cd "$E2E_DIR/work"
-printf 'apple text\r\n' >apple.txt
-printf 'berry text\r\n' >berry.txt
-dsk="$XDG_CONFIG_HOME/quibren/QUIBREN.DSK"
 
 # A good desktop with two windows to damage.
-e2e_start 80 25 "$Q apple.txt berry.txt"
-e2e_wait "berry text"
-e2e_keys M-d
-e2e_wait "Enable Desktop"
-e2e_keys e
-e2e_keys M-x
-e2e_wait "[exit 0]"
-[ -f "$dsk" ] || e2e_fail "no desktop file written at exit"
+desktop_of_two
 cp "$dsk" good.dsk
 size=$(stat -c %s good.dsk)
 

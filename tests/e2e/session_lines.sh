@@ -1,6 +1,7 @@
 #!/bin/bash
 # The 43/50-line switch on a tall terminal: the editor starts on the full height, switches to 25
 # rows and back, and the clock and free-memory figure follow the top and bottom rows' right ends.
+# Any height above 25 rows is used whole, and every resize, larger or smaller, is followed.
 . "$(dirname "$0")/lib.sh"
 Q="$QUIBREN_BIN_DIR/quibren"
 mkdir -p "$E2E_DIR/work"
@@ -34,4 +35,27 @@ e2e_keys M-d
 e2e_wait "43/50 Lines"
 e2e_keys 4
 wait_for memory_on_row 49
+
+tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
+E2E_SOCK="$E2E_DIR/tmux2.sock"
+e2e_start 120 40 "$Q notes.txt"
+e2e_wait "tall text"
+wait_for memory_on_row 39
+# The edit window fills the desktop: its bottom frame is just above the status line.
+e2e_screen | sed -n 39p | grep -q "^╚" || e2e_fail "the window does not reach row 39"
+for size in "132 45" "100 30" "90 26"; do
+    set -- $size
+    e2e_resize "$1" "$2"
+    wait_for memory_on_row $(($2 - 1))
+    wait_for clock_on_row 0
+done
+# The switch gives 25 rows; the next resize uses the whole height again.
+e2e_keys M-d
+e2e_wait "43/50 Lines"
+e2e_keys 4
+wait_for memory_on_row 24
+e2e_resize 110 35
+wait_for memory_on_row 34
+e2e_resize 80 25
+wait_for memory_on_row 24
 echo PASS

@@ -7,10 +7,7 @@
 #include "tests/editor/editor_test_support.h"
 
 using namespace editor;
-using editor_test::invariantsHold;
-using editor_test::picture;
-using editor_test::ScriptedDialogs;
-using editor_test::setUp;
+using namespace editor_test; // the pictures, the scripted dialogs and the invariants
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "editor/dialog_hook.h"
 #include "editor/editor_core.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/file_fixture.h"
 
 namespace {
 
@@ -26,19 +26,14 @@ std::uint16_t recordingHook(std::uint16_t code, void* argument) {
     return editor::cmCancel;
 }
 
-class FileEditing : public ::testing::Test {
+class FileEditing : public test_support::FileFixture {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(dir.empty());
+        FileFixture::SetUp();
         asked.clear();
         editor::EditorDialogHook::install(recordingHook);
     }
     void TearDown() override { editor::EditorDialogHook::install(nullptr); }
-    std::string at(const std::string& name) { return temp.file(name); }
-    void put(const std::string& name, const std::string& bytes) { temp.write(name, bytes); }
-    std::string get(const std::string& name) { return temp.read(name); }
-    test_support::TempDir temp;
-    std::string dir = temp.path;
     editor::LineEnds ends = editor::LineEnds::Lf;
 };
 

@@ -11,7 +11,7 @@
 #include "editor/editor_core.h"
 #include "editor/file_editing.h"
 #include "editor/text_file.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/file_fixture.h"
 
 namespace {
 
@@ -22,19 +22,14 @@ std::uint16_t recordingHook(std::uint16_t code, void*) {
     return editor::cmCancel;
 }
 
-class LineEnds : public ::testing::Test {
+class LineEnds : public test_support::FileFixture {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(dir.empty());
+        FileFixture::SetUp();
         lastAsked = 0;
         editor::EditorDialogHook::install(recordingHook);
     }
     void TearDown() override { editor::EditorDialogHook::install(nullptr); }
-    std::string at(const std::string& name) { return temp.file(name); }
-    void put(const std::string& name, const std::string& bytes) { temp.write(name, bytes); }
-    std::string get(const std::string& name) { return temp.read(name); }
-    test_support::TempDir temp;
-    std::string dir = temp.path;
 };
 
 TEST_F(LineEnds, EveryKindOfFileComesBackByteForByte) {

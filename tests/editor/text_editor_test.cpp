@@ -192,6 +192,35 @@ TEST(TextEditorView, ScrollBarsFollowTheTextAndMoveIt) {
     EXPECT_EQ(s.editor->scrollLine, 16);
 }
 
+TEST(TextEditorView, TheWheelScrollsThreeLinesAStepAndLeavesTheCursor) {
+    EditScreen s;
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    setUp(*s.editor, "first|\r\n" + text);
+    // As a terminal reports it: SGR wheel down twice over the text, up once.
+    auto wheel = [&](int code, int x, int y) {
+        s.dev.pushBytes("\x1b[<" + std::to_string(code) + ";" + std::to_string(x + 1) + ";" +
+                        std::to_string(y + 1) + "M");
+    };
+    wheel(65, s.left + 4, s.top + 2);
+    wheel(65, s.left + 4, s.top + 2);
+    wheel(64, s.left + 4, s.top + 2);
+    s.settle();
+    EXPECT_EQ(s.editor->scrollLine, 3);
+    EXPECT_EQ(s.row(0, 7), "line 2 ");
+    EXPECT_EQ(s.vBar->value, 3);
+    EXPECT_EQ(picture(*s.editor).substr(0, 6), "first|");
+    // Over the scroll bar it scrolls too; past the end it stops there.
+    for (int i = 0; i < 10; ++i)
+        wheel(65, s.left + 38, s.top + 4);
+    s.settle();
+    EXPECT_EQ(s.editor->scrollLine, 32 - 10);
+    wheel(64, s.left + 38, s.top + 4);
+    s.settle();
+    EXPECT_EQ(s.editor->scrollLine, 32 - 10 - 3);
+}
+
 TEST(TextEditorView, MouseClicksDragsAndDoubleClicks) {
     EditScreen s;
     setUp(*s.editor, "first line\r\nsecond line\r\nthird line\r\nfourth");
@@ -343,6 +372,70 @@ TEST(TextEditorView, TogglesShowOnTheIndicatorAtOnce) {
     s.dev.pushText("a");
     s.settle();
     EXPECT_EQ(s.dev.rowText(s.top + 10).substr(2, 3), "IMW");
+}
+
+// The indented code a user copies from a browser or another terminal, as tmux pastes it.
+constexpr const char* pastedCode = "\x1b[200~def f():\r    if x:\r        return 1\r"
+                                   "    return 2\x1b[201~";
+
+TEST(TextEditorView, ABracketedPasteGoesInAsCopiedAndUndoesAsOne) {
+    EditScreen s;
+    setUp(*s.editor, "# start\r\n|");
+    s.editor->autoIndent = true;
+    s.editor->wordWrap = true;
+    s.editor->rightMargin = 12; // typed, "        return 1" would wrap
+    s.editor->markers[0] = 3;   // before the paste: stays
+    s.editor->markers[1] = 9;   // at the cursor: moves past what came in
+    s.dev.pushBytes(pastedCode);
+    s.settle();
+    EXPECT_EQ(picture(*s.editor), "# start\r\ndef f():\r\n    if x:\r\n        return 1\r\n"
+                                  "    return 2|");
+    EXPECT_TRUE(invariantsHold(*s.editor));
+    EXPECT_EQ(s.editor->markers[0], 3);
+    EXPECT_EQ(s.editor->markers[1], 9 + 51);
+    EXPECT_EQ(s.row(3, 16), "        return 1");
+    s.key(screen::kbCtrlU);
+    s.settle();
+    EXPECT_EQ(s.editor->text(), "# start\r\n");
+}
+
+TEST(TextEditorView, APasteReplacesTheSelectionEvenInOverwrite) {
+    EditScreen s;
+    setUp(*s.editor, "one [two|] three");
+    s.editor->overwrite = true;
+    s.dev.pushBytes("\x1b[200~2\r\n2\x1b[201~");
+    s.settle();
+    EXPECT_EQ(picture(*s.editor), "one 2\r\n2| three");
+    // With nothing selected, overwrite mode still inserts: a paste is a block, not keys.
+    s.dev.pushBytes("\x1b[200~xy\x1b[201~");
+    s.settle();
+    EXPECT_EQ(picture(*s.editor), "one 2\r\n2xy| three");
+}
+
+TEST(TextEditorView, APasteLargerThanTheRoomLeftIsRefused) {
+    editor_test::ScriptedDialogs dialogs;
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    dialogs.edit = [&](std::uint16_t code, void* arg) {
+        if (code == dlgPasteTooLarge) {
+            const auto* p = static_cast<const PasteTooLarge*>(arg);
+            told.emplace_back(p->size, p->room);
+        }
+    };
+    EditScreen s; // its block holds 8192 bytes
+    const std::string text(8100, 'a');
+    setUp(*s.editor, text + "|");
+    s.dev.pushBytes("\x1b[200~" + std::string(100, 'b') + "\x1b[201~");
+    s.settle();
+    EXPECT_EQ(s.editor->text(), text);
+    EXPECT_EQ(told, (std::vector<std::pair<std::size_t, std::size_t>>{{100, 92}}));
+    // What fits goes in, and a paste cut short on the way is refused whole.
+    s.dev.pushBytes("\x1b[200~" + std::string(92, 'b') + "\x1b[201~");
+    s.settle();
+    EXPECT_EQ(s.editor->textLength, 8192);
+    ui::Event cut = ui::Event::paste("ccc", 70000);
+    s.editor->handleEvent(cut);
+    EXPECT_EQ(s.editor->textLength, 8192);
+    EXPECT_EQ(told.size(), 2u);
 }
 
 TEST(TextEditorView, RandomKeysAndMouseKeepTheTextSound) {

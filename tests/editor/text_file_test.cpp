@@ -14,17 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/temp_dir.h"
+#include "tests/support/file_fixture.h"
 
 namespace {
 
-class TextFile : public ::testing::Test {
+class TextFile : public test_support::FileFixture {
 protected:
-    void SetUp() override { ASSERT_FALSE(dir.empty()); }
-    std::string at(const std::string& name) { return temp.file(name); }
-    void put(const std::string& name, const std::string& bytes) { temp.write(name, bytes); }
-    std::string get(const std::string& name) { return temp.read(name); }
-    bool exists(const std::string& name) { return ::access(at(name).c_str(), F_OK) == 0; }
     int entries() {
         int n = 0;
         DIR* d = ::opendir(dir.c_str());
@@ -33,9 +28,6 @@ protected:
         ::closedir(d);
         return n;
     }
-
-    test_support::TempDir temp;
-    std::string dir = temp.path;
 };
 
 TEST_F(TextFile, LoadSizesAndKinds) {
@@ -53,23 +45,6 @@ TEST_F(TextFile, LoadSizesAndKinds) {
     EXPECT_EQ(editor::loadTextFile(dir, bytes), editor::LoadResult::ReadFailed);
     ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0); // no writer: an open must not wait
     EXPECT_EQ(editor::loadTextFile(at("pipe"), bytes), editor::LoadResult::ReadFailed);
-}
-
-TEST_F(TextFile, BackupNames) {
-    struct Case {
-        const char* path;
-        const char* backup;
-    };
-    const Case cases[] = {
-        {"/d/report.txt", "/d/report.BAK"},
-        {"/d/README", "/d/README.BAK"},
-        {"/d.x/notes", "/d.x/notes.BAK"},
-        {"/d/.profile", "/d/.profile.BAK"},
-        {"a.b.c", "a.b.BAK"},
-        {"/d/old.BAK", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(editor::backupNameOf(c.path), c.backup) << c.path;
 }
 
 TEST_F(TextFile, SaveKeepsThePreviousVersionAsBak) {

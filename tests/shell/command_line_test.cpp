@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/file_names.h"
 #include "shell/startup_paths.h"
 #include "tests/support/temp_dir.h"
 
@@ -147,9 +148,9 @@ TEST(AutoLoad, EntriesAFilePatternOpens) {
 }
 
 TEST(StartupPaths, DirectoryOfAndDictionaryDirectory) {
-    EXPECT_EQ(shell::directoryOf("/a/b/c.txt"), "/a/b/");
-    EXPECT_EQ(shell::directoryOf("/a/b/"), "/a/b/");
-    EXPECT_EQ(shell::directoryOf("c.txt"), "");
+    EXPECT_EQ(dos::directoryOf("/a/b/c.txt"), "/a/b/");
+    EXPECT_EQ(dos::directoryOf("/a/b/"), "/a/b/");
+    EXPECT_EQ(dos::directoryOf("c.txt"), "");
     struct Case {
         const char* zepspell;
         const char* dir;

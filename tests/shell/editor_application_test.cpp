@@ -20,7 +20,10 @@
 #include "shell/commands.h"
 #include "shell/config_block.h"
 #include "shell/dialogs.h"
+#include "shell/screen_modes.h"
 #include "shell/shell_state.h"
+#include "tests/shell/shell_fixture.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -29,12 +32,7 @@ class Application : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(dir.empty());
-        shell::ShellState& st = shell::shellState();
-        st = shell::ShellState();
-        st.settingsPath = dir + "/QUIBREN.CFG";
-        ASSERT_TRUE(shell::prepareSettingsFile(st.settingsPath));
-        shell::applyConfig(shell::ConfigBlock());
-        shell::installEditorDialogs();
+        shell_test::freshShellState(dir);
     }
     void TearDown() override { app.reset(); }
     void start(std::vector<std::string> args = {}) {
@@ -109,17 +107,23 @@ TEST_F(Application, SettingsThatCannotBeWrittenAreSaidOnceAndTheEditorRuns) {
     EXPECT_EQ(info.st_size, 0) << "nothing was written into the read-only file";
 }
 
-TEST_F(Application, PlusCountsFourFilesSoTheAboutBoxStaysAway) {
+TEST_F(Application, PlusOpensTheStartupFilesCountsFourAndTheAboutBoxStaysAway) {
+    test_support::ScopedVariable home("HOME", dir.c_str());
+    std::ofstream(dir + "/.profile") << "PATH=/bin\n";
+    std::ofstream(dir + "/ignored.txt") << "not opened";
     start({"+", dir + "/ignored.txt"});
     EXPECT_EQ(shell::shellState().autoLoadCount, 4);
     ui::Event first;
     app->getEvent(first);
     EXPECT_FALSE(first.what == ui::evCommand && first.message.command == shell::cmAbout);
-    EXPECT_EQ(app->desktop->firstThat([](ui::View* v) {
-        auto* w = dynamic_cast<editor::TextEditWindow*>(v);
-        return w && w->getState(ui::sfVisible);
-    }),
-              nullptr);
+    std::vector<std::string> opened;
+    for (ui::View* v : app->desktop->views())
+        if (auto* w = dynamic_cast<editor::TextEditWindow*>(v); w && w->getState(ui::sfVisible))
+            opened.push_back(w->editor->fileName);
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), dir + "/.profile"); // the first one opened is at the back
+    for (const std::string& name : opened)
+        EXPECT_EQ(name.find("ignored"), std::string::npos) << "nothing after + is opened";
 }
 
 TEST_F(Application, FilesFromTheCommandLineOpenWithTheirModes) {
@@ -254,6 +258,26 @@ TEST_F(Application, WindowAndSpellCommandsFollowTheDesktop) {
     EXPECT_TRUE(ui::View::commandEnabled(shell::cmSave));
 }
 
+TEST_F(Application, TheLineSwitchFollowsTheTerminalsHeight) {
+    start();
+    device.pushKey(screen::kbEsc); // the About box
+    run();
+    EXPECT_FALSE(ui::View::commandEnabled(shell::cmToggleLines)) << "25 rows: nothing to switch";
+    device.pushResize(120, 40);
+    run();
+    EXPECT_TRUE(ui::View::commandEnabled(shell::cmToggleLines));
+    EXPECT_EQ(device.screen().rows(), 40);
+    EXPECT_NE(statusRow().find("F1:Help"), std::string::npos);
+    EXPECT_TRUE(shell::shellState().savedScreenMode & ui::smFont8x8);
+    shell::toggleScreenLines(*app);
+    run();
+    EXPECT_EQ(device.screen().rows(), 25);
+    device.pushResize(80, 25);
+    run();
+    EXPECT_FALSE(ui::View::commandEnabled(shell::cmToggleLines));
+    EXPECT_FALSE(shell::shellState().savedScreenMode & ui::smFont8x8);
+}
+
 TEST_F(Application, KeysRightAfterStartFindTheirCommandsOn) {
     // F4 the moment the first screen is up, before any idle pass has run: Spell Check must
     // already follow the window that was opened.
@@ -281,6 +305,59 @@ TEST_F(Application, HeldCtrlShowsItsStatusLineWithNoWindowOpen) {
     app->idle();
     app->flushScreen();
     EXPECT_NE(statusRow().find("F10:SaveExit"), std::string::npos);
+}
+
+// Without colours every highlight is a text attribute of its own: the selection and the
+// menu's highlighted item are reverse against plain, an error box is a reverse block and its
+// focused button is marked with arrows.
+TEST_F(Application, MonochromeKeepsEveryHighlightVisible) {
+    std::ofstream(dir + "/a.txt") << "one two\r\nthree\r\n";
+    device.setMonochrome(true);
+    start({dir + "/a.txt"});
+    run();
+    auto attr = [&](int y, int x) { return device.attrAt(y, x); };
+    // Text from column 1 of row 2, inside the window's frame.
+    for (int i = 0; i < 3; ++i)
+        device.pushKey(screen::kbRight, screen::kbLeftShift);
+    run();
+    EXPECT_EQ(attr(2, 1), 0x70) << "selected";
+    EXPECT_EQ(attr(2, 4), 0x07) << "not selected";
+
+    device.pushKey(screen::kbAltF);
+    app->atInputEnd([&] {
+        const int open = static_cast<int>(row(2).find("Open"));
+        const int fresh = static_cast<int>(row(3).find("New"));
+        ASSERT_GT(open, 0);
+        ASSERT_GT(fresh, 0);
+        EXPECT_EQ(attr(2, open + 1), 0x07) << "the highlighted item";
+        EXPECT_EQ(attr(3, fresh + 1), 0x70) << "the others";
+        EXPECT_EQ(attr(3, fresh), 0x71) << "a shortcut letter: underlined";
+        device.pushKey(screen::kbEsc);
+        device.pushKey(screen::kbEsc);
+    });
+    run();
+
+    device.pushKey(screen::kbCtrlQ);
+    device.pushKey('f');
+    device.pushText("zzz");
+    device.pushKey(screen::kbEnter);
+    bool boxSeen = false;
+    app->atInputEnd([&] {
+        for (int y = 0; y < 25; ++y) {
+            const std::string line = row(y);
+            const std::size_t text = line.find("Search string not found.");
+            if (text != std::string::npos) {
+                EXPECT_EQ(attr(y, static_cast<int>(text) - 1), 0x70) << "the error box";
+            }
+            const std::size_t ok = line.find("OK");
+            if (ok != std::string::npos && line.find('\x10') != std::string::npos &&
+                line.find('\x11') != std::string::npos)
+                boxSeen = true; // the focused OK button between its arrows
+        }
+        device.pushKey(screen::kbEnter);
+    });
+    run();
+    EXPECT_TRUE(boxSeen);
 }
 
 TEST_F(Application, ClipboardCommandShowsItsWindow) {

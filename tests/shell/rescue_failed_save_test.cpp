@@ -24,16 +24,16 @@
 #include "shell/config_block.h"
 #include "shell/editor_application.h"
 #include "shell/shell_state.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/file_fixture.h"
 
 namespace {
 
 std::uint16_t lastDialog = 0xFFFF;
 
-class FailedSave : public ::testing::Test {
+class FailedSave : public test_support::FileFixture {
 public:
     void SetUp() override {
-        ASSERT_FALSE(dir.empty());
+        FileFixture::SetUp();
         ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
         shell::ShellState& st = shell::shellState();
         st = shell::ShellState();
@@ -49,16 +49,6 @@ public:
         app.reset();
         editor::EditorDialogHook::install(nullptr);
     }
-
-    std::string at(const std::string& name) { return dir + "/" + name; }
-    void put(const std::string& name, const std::string& bytes) {
-        std::ofstream(at(name), std::ios::binary) << bytes;
-    }
-    std::string get(const std::string& name) {
-        std::ifstream in(at(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    bool exists(const std::string& name) { return ::access(at(name).c_str(), F_OK) == 0; }
 
     // Runs body in a child with writes limited to limit bytes (0: no limit) and, with
     // readOnlyDir, the directory closed to new files. Root passes every permission check, so
@@ -93,8 +83,6 @@ public:
         return WEXITSTATUS(status);
     }
 
-    test_support::TempDir temp;
-    std::string dir = temp.path;
     screen::HeadlessDevice device{80, 25};
     std::unique_ptr<shell::EditorApplication> app;
 };

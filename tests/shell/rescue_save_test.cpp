@@ -21,14 +21,14 @@
 #include "shell/editor_application.h"
 #include "shell/emergency_save.h"
 #include "shell/shell_state.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/file_fixture.h"
 
 namespace {
 
-class Rescue : public ::testing::Test {
+class Rescue : public test_support::FileFixture {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(dir.empty());
+        FileFixture::SetUp();
         ASSERT_EQ(::mkdir(at("start").c_str(), 0700), 0);
         ASSERT_EQ(::mkdir(at("home").c_str(), 0700), 0);
         const char* home = std::getenv("HOME");
@@ -50,15 +50,6 @@ protected:
         ::setenv("HOME", savedHome.c_str(), 1);
     }
 
-    std::string at(const std::string& name) { return dir + "/" + name; }
-    void put(const std::string& name, const std::string& bytes) {
-        std::ofstream(at(name), std::ios::binary) << bytes;
-    }
-    std::string get(const std::string& name) {
-        std::ifstream in(at(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    bool exists(const std::string& name) { return ::access(at(name).c_str(), F_OK) == 0; }
     unsigned modeOf(const std::string& name) {
         struct stat st;
         return ::stat(at(name).c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
@@ -85,8 +76,6 @@ protected:
         return found;
     }
 
-    test_support::TempDir temp;
-    std::string dir = temp.path;
     std::string savedHome;
     screen::HeadlessDevice device{80, 25};
     std::unique_ptr<shell::EditorApplication> app;

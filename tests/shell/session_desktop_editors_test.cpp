@@ -16,6 +16,7 @@
 #include "platform/screen/headless.h"
 #include "platform/ui/application.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/stream.h"
 #include "shell/desktop_file.h"
 #include "shell/shell_state.h"
@@ -23,10 +24,14 @@
 
 namespace {
 
-std::vector<std::string> messages;
-void recordMessage(const std::string& text) {
-    messages.push_back(text);
-}
+// The program around the desktop file keeps its messages.
+class Host : public shell::DesktopHost {
+public:
+    void desktopError(const char* text, const std::string& name) override {
+        messages.push_back(ui::formatMessage(text, name));
+    }
+    std::vector<std::string> messages;
+};
 
 struct EditorState {
     std::string fileName;
@@ -57,8 +62,6 @@ class DesktopEditorsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(dir.empty());
-        messages.clear();
-        shell::setDesktopMessageBox(recordMessage);
         shell::shellState().desktopEnabled = true;
         shell::shellState().config.desktopFileName = dir + "/QUIBREN.DSK";
         savedLeft = editor::printLeftMargin;
@@ -67,8 +70,6 @@ protected:
     void TearDown() override {
         app.reset();
         dev.reset();
-        shell::setDesktopMessageBox(nullptr);
-        shell::shellState().desktopEnabled = false;
         editor::printLeftMargin = savedLeft;
     }
     void start() {
@@ -96,6 +97,8 @@ protected:
     std::unique_ptr<screen::HeadlessDevice> dev;
     std::unique_ptr<ui::Application> app;
     std::int16_t savedLeft = 5;
+    Host host;
+    std::vector<std::string>& messages = host.messages;
 };
 
 TEST_F(DesktopEditorsTest, ThreeEditorsComeBackAsTheyWere) {
@@ -115,11 +118,11 @@ TEST_F(DesktopEditorsTest, ThreeEditorsComeBackAsTheyWere) {
     std::vector<EditorState> before = states();
     ASSERT_EQ(before.size(), 3u);
 
-    shell::saveDesktop(*app);
+    shell::saveDesktop(*app, host);
     ASSERT_TRUE(messages.empty());
     editor::printLeftMargin = 5;
     start();
-    shell::loadDesktop(*app);
+    shell::loadDesktop(*app, host);
     EXPECT_TRUE(messages.empty());
     std::vector<EditorState> after = states();
     EXPECT_EQ(after, before);
@@ -128,10 +131,10 @@ TEST_F(DesktopEditorsTest, ThreeEditorsComeBackAsTheyWere) {
 
 TEST_F(DesktopEditorsTest, AFileThatIsGoneOpensEmptyUnderItsName) {
     open("gone.txt", "soon gone", {0, 0, 50, 12}, 1);
-    shell::saveDesktop(*app);
+    shell::saveDesktop(*app, host);
     ASSERT_EQ(unlink((dir + "/gone.txt").c_str()), 0);
     start();
-    shell::loadDesktop(*app);
+    shell::loadDesktop(*app, host);
     std::vector<EditorState> after = states();
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].fileName, dir + "/gone.txt");

@@ -19,7 +19,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "editor/editor_core.h"
 #include "platform/screen/headless.h"
 #include "platform/ui/application.h"
 #include "platform/ui/commands.h"
@@ -33,11 +32,6 @@
 
 namespace {
 
-std::vector<std::string> messages;
-void recordMessage(const std::string& text) {
-    messages.push_back(text);
-}
-
 using test_support::readFile;
 
 // The clipboard's window only hides when asked to close, as the real one does.
@@ -48,6 +42,30 @@ public:
         hide();
     }
     void close() override { hide(); }
+};
+
+// The program around the desktop file: its messages are kept, and once asked for it has a
+// clipboard window of its own, which a save must take away and build again.
+class Host : public shell::DesktopHost {
+public:
+    explicit Host(std::unique_ptr<ui::Application>& application)
+        : app(application) {}
+    void desktopError(const char* text, const std::string& name) override {
+        messages.push_back(ui::formatMessage(text, name));
+    }
+    void createClipboard() override {
+        if (clipboardWanted && clipboard == nullptr)
+            clipboard = app->desktop->insert(std::make_unique<ClipboardWindow>());
+    }
+    void disposeClipboard() override {
+        if (clipboard != nullptr)
+            app->desktop->destroy(clipboard);
+        clipboard = nullptr;
+    }
+    std::unique_ptr<ui::Application>& app;
+    std::vector<std::string> messages;
+    bool clipboardWanted = false;
+    ui::Window* clipboard = nullptr;
 };
 
 // A window that refuses to close, as a modified text whose save was cancelled.
@@ -64,8 +82,6 @@ class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(dir.empty());
-        messages.clear();
-        shell::setDesktopMessageBox(recordMessage);
         shell::ShellState& s = shell::shellState();
         s.desktopEnabled = true;
         s.config.desktopFileName = dir + "/QUIBREN.DSK";
@@ -73,16 +89,8 @@ protected:
         s.savedScreenMode = ui::smCO80;
         start(80, 25);
     }
-    void TearDown() override {
-        shell::disposeClipboard();
-        shell::setClipboardWindowMaker(nullptr);
-        app.reset();
-        dev.reset();
-        shell::setDesktopMessageBox(nullptr);
-        shell::shellState().desktopEnabled = false;
-    }
     void start(int cols, int rows) {
-        shell::disposeClipboard();
+        host.clipboard = nullptr; // it goes with the application
         app.reset();
         dev = std::make_unique<screen::HeadlessDevice>(cols, rows);
         app = std::make_unique<ui::Application>(*dev);
@@ -97,7 +105,7 @@ protected:
     std::vector<std::string> titles() {
         std::vector<std::string> t;
         for (ui::View* v : app->desktop->views())
-            if (auto* w = dynamic_cast<ui::Window*>(v); w && w != shell::clipboardWindow())
+            if (auto* w = dynamic_cast<ui::Window*>(v); w && w != host.clipboard)
                 t.push_back(w->title);
         return t;
     }
@@ -123,6 +131,8 @@ protected:
     std::string dir = temp.path;
     std::unique_ptr<screen::HeadlessDevice> dev;
     std::unique_ptr<ui::Application> app;
+    Host host{app};
+    std::vector<std::string>& messages = host.messages;
 };
 
 TEST_F(DesktopTest, WindowsComeBackInTheirOrderAndPlaces) {
@@ -132,11 +142,11 @@ TEST_F(DesktopTest, WindowsComeBackInTheirOrderAndPlaces) {
     std::vector<ui::Rect> bounds;
     for (ui::View* v : app->desktop->views())
         bounds.push_back(v->getBounds());
-    shell::saveDesktop(*app);
+    shell::saveDesktop(*app, host);
     ASSERT_TRUE(messages.empty());
 
     start(80, 25);
-    shell::loadDesktop(*app);
+    shell::loadDesktop(*app, host);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(titles(), (std::vector<std::string>{"three", "two", "one"}));
     std::vector<ui::Rect> after;
@@ -150,69 +160,58 @@ TEST_F(DesktopTest, WindowsComeBackInTheirOrderAndPlaces) {
 
 TEST_F(DesktopTest, AnEmptyDesktopIsFourBytes) {
     shell::shellState().savedScreenMode = 0x0003;
-    shell::saveDesktop(*app);
+    shell::saveDesktop(*app, host);
     EXPECT_EQ(readFile(shell::shellState().config.desktopFileName),
               std::string("\x03\x00\x00\x00", 4));
 }
 
-TEST_F(DesktopTest, TheClipboardIsNeverStoredAndIsEmptyAfterASave) {
-    std::vector<std::unique_ptr<editor::EditorCore>> editors;
-    shell::setClipboardWindowMaker([&](editor::EditorCore*& e) -> ui::Window* {
-        editors.push_back(std::make_unique<editor::EditorCore>(4096));
-        e = editors.back().get();
-        return app->desktop->insert(std::make_unique<ClipboardWindow>());
-    });
-    shell::createClipboard();
-    ASSERT_NE(shell::clipboardWindow(), nullptr);
-    EXPECT_EQ(shell::clipboardWindow()->helpCtx, shell::hcClipboardWindow);
-    EXPECT_FALSE(shell::clipboardWindow()->options & ui::ofTileable);
-    EXPECT_FALSE(editor::EditorCore::clipboard->undoEnabled);
-    editor::EditorCore::clipboard->insertText("held text");
-    shell::clipboardWindow()->title = "first clipboard";
+TEST_F(DesktopTest, TheClipboardIsNeverStoredAndIsNewAfterASave) {
+    host.clipboardWanted = true;
+    host.createClipboard();
+    ASSERT_NE(host.clipboard, nullptr);
+    host.clipboard->title = "first clipboard";
     addWindow("text", ui::Rect(0, 0, 40, 10), 1);
 
-    shell::saveDesktop(*app);
-    ASSERT_NE(shell::clipboardWindow(), nullptr);
-    EXPECT_EQ(shell::clipboardWindow()->title, "");
+    shell::saveDesktop(*app, host);
+    ASSERT_NE(host.clipboard, nullptr);
+    EXPECT_EQ(host.clipboard->title, "");
+    EXPECT_NE(app->desktop->indexOf(host.clipboard), -1);
+
+    // Loading hides the clipboard window instead of closing it; only "text" comes back.
+    shell::loadDesktop(*app, host);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"text"}));
+    EXPECT_NE(app->desktop->indexOf(host.clipboard), -1);
     for (ui::View* v : app->desktop->views()) {
         if (auto* w = dynamic_cast<ui::Window*>(v)) {
             EXPECT_NE(w->title, "first clipboard");
         }
     }
-    EXPECT_EQ(editor::EditorCore::clipboard, editors.back().get());
-    EXPECT_EQ(editor::EditorCore::clipboard->textLength, 0);
-
-    // Loading hides the clipboard window instead of closing it; only "text" comes back.
-    shell::loadDesktop(*app);
-    EXPECT_EQ(titles(), (std::vector<std::string>{"text"}));
-    EXPECT_NE(app->desktop->indexOf(shell::clipboardWindow()), -1);
-    editor::EditorCore::clipboard = nullptr;
 }
 
 TEST_F(DesktopTest, AFullHeightDesktopSwitchesTheScreen) {
     start(80, 50);
     app->setScreenMode(ui::smCO80); // 25 lines now
     shell::shellState().savedScreenMode = ui::smCO80 | ui::smFont8x8;
-    shell::saveDesktop(*app);
-    shell::loadDesktop(*app);
+    shell::saveDesktop(*app, host);
+    shell::loadDesktop(*app, host);
     EXPECT_TRUE(app->screenMode() & ui::smFont8x8);
     EXPECT_EQ(app->size.y, 50);
     // Read again on the full-height screen: it stays as it is.
-    shell::loadDesktop(*app);
+    shell::loadDesktop(*app, host);
     EXPECT_TRUE(app->screenMode() & ui::smFont8x8);
 }
 
 TEST_F(DesktopTest, OffOrUnnamedOrMissingDoesNothing) {
     const std::string name = shell::shellState().config.desktopFileName;
     shell::shellState().desktopEnabled = false;
-    shell::saveDesktop(*app);
+    shell::saveDesktop(*app, host);
     EXPECT_NE(access(name.c_str(), F_OK), 0);
     shell::shellState().desktopEnabled = true;
     shell::shellState().config.desktopFileName.clear();
-    shell::saveDesktop(*app);
-    shell::loadDesktop(*app);
+    shell::saveDesktop(*app, host);
+    shell::loadDesktop(*app, host);
     shell::shellState().config.desktopFileName = name;
-    shell::loadDesktop(*app); // no file yet
+    shell::loadDesktop(*app, host); // no file yet
     EXPECT_TRUE(messages.empty());
     EXPECT_THAT(test_support::entryNames(dir), testing::IsEmpty());
 }
@@ -239,7 +238,7 @@ TEST_F(DesktopTest, AnUnregisteredTypeStopsReadingThereWithTheMessage) {
     std::ofstream(shell::shellState().config.desktopFileName, std::ios::binary)
         .write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
     start(80, 25);
-    shell::loadDesktop(*app);
+    shell::loadDesktop(*app, host);
     EXPECT_EQ(messages, (std::vector<std::string>{shell::desktopReadErrorText}));
     EXPECT_EQ(titles(), (std::vector<std::string>{"three"}));
 }
@@ -258,7 +257,7 @@ TEST_F(DesktopTest, ADesktopFileThatCannotBeOpenedIsNamedInTheMessage) {
         if (access(name.c_str(), R_OK) == 0)
             _exit(2);
         messages.clear();
-        shell::loadDesktop(*app);
+        shell::loadDesktop(*app, host);
         bool said = messages.size() == 1 && messages[0] == "\x03"
                                                            "Could not open desktop file \r\r\x03" +
                                                                name;
@@ -275,7 +274,7 @@ TEST_F(DesktopTest, ADesktopFileThatCannotBeOpenedIsNamedInTheMessage) {
 TEST_F(DesktopTest, AnEmptyFileIsAReadError) {
     std::ofstream(shell::shellState().config.desktopFileName, std::ios::binary).flush();
     addWindow("kept", ui::Rect(0, 0, 40, 10), 1);
-    shell::loadDesktop(*app);
+    shell::loadDesktop(*app, host);
     EXPECT_EQ(messages, (std::vector<std::string>{shell::desktopReadErrorText}));
 }
 
@@ -335,7 +334,7 @@ TEST_F(DesktopTest, HostileFilesStopReadingAndNeverCrash) {
 TEST_F(DesktopTest, AFailedWriteKeepsThePreviousDesktopFile) {
     const std::string name = shell::shellState().config.desktopFileName;
     addWindow("old", ui::Rect(0, 0, 40, 10), 1);
-    shell::saveDesktop(*app);
+    shell::saveDesktop(*app, host);
     std::string previous = readFile(name);
     ASSERT_FALSE(previous.empty());
     for (int i = 0; i < 30; ++i)
@@ -349,7 +348,7 @@ TEST_F(DesktopTest, AFailedWriteKeepsThePreviousDesktopFile) {
         rlimit limit{64, 64};
         setrlimit(RLIMIT_FSIZE, &limit);
         messages.clear();
-        shell::saveDesktop(*app);
+        shell::saveDesktop(*app, host);
         bool said = messages.size() == 1 &&
                     messages[0] == ui::formatMessage(shell::desktopCreateErrorText, name);
         _exit(said ? 0 : 1);

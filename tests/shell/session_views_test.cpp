@@ -150,8 +150,24 @@ TEST(ScreenLines, TheSwitchMovesTheViewsToTheNewEdges) {
     shell::destroySessionViews(a.app);
 }
 
+TEST(ScreenLines, TheViewsFollowTheTerminalBothWays) {
+    App a(120, 40);
+    ASSERT_TRUE(a.app.screenMode() & ui::smFont8x8);
+    shell::createSessionViews(a.app);
+    const std::pair<int, int> sizes[] = {{120, 40}, {90, 30}, {80, 25}, {132, 43}};
+    for (auto [cols, rows] : sizes) {
+        SCOPED_TRACE(testing::Message() << cols << "x" << rows);
+        a.dev.pushResize(cols, rows);
+        a.app.pump();
+        EXPECT_EQ(shell::sessionViews().clock->getBounds(), ui::Rect(cols - 9, 0, cols, 1));
+        EXPECT_EQ(shell::sessionViews().freeMemory->getBounds(),
+                  ui::Rect(cols - 10, rows - 1, cols - 1, rows));
+    }
+    shell::destroySessionViews(a.app);
+}
+
 TEST(ScreenLines, ASmallTerminalCannotSwitch) {
-    App a(80, 30);
+    App a(80, 25);
     std::uint16_t mode = a.app.screenMode();
     shell::createSessionViews(a.app);
     shell::ClockView* clock = shell::sessionViews().clock;

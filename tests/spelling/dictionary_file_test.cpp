@@ -39,19 +39,5 @@ TEST(HeaderText, NamesTheKindBeforeTheCtrlZ) {
     EXPECT_TRUE(HeaderText(Text(full).data(), mainKind));
 }
 
-TEST(DefaultExtension, AddsAnExtensionOnlyToAPlainName) {
-    struct Case {
-        const char* name;
-        const char* completed;
-    };
-    const Case cases[] = {{"MASTER", "MASTER.SPL"},     {"MASTER.", "MASTER."},
-                          {"MASTER.DIC", "MASTER.DIC"}, {"SPELL.D/MASTER", "SPELL.D/MASTER.SPL"},
-                          {"/a.b/c", "/a.b/c.SPL"},     {"", ""}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(DefaultExtension(c.name, "SPL"), c.completed);
-    }
-}
-
 } // namespace
 } // namespace spelling

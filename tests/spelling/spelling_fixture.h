@@ -49,15 +49,6 @@ inline std::vector<std::string> FixtureLines(const std::string& name) {
     return lines;
 }
 
-inline std::vector<std::string> Normalised(const std::vector<std::string>& raw) {
-    std::vector<std::string> words;
-    for (const std::string& r : raw)
-        if (std::string w = dictbuild::NormaliseWord(r); !w.empty())
-            words.push_back(w);
-    dictbuild::SortUnique(words);
-    return words;
-}
-
 // The shared temporary directory under the spelling tests' naming.
 class TempDir : public test_support::TempDir {
 public:
@@ -71,10 +62,10 @@ inline std::string MakeMain(const TempDir& dir, const std::string& name,
                             const std::vector<std::string>& resident = {}) {
     dictbuild::MainInput input;
     input.header = "LEXIKOTE test dictionary, ORBEN WORDCRAFT CO";
-    input.resident = Normalised(resident);
+    input.resident = dictbuild::NormaliseList(resident);
     std::vector<std::string> all = words;
     all.insert(all.end(), resident.begin(), resident.end());
-    input.words = Normalised(all);
+    input.words = dictbuild::NormaliseList(all);
     std::vector<std::uint8_t> image;
     std::string error;
     EXPECT_TRUE(dictbuild::BuildMain(input, image, error)) << error;
@@ -89,7 +80,7 @@ inline std::string MakeSupplemental(const TempDir& dir, const std::string& name,
     std::vector<std::uint8_t> image;
     std::string error;
     EXPECT_TRUE(dictbuild::BuildSupplemental("LEXIKOTE Supplemental Dictionary", capacity,
-                                             Normalised(words), image, error))
+                                             dictbuild::NormaliseList(words), image, error))
         << error;
     std::string path = dir.File(name);
     WriteBytes(path, image);

@@ -80,5 +80,28 @@ TEST(BucketIndex, FirstTwoLettersClampedIntoAToZ) {
     }
 }
 
+// The builder and the user dictionary's additions encode entries through the same rule.
+TEST(PrefixCount, SharedCharactersButNeverTheWholeWordAndAtMostThirtyOne) {
+    struct Case {
+        std::string previous;
+        std::string word;
+        std::size_t count;
+    };
+    const std::string longWord(32, 'A');
+    const Case cases[] = {
+        {"", "CAT", 0},    {"CAT", "CATS", 3}, {"CATS", "COT", 1},
+        {"CAT", "CAT", 2}, {"CATS", "CAT", 2}, {longWord, longWord + "B", 31},
+        {"DOG", "CAT", 0}, {"", "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.previous + " " + c.word);
+        EXPECT_EQ(PrefixCount(c.previous, c.word), c.count);
+    }
+    std::uint8_t entry[1 + maxWordLength];
+    ASSERT_EQ(EncodeEntry(entry, "CATS", PrefixCount("CAT", "CATS")), 2u);
+    EXPECT_EQ(entry[0], 3);
+    EXPECT_EQ(entry[1], 'S');
+}
+
 } // namespace
 } // namespace spelling

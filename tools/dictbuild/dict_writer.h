@@ -18,6 +18,9 @@ std::string NormaliseWord(std::string_view raw);
 // Sorts in byte order and removes duplicates.
 void SortUnique(std::vector<std::string>& words);
 
+// The dictionary forms of raw words (those that have one), sorted and unique.
+std::vector<std::string> NormaliseList(const std::vector<std::string>& raw);
+
 // Prefix-compressed word block of words already sorted and unique.
 std::vector<std::uint8_t> EncodeBlock(const std::vector<std::string>& words);
 

@@ -74,15 +74,25 @@ public:
                 // A character without a key of its own: show it; the screen shows any byte.
                 if (screen::scanCodeOf(e.key.keyWord) == 0 && e.key.ch >= 0x20)
                     std::snprintf(name, sizeof name, "'%c'", static_cast<char>(e.key.ch));
-                std::snprintf(line, sizeof line, "key %04X  %-16s char %02X  shift %02X  %s%s",
+                std::snprintf(line, sizeof line, "key %04X  %-16s char %02X  shift %02X  %s",
                               e.key.keyWord, name, e.key.ch, e.key.shiftState,
-                              shiftText(e.key.shiftState).c_str(), e.key.pasted ? "  pasted" : "");
+                              shiftText(e.key.shiftState).c_str());
                 log(line);
                 if (e.key.keyWord == screen::kbCtrlC || e.key.keyWord == screen::kbAltEsc)
                     return 0;
                 escapes = e.key.keyWord == screen::kbEsc ? escapes + 1 : 0;
                 if (escapes == 2)
                     return 0;
+                break;
+            }
+            case screen::EventKind::Paste: {
+                // The paste's bytes, with its line ends shown as the marks the screen has.
+                std::string shown;
+                for (char c : e.paste.text)
+                    shown += c == '\r' ? '\x11' : c == '\n' ? '\x19' : c;
+                std::snprintf(line, sizeof line, "paste %zu bytes  %.60s", e.paste.size,
+                              shown.c_str());
+                log(line);
                 break;
             }
             case screen::EventKind::Mouse:

@@ -195,34 +195,6 @@ TEST(Files, NamedPipeWithoutPartner) {
     (void)dos::closeFile(handle);
 }
 
-TEST(Files, Copy) {
-    TempDir dir;
-    std::string big(200000, 'b'); // more than one buffer
-    big[0] = 'A';
-    big[199999] = 'Z';
-    dir.write("text.txt", big);
-    dir.write("old.BAK", "previous backup, longer than nothing");
-    ASSERT_EQ(chmod(dir.file("text.txt").c_str(), 0640), 0);
-    ASSERT_EQ(dos::copyFile(dir.file("text.txt").c_str(), dir.file("new.BAK").c_str()), 0);
-    ASSERT_EQ(dos::copyFile(dir.file("text.txt").c_str(), dir.file("old.BAK").c_str()), 0);
-    struct stat info;
-    for (const char* name : {"new.BAK", "old.BAK"}) {
-        SCOPED_TRACE(name);
-        ASSERT_EQ(stat(dir.file(name).c_str(), &info), 0);
-        EXPECT_EQ(info.st_size, 200000);
-    }
-    ASSERT_EQ(stat(dir.file("new.BAK").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
-    ASSERT_EQ(stat(dir.file("old.BAK").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0644u) << "an existing file keeps its permissions";
-
-    EXPECT_EQ(dos::copyFile(dir.file("text.txt").c_str(), dir.file("text.txt").c_str()), 5);
-    EXPECT_EQ(dos::copyFile(dir.file("text.txt").c_str(), (dir.path + "/./text.txt").c_str()), 5);
-    ASSERT_EQ(stat(dir.file("text.txt").c_str(), &info), 0);
-    EXPECT_EQ(info.st_size, 200000) << "copying onto itself must not empty the file";
-    EXPECT_EQ(dos::copyFile(dir.file("none").c_str(), dir.file("x").c_str()), 2);
-}
-
 // /dev/full takes nothing: every write fails with ENOSPC.
 TEST(Files, FullDisk) {
     std::uint16_t handle = 0;
@@ -233,9 +205,6 @@ TEST(Files, FullDisk) {
     EXPECT_EQ(dos::lastError().code, dos::errDiskFull);
     EXPECT_EQ(dos::lastError().errorClass, dos::classOutOfResource);
     (void)dos::closeFile(handle);
-    TempDir dir;
-    dir.write("text.txt", "some text");
-    EXPECT_EQ(dos::copyFile(dir.file("text.txt").c_str(), "/dev/full"), dos::errDiskFull);
 }
 
 TEST(Files, DateAndTimeRoundTrip) {

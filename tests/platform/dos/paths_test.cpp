@@ -90,9 +90,13 @@ TEST(Paths, DirectoryPartAndExtensions) {
         {"MASTER", "", "MASTER.SPL", "MASTER.BAK"},
         {"dict.d/MASTER", "dict.d/", "dict.d/MASTER.SPL", "dict.d/MASTER.BAK"},
         {"/a.tar.gz", "/", "/a.tar.gz", "/a.tar.BAK"},
-        {"/home/.bashrc", "/home/", "/home/.bashrc.SPL", "/home/.bashrc.BAK"},
+        // A leading dot: a dotted name for the default, a name without extension for the
+        // replacement.
+        {"/home/.bashrc", "/home/", "/home/.bashrc", "/home/.bashrc.BAK"},
         {"file.", "", "file.", "file.BAK"},
-        {"dir/", "dir/", "dir/", "dir/"},
+        {"dir/", "dir/", "dir/.SPL", "dir/"},
+        {"/a.b/c", "/a.b/", "/a.b/c.SPL", "/a.b/c.BAK"},
+        {"MASTER.DIC", "", "MASTER.DIC", "MASTER.BAK"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -105,6 +109,7 @@ TEST(Paths, DirectoryPartAndExtensions) {
         EXPECT_STREQ(out, c.withBak);
     }
     char small[10];
+    EXPECT_EQ(dos::defaultExtension("", "SPL", small, sizeof small), dos::errPathNotFound);
     EXPECT_EQ(dos::defaultExtension("ABCDEF", "SPL", small, sizeof small), dos::errNameTooLong);
     EXPECT_EQ(dos::defaultExtension("ABCDE", "SPL", small, sizeof small), 0);
     std::string longest(dos::maxPath - 3, 'z');

@@ -60,8 +60,7 @@ TEST(AltSpace, ALoneEscThenASpaceStayTwoKeys) {
 
     // A pasted ESC and space are text, not the key.
     keys = keysOf(d, "\x1b[200~\x1b \x1b[201~", 6000);
-    for (const KeyEvent& k : keys)
-        EXPECT_NE(k.keyWord, kbAltSpace);
+    EXPECT_TRUE(keys.empty());
 }
 
 TEST(AltSpace, HasAName) {

@@ -63,6 +63,7 @@ struct CounterProgram {
                     count += e.mouse.doubleClick ? 100 : 1;
                 break;
             case EventKind::Resize:
+            case EventKind::Paste:
                 break;
             case EventKind::Terminate:
                 exitReason = "saved and ended";

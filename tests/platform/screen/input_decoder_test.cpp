@@ -127,7 +127,6 @@ TEST(InputDecoder, LegacySequencesGiveKeyWordsAndShiftState) {
         ASSERT_EQ(keys.size(), 1u);
         EXPECT_EQ(keys[0].keyWord, c.word) << std::hex << keys[0].keyWord;
         EXPECT_EQ(keys[0].shiftState, c.shift);
-        EXPECT_FALSE(keys[0].pasted);
     }
 }
 
@@ -211,27 +210,82 @@ TEST(InputDecoder, LegacyModifiersLapseAfterAboutASecond) {
     EXPECT_EQ(d.shiftState(3100), 0);
 }
 
-TEST(InputDecoder, BracketedPasteGivesTypedCharacters) {
-    InputDecoder d;
-    const auto keys = keysOf(d, "\x1b[200~a\x1b[A\r\n\xc3\xa9\tb\x1b[201~c");
-    // The arrow inside the paste is text with its escape dropped: "[A".
-    std::string chars;
-    for (const KeyEvent& k : keys) {
-        chars += static_cast<char>(k.ch);
-        EXPECT_EQ(k.pasted, &k != &keys.back()) << chars;
+// Everything the bytes give at once: keys as their characters, a paste as [its text].
+std::string eventsOf(InputDecoder& d, std::string_view bytes, std::uint64_t now = 1000) {
+    d.feed(bytes, now);
+    std::string out;
+    for (Event e = d.next(now); e.kind != EventKind::Nothing; e = d.next(now)) {
+        if (e.kind == EventKind::KeyDown)
+            out += static_cast<char>(e.key.ch);
+        else if (e.kind == EventKind::Paste)
+            out += "[" + e.paste.text + "]";
     }
-    EXPECT_EQ(chars, std::string("a[A\r\x82\tbc"));
-    EXPECT_EQ(keys[3].keyWord, kbEnter); // CR LF is one line end
+    return out;
 }
 
-TEST(InputDecoder, PasteEndMarkSplitAcrossReads) {
+TEST(InputDecoder, BracketedPasteIsOneEventOfPcText) {
+    struct PasteCase {
+        const char* bytes;
+        const char* events;
+        const char* what;
+    };
+    const PasteCase cases[] = {
+        {"\x1b[200~def f():\r    if x:\r        return 1\r    return 2\r\x1b[201~",
+         "[def f():\r\n    if x:\r\n        return 1\r\n    return 2\r\n]",
+         "indented code as tmux sends it, CR line ends"},
+        {"\x1b[200~a\nb\r\nc\r\rd\x1b[201~", "[a\r\nb\r\nc\r\n\r\nd]",
+         "LF, CR LF and CR CR: one, one and two line ends"},
+        {"\x1b[200~a\x1b[A\xc3\xa9\tb\x01\x7f\xe2\x82\xac\x1b[201~c", "[a[A\x82\tb]c",
+         "escapes and controls dropped, UTF-8 to code page 437, a TAB kept, the euro sign "
+         "(no such byte) dropped, the key after it a key"},
+        {"x\x1b[200~\x1b[201~y", "x[]y", "an empty paste"},
+        {"\x1b[200~\x1b \x1b[201~", "[ ]", "a pasted ESC and space are text"},
+    };
+    for (const PasteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputDecoder d;
+        EXPECT_EQ(eventsOf(d, c.bytes), c.events);
+    }
+}
+
+TEST(InputDecoder, PasteSplitAcrossReads) {
     InputDecoder d;
-    d.feed("\x1b[200~xy\x1b[20", 0);
-    d.feed("1~z", 1);
-    std::string chars;
-    for (Event e = d.next(1); e.kind != EventKind::Nothing; e = d.next(1))
-        chars += static_cast<char>(e.key.ch);
-    EXPECT_EQ(chars, "xyz");
+    // The start mark, a CR LF and the end mark each cut in two.
+    EXPECT_EQ(eventsOf(d, "\x1b[20", 0), "");
+    EXPECT_EQ(eventsOf(d, "0~xy\r", 1), "");
+    EXPECT_EQ(eventsOf(d, "\n\xc3", 2), "");
+    EXPECT_EQ(eventsOf(d, "\xa9\x1b[20", 3), "");
+    EXPECT_EQ(eventsOf(d, "1~z", 4), "[xy\r\n\x82]z");
+}
+
+TEST(InputDecoder, LongPasteKeepsItsSizeAndABoundedText) {
+    InputDecoder d;
+    const std::string line(99, 'x');
+    std::string body;
+    for (int i = 0; i < 1000; ++i)
+        body += line + "\n"; // 101 bytes a line once LF is CR LF
+    d.feed("\x1b[200~", 0);
+    for (std::size_t at = 0; at < body.size(); at += 4096)
+        d.feed(std::string_view(body).substr(at, 4096), 1);
+    d.feed("\x1b[201~", 2);
+    const Event e = d.next(2);
+    ASSERT_EQ(e.kind, EventKind::Paste);
+    EXPECT_EQ(e.paste.size, 101000u);
+    EXPECT_EQ(e.paste.text.size(), PasteEvent::maxBytes);
+    EXPECT_EQ(e.paste.text.substr(0, 101), line + "\r\n");
+    EXPECT_EQ(d.next(2).kind, EventKind::Nothing);
+}
+
+TEST(InputDecoder, PastedLineIsTheFirstLineWithText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"word", "word"},
+        {"word\r\n", "word"},
+        {"\r\n\r\n  two\tthree\r\nfour", "  two three"},
+        {"\r\n", ""},
+        {"", ""},
+    };
+    for (const auto& [pasted, line] : cases)
+        EXPECT_EQ(pastedLine(pasted), line) << pasted;
 }
 
 struct KittyCase {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/screen/cp437.h"
+#include "platform/screen/terminal_colors.h"
 
 namespace screen {
 namespace {
@@ -20,13 +21,18 @@ struct MiniTerminal {
         int fg = 37;
         int bg = 40;
         bool blink = false;
+        int look = 0; // without colours: the text attributes set (lookBits)
         friend bool operator==(const Glyph&, const Glyph&) = default;
     };
+    // Text attribute bits, for a monochrome terminal.
+    static constexpr int lookBold = 1, lookFaint = 2, lookUnderline = 4, lookReverse = 8;
     int cols, rows;
     std::vector<Glyph> grid;
     int row = 0, col = 0;
     int fg = 37, bg = 40;
     bool blink = false;
+    int look = 0;
+    bool mono = false; // a terminal without colours: a colour number is a fault
     bool cursorVisible = true;
     int cursorShape = 0;
     bool sawBold = false;
@@ -38,6 +44,9 @@ struct MiniTerminal {
         , grid(static_cast<std::size_t>(c) * r) {}
 
     Glyph& at(int r, int c) { return grid[static_cast<std::size_t>(r) * cols + c]; }
+    // A cell the terminal erases or inserts: the pen's colours, but none of its text
+    // attributes (xterm and tmux keep only the background colour for them).
+    Glyph erased() const { return Glyph{" ", fg, bg, blink, 0}; }
 
     void feed(const std::string& s) {
         std::size_t i = 0;
@@ -61,7 +70,7 @@ struct MiniTerminal {
                 ASSERT_GE(b, 0x20) << "a control byte in the output";
                 std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
                 Glyph& g = at(row, col);
-                g = Glyph{s.substr(i, len), fg, bg, blink};
+                g = Glyph{s.substr(i, len), fg, bg, blink, look};
                 if (col < cols - 1)
                     ++col;
                 i += len;
@@ -97,7 +106,7 @@ struct MiniTerminal {
             break;
         case 'K':
             for (int c = col; c < cols; ++c)
-                at(row, c) = Glyph{" ", fg, bg, blink};
+                at(row, c) = erased();
             break;
         case '@': {
             // ICH as xterm does it: blanks at the cursor, the rest of the line moves right
@@ -107,7 +116,7 @@ struct MiniTerminal {
             for (int c = cols - 1; c >= col + count; --c)
                 at(row, c) = at(row, c - count);
             for (int c = col; c < col + count; ++c)
-                at(row, c) = Glyph{" ", fg, bg, blink};
+                at(row, c) = erased();
             break;
         }
         case 'P': {
@@ -117,7 +126,7 @@ struct MiniTerminal {
             for (int c = col; c < cols - count; ++c)
                 at(row, c) = at(row, c + count);
             for (int c = cols - count; c < cols; ++c)
-                at(row, c) = Glyph{" ", fg, bg, blink};
+                at(row, c) = erased();
             break;
         }
         case 'm':
@@ -128,6 +137,14 @@ struct MiniTerminal {
                     fg = 37;
                     bg = 40;
                     blink = false;
+                    look = 0;
+                } else if (mono && (v == 1 || v == 2 || v == 4 || v == 7)) {
+                    look |= v == 1   ? lookBold
+                            : v == 2 ? lookFaint
+                            : v == 4 ? lookUnderline
+                                     : lookReverse;
+                } else if (mono && ((v >= 30 && v <= 49) || v >= 90)) {
+                    ADD_FAILURE() << "a colour on a monochrome terminal: SGR " << v;
                 } else if (v == 1) {
                     sawBold = true;
                 } else if (v == 5) {
@@ -176,10 +193,27 @@ struct MiniTerminal {
         return g;
     }
 
+    // The same without colours: the look monochromeLook gives.
+    static Glyph expectedMono(Cell c, bool blinkBit) {
+        const MonoLook m = monochromeLook(c.attr, blinkBit);
+        Glyph g;
+        g.text = cp437Utf8(c.ch);
+        g.blink = m.blink;
+        g.look = (m.bold ? lookBold : 0) | (m.faint ? lookFaint : 0) |
+                 (m.underline ? lookUnderline : 0) | (m.reverse ? lookReverse : 0);
+        return g;
+    }
+
     void expectShows(const Screen& s) {
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c) {
-                Glyph want = expected(s.cell(r, c), s.blink());
+                Glyph want = mono ? expectedMono(s.cell(r, c), s.blink())
+                                  : expected(s.cell(r, c), s.blink());
+                // A blank shows no boldness, faintness or blinking.
+                if (mono && want.text == " " && at(r, c).text == " ") {
+                    want.look &= ~(lookBold | lookFaint);
+                    want.look |= at(r, c).look & (lookBold | lookFaint);
+                }
                 // A cleared cell is a space either way; the renderer may erase blanks.
                 if (want.text == " " && at(r, c).text == " ")
                     want.blink = at(r, c).blink;
@@ -257,6 +291,80 @@ TEST(Renderer, BlinkBitOffGivesBrightBackgrounds) {
     EXPECT_EQ(t.at(0, 0).bg, 41);
 }
 
+// Every number of the SGR sequences in the bytes.
+std::vector<int> sgrNumbers(const std::string& out) {
+    std::vector<int> numbers;
+    for (std::size_t i = out.find("\x1b["); i != std::string::npos; i = out.find("\x1b[", i + 1)) {
+        std::size_t j = i + 2;
+        while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';'))
+            ++j;
+        if (j >= out.size() || out[j] != 'm')
+            continue;
+        int n = 0;
+        for (std::size_t k = i + 2; k <= j; ++k) {
+            if (out[k] == ';' || out[k] == 'm') {
+                numbers.push_back(n);
+                n = 0;
+            } else {
+                n = n * 10 + (out[k] - '0');
+            }
+        }
+    }
+    return numbers;
+}
+
+TEST(Renderer, MonochromeSendsNoColourAndDrawsLooks) {
+    struct Case {
+        std::uint8_t attr;
+        int look; // MiniTerminal's look bits
+        const char* what;
+    };
+    using T = MiniTerminal;
+    const Case cases[] = {
+        {0x07, 0, "light grey on black: plain"},
+        {0x0F, T::lookBold, "white on black: bold"},
+        {0x70, T::lookReverse, "black on light grey: reverse"},
+        {0x7F, T::lookReverse | T::lookBold, "white on light grey: reverse and bold"},
+        {0x01, T::lookUnderline, "blue on black: underlined"},
+        {0x71, T::lookReverse | T::lookUnderline, "blue on light grey"},
+        {0x08, T::lookFaint, "dark grey on black, a shadow: faint"},
+        {0x1E, T::lookBold, "yellow on blue: the light text is the text"},
+        {0x30, T::lookReverse, "black on cyan: reverse"},
+        {0x3F, T::lookBold, "white on cyan: bold"},
+        {0x4F, T::lookBold, "white on red: bold"},
+    };
+    Screen s(40, static_cast<int>(std::size(cases)));
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+        s.writeText(i, 0, "text  text", cases[i].attr);
+    s.writeText(0, 20, "blink", 0x87);
+    Renderer r;
+    r.setMonochrome(true);
+    MiniTerminal t(40, static_cast<int>(std::size(cases)));
+    t.mono = true;
+    std::string out = frame(r, s);
+    t.feed(out);
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(t.at(i, 1).look, cases[i].look);
+        // The blank between the words keeps reverse and underline.
+        EXPECT_EQ(t.at(i, 5).look & (T::lookReverse | T::lookUnderline),
+                  cases[i].look & (T::lookReverse | T::lookUnderline));
+    }
+    EXPECT_TRUE(t.at(0, 20).blink);
+    t.expectShows(s);
+    // Changes, erases and moved rows: still no colour.
+    s.fillChar(2, 10, 30, ' ', 0x70);
+    s.writeText(3, 0, "x", 0x7F);
+    shiftRow(s, 1, 0, 3, 0x70, ' ');
+    s.setBlink(false);
+    s.writeText(5, 0, "bright", 0xF0);
+    out = frame(r, s);
+    t.feed(out);
+    t.expectShows(s);
+    for (int n : sgrNumbers(out))
+        EXPECT_TRUE(n == 0 || n == 1 || n == 2 || n == 4 || n == 5 || n == 7) << "SGR " << n;
+}
+
 TEST(Renderer, CursorShapeAndVisibility) {
     Screen s(10, 2);
     Renderer r;
@@ -277,48 +385,53 @@ TEST(Renderer, CursorShapeAndVisibility) {
 }
 
 TEST(Renderer, RandomChangesAlwaysShowTheScreen) {
-    std::mt19937 rng(7);
-    Screen s(30, 8);
-    Renderer r;
-    MiniTerminal t(30, 8);
-    for (int round = 0; round < 300; ++round) {
-        const int edits = static_cast<int>(rng() % 6);
-        for (int e = 0; e < edits; ++e) {
-            const int row = static_cast<int>(rng() % 8);
-            const int col = static_cast<int>(rng() % 30);
-            const auto attr = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() : 0x1E);
-            switch (rng() % 6) {
-            case 0:
-                s.fillChar(row, col, static_cast<int>(rng() % 40), ' ', attr);
-                break;
-            case 4:
-            case 5:
-                shiftRow(s, row, col, static_cast<int>(rng() % 19) - 9, attr,
-                         static_cast<std::uint8_t>(rng() % 3 ? 'a' + rng() % 26 : rng()));
-                break;
-            case 1:
-                s.setAttr(row, col, static_cast<int>(rng() % 10), attr);
-                break;
-            case 2:
-                s.scrollUp(Rect{row, 0, 4, 30}, 1, attr);
-                break;
-            default:
-                s.fillChar(row, col, static_cast<int>(rng() % 6), static_cast<std::uint8_t>(rng()),
-                           attr);
+    for (bool mono : {false, true}) {
+        SCOPED_TRACE(mono ? "monochrome" : "colour");
+        std::mt19937 rng(7);
+        Screen s(30, 8);
+        Renderer r;
+        r.setMonochrome(mono);
+        MiniTerminal t(30, 8);
+        t.mono = mono;
+        for (int round = 0; round < 300; ++round) {
+            const int edits = static_cast<int>(rng() % 6);
+            for (int e = 0; e < edits; ++e) {
+                const int row = static_cast<int>(rng() % 8);
+                const int col = static_cast<int>(rng() % 30);
+                const auto attr = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() : 0x1E);
+                switch (rng() % 6) {
+                case 0:
+                    s.fillChar(row, col, static_cast<int>(rng() % 40), ' ', attr);
+                    break;
+                case 4:
+                case 5:
+                    shiftRow(s, row, col, static_cast<int>(rng() % 19) - 9, attr,
+                             static_cast<std::uint8_t>(rng() % 3 ? 'a' + rng() % 26 : rng()));
+                    break;
+                case 1:
+                    s.setAttr(row, col, static_cast<int>(rng() % 10), attr);
+                    break;
+                case 2:
+                    s.scrollUp(Rect{row, 0, 4, 30}, 1, attr);
+                    break;
+                default:
+                    s.fillChar(row, col, static_cast<int>(rng() % 6),
+                               static_cast<std::uint8_t>(rng()), attr);
+                }
             }
+            if (rng() % 50 == 0)
+                s.setBlink(!s.blink());
+            if (rng() % 40 == 0)
+                r.invalidate();
+            s.setCursor(static_cast<int>(rng() % 8), static_cast<int>(rng() % 30));
+            SCOPED_TRACE(round);
+            t.feed(frame(r, s));
+            t.expectShows(s);
+            if (testing::Test::HasFatalFailure())
+                return;
         }
-        if (rng() % 50 == 0)
-            s.setBlink(!s.blink());
-        if (rng() % 40 == 0)
-            r.invalidate();
-        s.setCursor(static_cast<int>(rng() % 8), static_cast<int>(rng() % 30));
-        SCOPED_TRACE(round);
-        t.feed(frame(r, s));
-        t.expectShows(s);
-        if (testing::Test::HasFatalFailure())
-            return;
+        EXPECT_GT(t.insertsAndDeletes, 20) << "rows moved sideways are shifted on the terminal";
     }
-    EXPECT_GT(t.insertsAndDeletes, 20) << "rows moved sideways are shifted on the terminal";
 }
 
 TEST(Renderer, TypingOneCharacterIsAFewBytes) {

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/screen/keys.h"
+#include "platform/screen/signals.h"
 #include "platform/screen/terminal.h"
 
 namespace {
@@ -72,7 +73,7 @@ void draw(screen::Terminal& term, int keys) {
 int main() {
     if (const char* p = std::getenv("SCREEN_DEMO_LASTWORDS"))
         std::snprintf(lastWordsPath, sizeof lastWordsPath, "%s", p);
-    screen::Terminal::setLastWords(sayLastWords);
+    screen::setLastWords(sayLastWords);
     std::string error;
     auto term = screen::Terminal::open(screen::TerminalOptions{}, error);
     if (!term) {

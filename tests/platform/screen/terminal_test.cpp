@@ -41,6 +41,15 @@ public:
         ::close(fds[1]);
         reportFd = fds[0];
     }
+    // The same with the terminal opened in the child with options; body gets it, and the
+    // report says so when it could not be opened.
+    template <typename Body>
+    PtyTerminal(TerminalOptions options, Body body)
+        : PtyTerminal([options, body] {
+            std::string error;
+            std::unique_ptr<Terminal> term = Terminal::open(options, error);
+            return term ? body(term.get()) : "open failed: " + error;
+        }) {}
 
     ~PtyTerminal() {
         if (child > 0) {
@@ -111,6 +120,14 @@ private:
     std::size_t seen = 0;
 };
 
+// Options for a child's terminal: the kitty query or not, ending signals as events or not.
+TerminalOptions optionsWith(bool kitty, bool terminateAsEvent = false) {
+    TerminalOptions o;
+    o.kittyKeyboard = kitty;
+    o.terminateAsEvent = terminateAsEvent;
+    return o;
+}
+
 std::string describe(const Event& e) {
     char buf[64];
     if (e.kind == EventKind::KeyDown)
@@ -121,11 +138,7 @@ std::string describe(const Event& e) {
 }
 
 TEST(Terminal, KittyTerminalGetsTheProtocolAndModifierTracking) {
-    PtyTerminal pty([] {
-        std::string error;
-        auto term = Terminal::open(TerminalOptions{}, error);
-        if (!term)
-            return "open failed: " + error;
+    PtyTerminal pty(optionsWith(true), [](Terminal* term) {
         std::string r = term->kittyKeyboard() ? "kitty" : "legacy";
         r += " " + std::to_string(term->screen().cols()) + "x" +
              std::to_string(term->screen().rows());
@@ -154,11 +167,7 @@ TEST(Terminal, KittyTerminalGetsTheProtocolAndModifierTracking) {
 }
 
 TEST(Terminal, PlainTerminalKeepsTheLegacyKeysAndLoneEsc) {
-    PtyTerminal pty([] {
-        std::string error;
-        auto term = Terminal::open(TerminalOptions{}, error);
-        if (!term)
-            return "open failed: " + error;
+    PtyTerminal pty(optionsWith(true), [](Terminal* term) {
         std::string r = term->kittyKeyboard() ? "kitty" : "legacy";
         term->screen().writeText(0, 0, "\xC9\xCD\xBB", 0x1F);
         term->flush();
@@ -190,11 +199,7 @@ TEST(Terminal, KeysTypedWhileTheStartUpQueriesWaitAreKept) {
     const char* replies[] = {"\x1b[?2026;0$y\x1b[?1;2c", ""};
     for (const char* reply : replies) {
         SCOPED_TRACE(*reply ? "answered" : "no answer");
-        PtyTerminal pty([] {
-            std::string error;
-            auto term = Terminal::open(TerminalOptions{}, error);
-            if (!term)
-                return "open failed: " + error;
+        PtyTerminal pty(optionsWith(true), [](Terminal* term) {
             std::string r;
             for (int i = 0; i < 3; ++i)
                 r += describe(term->poll(3000)) + " | ";
@@ -214,13 +219,7 @@ TEST(Terminal, KeysTypedWhileTheStartUpQueriesWaitAreKept) {
 // typed alone meanwhile, and the lone Esc whose timeout runs out between two looks, must come
 // from those looks, not wait for the next blocking poll.
 TEST(Terminal, ZeroTimeoutPollsReadTheTerminal) {
-    PtyTerminal pty([] {
-        std::string error;
-        TerminalOptions o;
-        o.kittyKeyboard = false;
-        auto term = Terminal::open(o, error);
-        if (!term)
-            return "open failed: " + error;
+    PtyTerminal pty(optionsWith(false), [](Terminal* term) {
         std::string r;
         for (int i = 0; i < 2; ++i) {
             term->bell(); // ready for the next key
@@ -241,14 +240,7 @@ TEST(Terminal, ZeroTimeoutPollsReadTheTerminal) {
 }
 
 TEST(Terminal, TerminationAsAnEvent) {
-    PtyTerminal pty([] {
-        std::string error;
-        TerminalOptions o;
-        o.kittyKeyboard = false;
-        o.terminateAsEvent = true;
-        auto term = Terminal::open(o, error);
-        if (!term)
-            return "open failed: " + error;
+    PtyTerminal pty(optionsWith(false, true), [](Terminal* term) {
         std::raise(SIGTERM);
         const Event e = term->poll(3000);
         return describe(e) + " signal " + std::to_string(e.signal);
@@ -257,14 +249,7 @@ TEST(Terminal, TerminationAsAnEvent) {
 }
 
 TEST(Terminal, HangupIsToldOnceAndNothingWaitsForever) {
-    PtyTerminal pty([] {
-        std::string error;
-        TerminalOptions o;
-        o.kittyKeyboard = false;
-        o.terminateAsEvent = true;
-        auto term = Terminal::open(o, error);
-        if (!term)
-            return "open failed: " + error;
+    PtyTerminal pty(optionsWith(false, true), [](Terminal* term) {
         term->bell(); // ready
         std::string r = describe(term->poll(5000));
         r += " | " + describe(term->poll(-1)); // must come back although no key can come

@@ -115,16 +115,38 @@ TEST(Application, ScreenModeSwitchesBetween25LinesAndTheFullHeight) {
     EXPECT_EQ(app.menuBar->size.x, 80);
 }
 
-TEST(Application, TerminalResizeReshapesTheViews) {
-    HeadlessDevice dev(80, 25);
+TEST(Application, TheWholeTerminalIsUsedAtStartAndAfterEveryResize) {
+    HeadlessDevice dev(120, 40);
     TestApp app(dev);
-    ui::Window* w = app.addWindow(Rect(0, 0, 80, 23));
-    dev.pushResize(100, 30);
+    EXPECT_EQ(app.size, (ui::Point{120, 40}));
+    EXPECT_TRUE(app.screenMode() & ui::smFont8x8);
+    ui::Window* w = app.addWindow(Rect(0, 0, 120, 38));
+
+    struct Step {
+        int cols, rows;
+        bool fullHeight; // the mode bit after the resize
+    };
+    const Step steps[] = {{100, 30, true}, {80, 25, false}, {90, 26, true}, {130, 45, true}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.cols << "x" << s.rows);
+        dev.pushResize(s.cols, s.rows);
+        app.pump();
+        EXPECT_EQ(app.size, (ui::Point{s.cols, s.rows}));
+        EXPECT_EQ((app.screenMode() & ui::smFont8x8) != 0, s.fullHeight);
+        EXPECT_EQ(app.menuBar->size.x, s.cols);
+        EXPECT_EQ(app.statusLine->getBounds(), Rect(0, s.rows - 1, s.cols, s.rows));
+        EXPECT_EQ(w->size, (ui::Point{s.cols, s.rows - 2}))
+            << "a window over the whole desktop follows it";
+        EXPECT_EQ(dev.screen().rows(), s.rows);
+    }
+
+    // The switch to 25 rows holds until the next resize, which uses the full height again.
+    app.setScreenMode(app.screenMode() & ~ui::smFont8x8);
+    EXPECT_EQ(app.size.y, 25);
+    dev.pushResize(130, 42);
     app.pump();
-    EXPECT_EQ(app.size, (ui::Point{100, 25})) << "25 lines unless asked for more";
-    EXPECT_EQ(app.menuBar->size.x, 100);
-    EXPECT_EQ(app.statusLine->getBounds(), Rect(0, 24, 100, 25));
-    EXPECT_EQ(w->size.x, 100) << "a window over the whole desktop grows with it";
+    EXPECT_EQ(app.size.y, 42);
+
     dev.pushResize(60, 20);
     app.pump();
     EXPECT_NE(app.row(0).find("too small"), std::string::npos);
@@ -171,10 +193,20 @@ TEST(Application, MonochromeDisplayGetsTheMonochromePalette) {
     EXPECT_EQ(app.paletteChoice, ui::PaletteChoice::Monochrome);
     EXPECT_EQ(app.screenMode() & 0xFF, ui::smMono);
     app.pump();
-    for (int x = 0; x < 80; ++x) {
-        std::uint8_t a = dev.attrAt(24, x);
-        EXPECT_TRUE(a == 0x07 || a == 0x0F || a == 0x70 || a == 0x7F || a == 0x78) << x;
-    }
+    // Only the looks a terminal without colours can show: plain, bold, reverse, reverse bold,
+    // underlined and reverse underlined (see the screen layer's monochrome looks).
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 80; ++x) {
+            std::uint8_t a = dev.attrAt(y, x);
+            EXPECT_TRUE(a == 0x07 || a == 0x0F || a == 0x70 || a == 0x7F || a == 0x01 || a == 0x71)
+                << y << "," << x << ": " << int(a);
+        }
+    // The status line is reverse, its key letters underlined.
+    const std::string status = dev.rowText(24);
+    const std::size_t f1 = status.find("F1:Help");
+    ASSERT_NE(f1, std::string::npos);
+    EXPECT_EQ(dev.attrAt(24, static_cast<int>(f1)), 0x71);
+    EXPECT_EQ(dev.attrAt(24, static_cast<int>(f1) + 3), 0x70);
 }
 
 TEST(Application, ValidViewRefusesWhenMemoryIsLow) {

@@ -67,6 +67,16 @@ public:
         script.push_back(e);
     }
     void command(std::uint16_t cmd) { script.push_back(ui::Event::command(cmd)); }
+    // One step of the wheel at (x, y): lines positive towards the end.
+    void wheel(int x, int y, int lines) {
+        ui::Event e;
+        e.what = ui::evMouseWheel;
+        e.mouse.where = {x, y};
+        e.mouse.wheel = lines;
+        script.push_back(e);
+    }
+    // A paste from the terminal (code page 437, CR LF line ends).
+    void paste(const std::string& text) { script.push_back(ui::Event::paste(text, text.size())); }
     void click(int x, int y, bool twice = false) {
         ui::Event down;
         down.what = ui::evMouseDown;

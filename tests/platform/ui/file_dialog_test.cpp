@@ -113,6 +113,30 @@ TEST_F(FileDialogTest, TheFileListNamesTheFocusedEntryAndEnterGoesUpOrChooses) {
     EXPECT_EQ(d.fileName(), (dir / "a.txt").string());
 }
 
+TEST_F(FileDialogTest, TheWheelScrollsTheFileListAndTheNameFieldKeepsTheKeys) {
+    for (int i = 10; i < 50; ++i)
+        std::ofstream(dir / ("f" + std::to_string(i) + ".txt")) << "x";
+    uitest::Harness h;
+    ui::FileDialog d((dir / "f*.txt").string(), "Edit A File", "~N~ame", ui::fdOpenButton, 100);
+    auto* list = static_cast<ui::ListViewer*>(
+        d.firstThat([](ui::View* view) { return dynamic_cast<ui::ListViewer*>(view) != nullptr; }));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->columns, 1);
+    const int rows = list->size.y;
+    const ui::Point over = list->makeGlobal(ui::Point{2, 1});
+    h.wheel(over.x, over.y, 3);
+    h.check([&] {
+        EXPECT_EQ(list->topItem, rows);
+        // The information pane follows the focus, which moved with the items.
+        std::string line = h.row(d.getBounds().a.y + 18);
+        EXPECT_NE(line.find(list->getText(list->focused)), std::string::npos) << line;
+    });
+    h.text("f20.txt");
+    h.key(kbEnter);
+    EXPECT_EQ(h.exec(d), ui::cmFileOpen);
+    EXPECT_EQ(d.fileName(), (dir / "f20.txt").string());
+}
+
 TEST_F(FileDialogTest, SetDataWithAWildcardListsIt) {
     uitest::Harness h;
     fs::current_path(dir);

@@ -146,6 +146,16 @@ TEST(HelpWindow, LongTopicsScrollByKeyAndFollowTheirScrollBar) {
     });
     h.key(screen::kbHome);
     h.check([&] { EXPECT_EQ(v.delta.y, 0); });
+    // The wheel, over the text or over its scroll bar (placed once the window is shown).
+    h.check([&] {
+        const ui::Point text = v.makeGlobal(ui::Point{5, 5});
+        const ui::Point onBar = bar->makeGlobal(ui::Point{0, 3});
+        h.wheel(text.x, text.y, 3);
+        h.wheel(text.x, text.y, 3);
+        h.check([&] { EXPECT_EQ(v.delta.y, 6); });
+        h.wheel(onBar.x, onBar.y, -3);
+        h.check([&] { EXPECT_EQ(v.delta.y, 3); });
+    });
     h.key(screen::kbEsc);
     h.exec(w);
 }

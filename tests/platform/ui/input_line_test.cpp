@@ -83,6 +83,29 @@ TEST(InputLine, EditingKeysWithinTheMaximumLength) {
     }
 }
 
+TEST(InputLine, APasteTypesItsFirstLineAsFarAsItFits) {
+    struct Case {
+        const char* start;
+        const char* pasted;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"old", "new\r\nlines\r\n", "new"}, // replaces the selected text, one line
+        {"old", "\r\n\tx y", " x y"},       // blank lines skipped, a TAB as a blank
+        {"", "abcdefghijkl", "abcdefgh"},   // cut at the maximum
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        uitest::Harness h;
+        LineDialog d(8);
+        d.line->setText(c.start);
+        h.paste(c.pasted);
+        h.key(kbEnter);
+        EXPECT_EQ(h.exec(*d.dialog), ui::cmOK);
+        EXPECT_EQ(d.line->text(), c.result);
+    }
+}
+
 TEST(InputLine, TheMouseSetsTheCursorAndDragsASelection) {
     uitest::Harness h;
     LineDialog d(30);

@@ -91,6 +91,50 @@ TEST(ListViewer, DrawsColumnsAndTheMouseFocusesAndSelects) {
     EXPECT_EQ(d.list->chosen, 2);
 }
 
+TEST(ListViewer, TheWheelScrollsTheItemsUnderThePointer) {
+    struct Case {
+        const char* name;
+        int columns;
+        std::vector<int> steps; // lines of each wheel step
+        int topItem;
+        int focused;
+    };
+    // Lists of 20 items in 4 rows, item 1 shown first and focused (5 of 4 to 11 in columns).
+    const Case cases[] = {
+        {"down three lines, the focus with them", 1, {3}, 4, 4},
+        {"back up", 1, {3, 3, -3}, 4, 4},
+        {"stops at the last page", 1, {3, 3, 3, 3, 3, 3, 3}, 16, 16},
+        {"no further up than the first", 1, {-3}, 0, 0},
+        {"in columns, a column a step", 2, {3}, 8, 9},
+        {"in columns, no further than the last column", 2, {3, 3, 3, 3, 3}, 12, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uitest::Harness h;
+        ui::Dialog dialog(ui::Rect(0, 0, 40, 12), "List");
+        auto* list = dialog.insert(
+            std::make_unique<NumberList>(ui::Rect(2, 2, 22, 6), c.columns, nullptr, nullptr));
+        auto* button = dialog.insert(
+            std::make_unique<ui::Button>(ui::Rect(25, 2, 35, 4), "O~K~", ui::cmOK, ui::bfDefault));
+        list->setRange(20);
+        if (c.columns == 1) {
+            list->topItem = 1; // item 1 on the first row
+            list->focusItemNum(1);
+        } else {
+            list->topItem = 4;
+            list->focusItemNum(5);
+        }
+        button->select(); // the wheel needs no focus
+        for (int lines : c.steps)
+            h.wheel(5, 3, lines);
+        h.key(kbEsc);
+        h.exec(dialog);
+        EXPECT_EQ(list->topItem, c.topItem);
+        EXPECT_EQ(list->focused, c.focused);
+        EXPECT_TRUE(button->getState(ui::sfSelected));
+    }
+}
+
 TEST(ListViewer, MovingTheScrollBarMovesTheFocus) {
     uitest::Harness h;
     ListDialog d(20);

@@ -1,8 +1,6 @@
 // The session features reached through the editor application's commands, on the headless
 // screen: the DOS shell swaps every editor's text out, the line switch, the user screen and
-// clearing the desktop.
-
-#include "shell/session_wiring.h"
+// clearing the desktop; every edit window checks spelling.
 
 #include <cstdlib>
 #include <deque>
@@ -19,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/file_text_editor.h"
+#include "editor_spell/spell_edit_window.h"
 #include "platform/screen/headless.h"
 #include "platform/screen/keys.h"
 #include "platform/ui/desktop.h"
@@ -29,6 +28,7 @@
 #include "shell/screen_modes.h"
 #include "shell/session_views.h"
 #include "shell/shell_state.h"
+#include "tests/shell/shell_fixture.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
@@ -36,24 +36,15 @@ namespace {
 
 using test_support::readFile;
 
-class SessionWiring : public ::testing::Test {
+class SessionCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(dir.empty());
-        shell::ShellState& st = shell::shellState();
-        st = shell::ShellState();
-        st.settingsPath = dir + "/QUIBREN.CFG";
-        ASSERT_TRUE(shell::prepareSettingsFile(st.settingsPath));
-        shell::applyConfig(shell::ConfigBlock());
-        shell::installEditorDialogs();
-        shell::installSessionHooks();
+        shell_test::freshShellState(dir);
         for (const char* v : {"TMP", "COMSPEC"})
             saved.emplace_back(v);
     }
-    void TearDown() override {
-        app.reset();
-        shell::sessionHooks() = shell::SessionHooks();
-    }
+    void TearDown() override { app.reset(); }
     void start(std::vector<std::string> args) {
         app = std::make_unique<shell::EditorApplication>(*device, args);
         ASSERT_FALSE(app->configWriteFailed());
@@ -78,7 +69,7 @@ protected:
     std::unique_ptr<shell::EditorApplication> app;
 };
 
-TEST_F(SessionWiring, TheDosShellSwapsOutEveryEditorsText) {
+TEST_F(SessionCommands, TheDosShellSwapsOutEveryEditorsText) {
     std::ofstream(dir + "/a.txt") << "first text AAAA";
     std::ofstream(dir + "/b.txt") << "second text BBBB";
     mkdir((dir + "/swap").c_str(), 0700);
@@ -104,7 +95,7 @@ TEST_F(SessionWiring, TheDosShellSwapsOutEveryEditorsText) {
     EXPECT_NE(w[0]->editor->text().find("UNSAVED"), std::string::npos);
 }
 
-TEST_F(SessionWiring, ClearDesktopAndTheLineSwitchAndTheUserScreen) {
+TEST_F(SessionCommands, ClearDesktopAndTheLineSwitchAndTheUserScreen) {
     device = std::make_unique<screen::HeadlessDevice>(80, 50);
     std::ofstream(dir + "/a.txt") << "text";
     start({dir + "/a.txt"});
@@ -125,7 +116,58 @@ TEST_F(SessionWiring, ClearDesktopAndTheLineSwitchAndTheUserScreen) {
     EXPECT_NE(app->clipboardWindow, nullptr); // only hidden
 }
 
-TEST_F(SessionWiring, AfterAnUnreadableDesktopAltXEndsTheProgram) {
+// The two views are known program-wide; a second application must not find the first one's.
+TEST_F(SessionCommands, TheClockAndMemoryViewsGoWithTheApplication) {
+    start({});
+    ASSERT_NE(shell::sessionViews().clock, nullptr);
+    app.reset();
+    EXPECT_EQ(shell::sessionViews().clock, nullptr);
+    EXPECT_EQ(shell::sessionViews().freeMemory, nullptr);
+}
+
+TEST_F(SessionCommands, EveryEditWindowChecksSpellingAndComesBackFromTheDesktop) {
+    shell::shellState().desktopEnabled = true;
+    shell::shellState().config.desktopFileName = dir + "/QUIBREN.DSK";
+    std::ofstream(dir + "/a.txt") << "text";
+    start({dir + "/a.txt"});
+    command(shell::cmNewFile);
+    ASSERT_EQ(editWindows().size(), 2u);
+    for (editor::TextEditWindow* w : editWindows())
+        EXPECT_NE(dynamic_cast<editor_spell::SpellEditWindow*>(w), nullptr);
+    EXPECT_NE(dynamic_cast<editor_spell::SpellEditWindow*>(app->clipboardWindow), nullptr);
+
+    command(shell::cmSaveDesktop);
+    command(shell::cmClearDesktop);
+    ASSERT_TRUE(editWindows().empty());
+    command(shell::cmLoadDesktop);
+    ASSERT_EQ(editWindows().size(), 2u);
+    for (editor::TextEditWindow* w : editWindows())
+        EXPECT_NE(dynamic_cast<editor_spell::SpellEditWindow*>(w), nullptr);
+    EXPECT_EQ(editWindows()[1]->editor->fileName, dir + "/a.txt");
+}
+
+TEST_F(SessionCommands, TheClipboardIsNeverStoredAndIsEmptyAfterASave) {
+    shell::shellState().desktopEnabled = true;
+    shell::shellState().config.desktopFileName = dir + "/QUIBREN.DSK";
+    start({});
+    editor::TextEditWindow* clipboard = app->clipboardWindow;
+    ASSERT_NE(clipboard, nullptr);
+    EXPECT_EQ(clipboard->helpCtx, shell::hcClipboard);
+    EXPECT_FALSE(clipboard->options & ui::ofTileable);
+    EXPECT_FALSE(clipboard->getState(ui::sfVisible));
+    EXPECT_EQ(editor::EditorCore::clipboard, clipboard->editor);
+    EXPECT_FALSE(clipboard->editor->undoEnabled);
+    clipboard->editor->insertText("held text");
+
+    command(shell::cmSaveDesktop);
+    ASSERT_NE(app->clipboardWindow, nullptr);
+    EXPECT_EQ(editor::EditorCore::clipboard, app->clipboardWindow->editor);
+    EXPECT_EQ(app->clipboardWindow->editor->text(), "");
+    // An empty desktop: the screen mode and the end mark, no window.
+    EXPECT_EQ(readFile(dir + "/QUIBREN.DSK").size(), 4u);
+}
+
+TEST_F(SessionCommands, AfterAnUnreadableDesktopAltXEndsTheProgram) {
     // Damaged at start-up: the error box, OK, then the empty desktop takes keys at once. No
     // About box may come between, modal, to swallow the Alt+X.
     std::string good;
