@@ -11,25 +11,6 @@
 
 namespace checker {
 
-namespace {
-
-// Where the last character of text begins when it is the start of a UTF-8 sequence that the
-// end of text cuts short; text.size() otherwise (an ASCII byte, a whole sequence, or bytes
-// that are no UTF-8 at all, which nothing can cut).
-std::size_t SequenceStart(const std::string& text) {
-    const std::size_t n = text.size();
-    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
-        const auto b = static_cast<std::uint8_t>(text[n - back]);
-        if (unicode::isContinuation(b))
-            continue;
-        const int length = unicode::sequenceLength(b);
-        return length > static_cast<int>(back) ? n - back : n;
-    }
-    return n;
-}
-
-} // namespace
-
 void Output::Put(std::string_view s) {
     while (!s.empty()) {
         std::size_t n = std::min(s.size(), sizeof buffer - used);
@@ -102,7 +83,10 @@ bool Input::NextPiece(std::string& piece, bool& ended, std::size_t limit) {
         piece.append(from, look);
         start += look;
         std::size_t blank = piece.find_last_of(" \t");
-        std::size_t cut = blank != std::string::npos ? blank + 1 : SequenceStart(piece);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(piece.data());
+        std::size_t cut = piece.size() - unicode::cutTail(bytes, piece.size());
+        if (blank != std::string::npos)
+            cut = blank + 1;
         if (cut > 0 && cut < piece.size()) {
             carry.assign(piece, cut, std::string::npos);
             piece.resize(cut);

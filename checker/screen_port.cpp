@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/unicode/cp437.h"
+
 namespace checker {
 
 Cell ScreenPort::Read(int row, int column) const {
@@ -95,6 +97,7 @@ std::optional<std::uint16_t> ScreenPort::NextKeyWord(int timeoutMs) {
         const screen::Event event = device.poll(timeoutMs);
         switch (event.kind) {
         case screen::EventKind::KeyDown:
+            lastCharacter = event.key.ch >= 0x20 ? unicode::cp437ToUnicode(event.key.ch) : 0;
             return event.key.keyWord;
         case screen::EventKind::Resize:
             device.invalidate(); // the cells are kept here; show them all again

@@ -32,6 +32,7 @@ public:
     void SetBlink(bool on) override;
     bool BlinkOn() const override;
     std::optional<std::uint16_t> NextKeyWord(int timeoutMs) override;
+    char32_t LastCharacter() const override { return lastCharacter; }
     std::string PastedLine() const override { return pasted; }
     void Bell() override { device.bell(); }
     void Present() override;
@@ -49,6 +50,7 @@ private:
     int cursorColumn = 1;
     std::array<Cell, rows * columns> cells{};
     std::string pasted; // the first line of the last paste (code page 437)
+    char32_t lastCharacter = 0;
 };
 
 } // namespace checker

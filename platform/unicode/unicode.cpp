@@ -87,6 +87,16 @@ void append(std::string& s, char32_t cp) {
     s.append(bytes, static_cast<std::size_t>(encode(cp, bytes)));
 }
 
+std::size_t cutTail(const std::uint8_t* bytes, std::size_t n) {
+    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
+        const std::uint8_t b = bytes[n - back];
+        if (isContinuation(b))
+            continue;
+        return static_cast<std::size_t>(sequenceLength(b)) > back ? back : 0;
+    }
+    return 0;
+}
+
 bool isValid(const std::uint8_t* bytes, std::size_t n) {
     std::size_t i = 0;
     while (i < n) {

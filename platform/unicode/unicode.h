@@ -44,6 +44,11 @@ int encode(char32_t cp, char out[4]);
 // Appends the UTF-8 form of cp to s; nothing for a value encode refuses.
 void append(std::string& s, char32_t cp);
 
+// How many bytes at the end of bytes (0 to 3) start a sequence that the end cuts short: the
+// place to cut a buffer so that no sequence is split. 0 when the end is whole, or when the
+// bytes there could never be UTF-8 anyway.
+std::size_t cutTail(const std::uint8_t* bytes, std::size_t n);
+
 // True when all n bytes are valid UTF-8 (every sequence whole, none overlong, no surrogates).
 bool isValid(const std::uint8_t* bytes, std::size_t n);
 inline bool isValid(std::string_view s) {

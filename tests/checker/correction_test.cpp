@@ -310,5 +310,81 @@ TEST(CorrectWord, APasteInTheEditBoxIsTypedAsFarAsTheBoxTakesIt) {
     }
 }
 
+int frameWidth = 0;
+
+// The widest row of a single frame around the text's row: its corners' distance in cells.
+void NoteMenuWidth(HeadlessPort& p) {
+    for (int r = 1; r <= 25; ++r) {
+        const std::string row = p.RowText(r);
+        if (row.find(" Look Up Word : ") == std::string::npos)
+            continue;
+        const std::size_t left = row.find('\xB3');
+        frameWidth = static_cast<int>(row.find('\xB3', left + 1) - left + 1);
+    }
+    p.onKey = nullptr;
+}
+
+// A word of a UTF-8 text in the menu, the look-up list and the edit box: widths are cells,
+// moves and deletions whole characters, typed and pasted letters UTF-8.
+TEST(CorrectWord, Utf8WordsInTheMenuTheListAndTheEditBox) {
+    Fixture f;
+    f.context.kind = spelling::TextKind::Utf8;
+    std::string word = "naive";
+    f.port.onKey = NoteMenuWidth;
+    f.port.Press(kwEsc);
+    f.Correct(word);
+    const int asciiWidth = frameWidth;
+    word = "naïve";
+    frameWidth = 0;
+    f.port.onKey = [](HeadlessPort& p) {
+        EXPECT_TRUE(p.Contains(" Look Up Word : na\x8Bve "));
+        NoteMenuWidth(p);
+    };
+    f.port.Press(kwEsc);
+    f.Correct(word);
+    EXPECT_EQ(frameWidth, asciiWidth) << "ï is one cell, though two bytes";
+
+    // The list's search text folds the case of every letter.
+    f.dictionary.suggestions["naïve"] = {"native", "naïve", "naive"};
+    for (std::uint16_t k : {std::uint16_t{'N'}, std::uint16_t{'A'}, std::uint16_t{0x8B}, kwEnter})
+        f.port.Press(k); // 8B: ï as the keyboard gives it
+    EXPECT_TRUE(LookUpWord(f.context, {4, 20}, "naïve", word));
+    EXPECT_EQ(word, "naïve");
+
+    struct Case {
+        const char* name;
+        std::string word;
+        std::vector<std::uint16_t> keys;
+        std::string pasted; // after the keys
+        std::string result;
+    };
+    const Case cases[] = {
+        {"Right and Del take whole characters", "漢字x", {kwRight, kwDel}, "", "漢x"},
+        {"Backspace takes a letter and its mark",
+         "cafe\u0301s",
+         {kwEnd, kwLeft, kwBackspace},
+         "",
+         "cafs"},
+        {"typed é goes in as UTF-8", "caf", {kwEnd, 0x82}, "", "café"},
+        {"a full field of wide characters makes room",
+         "漢漢漢漢漢漢漢漢漢漢漢漢漢漢漢漢",
+         {kwEnd, 'a'},
+         "",
+         "漢漢漢漢漢漢漢漢漢漢漢漢漢漢漢a"},
+        {"a paste is UTF-8 too", "x", {}, "café", "café"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::uint16_t k : c.keys)
+            f.port.Press(k);
+        if (!c.pasted.empty())
+            f.port.Paste(c.pasted);
+        f.port.Press(kwEnter);
+        word = c.word;
+        EXPECT_EQ(EditWord(f.context, 4, word), key::enter);
+        EXPECT_EQ(word, c.result);
+    }
+}
+
 } // namespace
 } // namespace checker

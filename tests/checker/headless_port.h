@@ -6,6 +6,7 @@
 #include <string>
 
 #include "checker/screen_port.h"
+#include "checker/text_cells.h"
 #include "platform/screen/headless.h"
 
 namespace checker {
@@ -40,6 +41,14 @@ public:
         for (int c = 1; c <= 80; ++c)
             text += static_cast<char>(Read(row, c).character);
         return text;
+    }
+    // The row as the terminal shows it, in UTF-8: code page 437 cells through the code page,
+    // Unicode cells as they are.
+    std::string RowUtf8(int row) const {
+        Cell shown[80];
+        for (int c = 1; c <= 80; ++c)
+            shown[c - 1] = Read(row, c);
+        return CellsAsUtf8(shown, 80);
     }
     std::uint8_t AttributeAt(int row, int column) const { return Read(row, column).attribute; }
     bool Contains(const std::string& text) const {

@@ -165,6 +165,26 @@ TEST(Unicode, CharacterSizes) {
     }
 }
 
+TEST(Unicode, CutTailsAreSequencesTheEndCutsShort) {
+    struct Case {
+        std::string bytes;
+        std::size_t tail;
+    };
+    const Case cases[] = {
+        {"abc", 0},           {"ab\xC3", 1},
+        {"ab\xC3\xA9", 0},    {"\xE6\xBC", 2},
+        {"\xF0\x9F\x98", 3},  {"\xF0\x9F\x98\x80", 0},
+        {"a\x80\x80\x80", 0}, // no lead byte near the end: nothing to keep together
+        {"\xFF", 0},          {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(
+            unicode::cutTail(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()),
+            c.tail);
+    }
+}
+
 TEST(Unicode, ComposedCharacters) {
     struct Case {
         std::string character;
