@@ -14,13 +14,18 @@ namespace {
 
 constexpr std::size_t wordLimit = 32;
 
-// The word as the dictionary is asked about it: its first 32 characters, a to z upper-cased
-// (the bytes of a UTF-8 character are never below 0x80, so they stay as they are).
+// The word as the dictionary is asked about it: its first 32 characters, a to z upper-cased.
+// In a UTF-8 text a letter that carries a combining mark stays as it is: with its mark it is a
+// national letter (e and an acute are the byte of e acute), whose case the engine keeps.
 std::string UpperCut(const std::string& word, TextKind kind) {
     std::string upper = word.substr(0, CharactersPrefix(word, kind, wordLimit));
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
+    for (std::size_t at = 0; at < upper.size();) {
+        const std::size_t size = kind == TextKind::Cp437 ? 1 : CellAt(upper, at, kind, 0).size;
+        char& c = upper[at];
+        if (size == 1 && c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
+        at += size;
+    }
     return upper;
 }
 

@@ -240,7 +240,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 TEST_F(ScanFixture, AUtf8TextIsShownAsItIsAndCorrectedWordByWord) {
     const std::string original = Fixture("mixed_utf8.txt");
     WriteFile(file, original);
-    dictionary.known = {"CAFé", "NAïVE", "STRAßE", "漢字",  "CAFE\u0301", "AND",
+    dictionary.known = {"CAFé", "NAïVE", "STRAßE", "漢字",  "CAFe\u0301", "AND",
                         "ŁóDź", "IS",    "FAR",    "DON’T", "WORRY"};
     dictionary.suggestions["teh"] = {"the"};
     port.Type("s"); // teh
