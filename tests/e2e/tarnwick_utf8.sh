@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# A UTF-8 text in the screen check: its accented words are shown and offered whole, a word
+# added in UTF-8 (through the pipe mode) is known, a suggestion and a word typed with an
+# accent go into the file as UTF-8, and every other byte stays as it was.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/tarnwick_lib.sh"
+cd "$E2E_DIR/work"
+printf 'Caf\xc3\xa9 na\xc3\xafve teh Stra\xc3\x9fe\n\xe6\xbc\xa2\xe5\xad\x97 wrold \xf0\x9f\x98\x80 qick\tteh\na caf\xc3\xa8\n' >mixed.txt
+cp mixed.txt original.txt
+printf '*caf\xc3\xa9\n' | "$QUIBREN_BIN_DIR/tarnwick" -a -p "$AUX" >/dev/null
+
+tarnwick_run mixed.txt "/D:$AUX"
+e2e_wait "Look Up Word : naïve"
+row 2 | grep -qF "Café naïve teh Straße" || e2e_fail "the first line is not shown as written"
+e2e_keys s
+e2e_wait "Look Up Word : teh"
+e2e_keys l
+e2e_wait "Accept"
+e2e_text the
+e2e_keys Enter
+e2e_wait "Look Up Word : Straße"
+e2e_keys s
+e2e_wait "Look Up Word : wrold"
+e2e_keys s
+e2e_wait "Look Up Word : qick"
+e2e_keys s
+e2e_wait "Look Up Word : teh "
+e2e_keys s
+e2e_wait "Look Up Word : cafè"
+e2e_keys e
+e2e_wait "Edit Word :"
+e2e_text "café"
+e2e_wait "Edit Word : café"
+e2e_keys Enter
+e2e_wait " Spell Check Complete "
+e2e_screen | grep -q "Bad Words      : 7" || e2e_fail "bad words"
+e2e_screen | grep -q "Corrections    : 2" || e2e_fail "corrections"
+e2e_keys Space
+tarnwick_exit 0
+
+printf 'Caf\xc3\xa9 na\xc3\xafve the Stra\xc3\x9fe\n\xe6\xbc\xa2\xe5\xad\x97 wrold \xf0\x9f\x98\x80 qick\tteh\na caf\xc3\xa9\n' >want.txt
+cmp -s mixed.txt want.txt || e2e_fail "the file holds $(od -c mixed.txt | head -5)"
+cmp -s mixed.BAK original.txt || e2e_fail "the backup is not the original"
+echo PASS
