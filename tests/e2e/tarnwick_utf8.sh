@@ -41,4 +41,21 @@ tarnwick_exit 0
 printf 'Caf\xc3\xa9 na\xc3\xafve the Stra\xc3\x9fe\n\xe6\xbc\xa2\xe5\xad\x97 wrold \xf0\x9f\x98\x80 qick\tteh\na caf\xc3\xa9\n' >want.txt
 cmp -s mixed.txt want.txt || e2e_fail "the file holds $(od -c mixed.txt | head -5)"
 cmp -s mixed.BAK original.txt || e2e_fail "the backup is not the original"
+
+# The same words in code page 437 bytes: shown through the code page, and cut at the national
+# letters as they always were.
+cp "$QUIBREN_SOURCE_DIR/tests/checker/data/cp437.txt" pc.txt
+tarnwick_run pc.txt "/D:$AUX"
+e2e_wait "Look Up Word : Caf "
+row 2 | grep -qF "Café naïve teh Straße" || e2e_fail "the code page 437 line is not shown"
+for word in "ve " "teh " "Stra " "wrold "; do
+    e2e_keys s
+    e2e_wait "Look Up Word : $word"
+done
+row 3 | grep -qF "╔═╗ wrold │ qick○teh" || e2e_fail "the code page 437 line is not shown"
+e2e_keys q
+e2e_wait "Abandon Changes"
+e2e_keys y
+tarnwick_exit 0
+cmp -s pc.txt "$QUIBREN_SOURCE_DIR/tests/checker/data/cp437.txt" || e2e_fail "pc.txt changed"
 echo PASS
