@@ -42,7 +42,8 @@ private:
 
     char buffer[ioBufferSize];
     std::size_t start = 0, end = 0;
-    std::string carry; // the part of a line after the last cut, not yet given out
+    std::string carry;    // the part of a line after the last cut, not yet given out
+    bool midLine = false; // a piece of a line that goes on was given out
 };
 
 } // namespace checker

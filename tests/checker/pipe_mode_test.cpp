@@ -465,6 +465,24 @@ TEST(PipeMode, LongLinesAreNeverCutInsideACharacter) {
     }
 }
 
+// However the input ends, each line gets one answer: a lone CR after the last line end is no
+// line, and a last line without its LF that fills a piece exactly still gets its empty line.
+TEST(PipeMode, EveryLineIsAnsweredOnceWhereverTheInputEnds) {
+    const std::string full = std::string(16383, 'x') + " ";
+    struct Case {
+        std::string input;
+        long lines; // after the banner: one per word and an empty one per text line
+    };
+    const Case cases[] = {{"teh\n\r", 2}, {full, 2}, {"teh\n" + full, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.substr(0, 8));
+        Result r = RunTarnwick({"-a"}, c.input);
+        ASSERT_EQ(ExitCode(r), 0) << r.err;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n') - 1, c.lines)
+            << r.out.substr(0, 200);
+    }
+}
+
 TEST(PipeMode, VersionHelpAndVersionLine) {
     Result vv = RunTarnwick({"-vv"}, "");
     EXPECT_EQ(ExitCode(vv), 0);
