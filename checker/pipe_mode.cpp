@@ -15,6 +15,7 @@
 #include "checker/dictionary_search.h"
 #include "checker/pipe_streams.h"
 #include "platform/dos/file_names.h"
+#include "platform/unicode/unicode.h"
 #include "spelling/personal_dictionary.h"
 #include "spelling/spell_engine.h"
 #include "spelling/text_speller.h"
@@ -173,9 +174,9 @@ public:
 
     // Lists each unknown word of a text line.
     void ListLine(std::string_view line) {
-        speller.SetKind(spelling::KindOfText(line));
+        SetLine(line);
         ForEachWord(line, 0, [&](std::string_view word, std::size_t) {
-            if (!speller.Lookup(word)) {
+            if (!Known(word)) {
                 out.Put(word);
                 out.Put('\n');
             }
@@ -186,9 +187,7 @@ public:
     // command or a text line. Returns true when the line got its whole answer, which the other
     // end is waiting for.
     bool PipeLine(std::string_view line, bool ended) {
-        // Each line is UTF-8 or code page 437 on its own (a long line piece by piece): a pipe
-        // cannot look ahead, and an editor sends its text one line at a time.
-        speller.SetKind(spelling::KindOfText(line));
+        SetLine(line);
         textLine = false;
         lineOffset = spelling::CharacterCount(line, speller.Kind());
         if (line.empty()) {
@@ -225,7 +224,7 @@ public:
     // A later piece of a long line: more text to check, with offsets that go on counting from
     // the start of the line; the rest of a command line is ignored.
     bool ContinueLine(std::string_view piece, bool ended) {
-        speller.SetKind(spelling::KindOfText(piece));
+        SetLine(piece);
         std::size_t offset = lineOffset;
         lineOffset += spelling::CharacterCount(piece, speller.Kind());
         if (!textLine)
@@ -234,6 +233,18 @@ public:
     }
 
 private:
+    // Each line is UTF-8 or code page 437 on its own (a long line piece by piece): a pipe
+    // cannot look ahead, and an editor sends its text one line at a time. The words of an
+    // ASCII line, the same in both, are found byte by byte.
+    void SetLine(std::string_view line) {
+        asciiLine = unicode::isAscii(line);
+        speller.SetKind(asciiLine ? spelling::TextKind::Utf8 : spelling::KindOfText(line));
+    }
+
+    bool Known(std::string_view word) {
+        return asciiLine ? engine.LookupWord(word) : speller.Lookup(word);
+    }
+
     // The other end expects no answer to an addition, so a word that cannot be stored is only
     // noted on standard error, once for each reason, and accepted for the rest of the run (the
     // engine does that). An error the engine keeps ends the run after this line.
@@ -278,8 +289,8 @@ private:
     template <typename Visit>
     void ForEachWord(std::string_view line, std::size_t from, Visit visit) {
         spelling::TextWord w;
-        for (std::size_t i = from; spelling::NextWord(line, speller.Kind(), {}, i, w);
-             i = w.start + w.size) {
+        const spelling::TextKind kind = asciiLine ? spelling::TextKind::Cp437 : speller.Kind();
+        for (std::size_t i = from; spelling::NextWord(line, kind, {}, i, w); i = w.start + w.size) {
             // Apostrophes at either end are quotes, as other spellers take them: the engine
             // would pass any word after one unchecked, and flag every plural possessive.
             std::size_t start = w.start, end = w.start + w.size;
@@ -306,7 +317,7 @@ private:
             base += spelling::CharacterCount(line.substr(counted, at - counted), speller.Kind());
             counted = at;
             const std::size_t offset = base;
-            if (speller.Lookup(word)) {
+            if (Known(word)) {
                 if (!terse)
                     out.Put("*\n");
                 return;
@@ -343,6 +354,7 @@ private:
     spelling::TextSpeller speller; // the words of the line being read, in its encoding
     Output& out;
     bool terse = false;
+    bool asciiLine = false;          // the piece being read is all ASCII
     bool textLine = false;           // the line being read is text, not a command
     std::size_t lineOffset = 0;      // characters of that line before the next piece
     std::vector<std::uint16_t> told; // reasons already noted for a failed addition

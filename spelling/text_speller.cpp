@@ -1,5 +1,7 @@
 #include "spelling/text_speller.h"
 
+#include <array>
+
 #include "platform/unicode/cp437.h"
 #include "platform/unicode/unicode.h"
 #include "spelling/spell_engine.h"
@@ -10,10 +12,6 @@ namespace {
 
 constexpr char32_t curlyApostrophe = 0x2019;
 constexpr char curlyApostropheUtf8[] = "\xE2\x80\x99";
-
-bool IsAsciiLetter(std::uint8_t c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 
 // One character of a UTF-8 text.
 struct Character {
@@ -53,32 +51,57 @@ TextKind KindOfText(std::string_view bytes) {
     return unicode::isValid(bytes) ? TextKind::Utf8 : TextKind::Cp437;
 }
 
-bool IsWordByte(std::uint8_t c, WordCharacters chars) {
-    if (c == '\'' || IsAsciiLetter(c))
-        return true;
-    if (c >= '0' && c <= '9')
-        return chars.digits;
-    return chars.nationalLetters && ((c >= 128 && c <= 168) || (c >= 224 && c <= 239));
-}
+namespace {
+
+// The word bytes for each choice of WordCharacters: bit digits + 2 * nationalLetters.
+constexpr auto wordBytes = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        for (int v = 0; v < 4; ++v)
+            if (IsWordByte(static_cast<std::uint8_t>(c), {(v & 1) != 0, (v & 2) != 0}))
+                t[c] = static_cast<std::uint8_t>(t[c] | (1 << v));
+    return t;
+}();
+
+} // namespace
 
 bool NextWord(std::string_view text, TextKind kind, WordCharacters chars, std::size_t from,
               TextWord& word) {
     const std::size_t n = text.size();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     std::size_t at = from;
     if (kind == TextKind::Cp437) {
-        while (at < n && !IsWordByte(static_cast<std::uint8_t>(text[at]), chars))
+        const std::uint8_t want = static_cast<std::uint8_t>(
+            1 << ((chars.digits ? 1 : 0) + (chars.nationalLetters ? 2 : 0)));
+        while (at < n && (wordBytes[bytes[at]] & want) == 0)
             ++at;
         if (at >= n)
             return false;
         std::size_t end = at;
-        while (end < n && IsWordByte(static_cast<std::uint8_t>(text[end]), chars))
+        while (end < n && (wordBytes[bytes[end]] & want) != 0)
             ++end;
         word = {at, end - at};
         return true;
     }
-    Character c;
+    // Nearly every character is one ASCII byte with no mark after it; those are decided here,
+    // a byte at a time.
+    const std::uint8_t want = chars.digits ? 2 : 1;
+    // The word class of the byte at i when it is a character of its own, else 0x80.
+    auto plain = [&](std::size_t i) -> std::uint8_t {
+        const std::uint8_t b = bytes[i];
+        if (b >= 0x80 || (i + 1 < n && bytes[i + 1] >= 0xC0))
+            return 0x80;
+        return wordBytes[b] & want;
+    };
     while (at < n) {
-        c = CharacterAt(text, at);
+        const std::uint8_t p = plain(at);
+        if (p != 0x80) {
+            if (p != 0)
+                break;
+            ++at;
+            continue;
+        }
+        const Character c = CharacterAt(text, at);
         if (IsWordCharacter(text, at, c, chars, false))
             break;
         at += c.size;
@@ -86,9 +109,18 @@ bool NextWord(std::string_view text, TextKind kind, WordCharacters chars, std::s
     if (at >= n)
         return false;
     std::size_t end = at;
-    while (end < n && IsWordCharacter(text, end, c, chars, true)) {
+    while (end < n) {
+        const std::uint8_t p = plain(end);
+        if (p != 0x80) {
+            if (p == 0)
+                break;
+            ++end;
+            continue;
+        }
+        const Character c = CharacterAt(text, end);
+        if (!IsWordCharacter(text, end, c, chars, true))
+            break;
         end += c.size;
-        c = CharacterAt(text, end);
     }
     word = {at, end - at};
     return true;
@@ -146,7 +178,22 @@ void TextWordOf(std::string_view engineWord, TextKind kind, bool curly, std::str
     }
 }
 
+namespace {
+
+bool IsAscii(std::string_view word) {
+    for (char b : word)
+        if (static_cast<std::uint8_t>(b) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool TextSpeller::Lookup(std::string_view word) {
+    // A code page 437 word, and an ASCII word of any text, is its own form: no copy on the
+    // way of nearly every word.
+    if (kind == TextKind::Cp437 || IsAscii(word))
+        return engine.LookupWord(word);
     return !EngineWord(word, kind, form) || engine.LookupWord(form);
 }
 

@@ -34,8 +34,14 @@ struct WordCharacters {
     bool nationalLetters = false;
 };
 
-// Is the byte a word character of a code page 437 text?
-bool IsWordByte(std::uint8_t c, WordCharacters chars);
+// Is the byte a word character of a code page 437 text (or an ASCII one of a UTF-8 text)?
+constexpr bool IsWordByte(std::uint8_t c, WordCharacters chars) {
+    if (c == '\'' || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'))
+        return true;
+    if (c >= '0' && c <= '9')
+        return chars.digits;
+    return chars.nationalLetters && ((c >= 128 && c <= 168) || (c >= 224 && c <= 239));
+}
 
 // A word of a text, in bytes: text.substr(start, size).
 struct TextWord {

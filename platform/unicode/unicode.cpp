@@ -1,5 +1,7 @@
 #include "platform/unicode/unicode.h"
 
+#include <cstring>
+
 #include <utf8proc.h>
 
 namespace unicode {
@@ -97,14 +99,26 @@ std::size_t cutTail(const std::uint8_t* bytes, std::size_t n) {
     return 0;
 }
 
+bool isAscii(const std::uint8_t* bytes, std::size_t n) {
+    std::size_t i = 0;
+    std::uint64_t bits = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        bits |= word;
+    }
+    for (; i < n; ++i)
+        bits |= bytes[i];
+    return (bits & 0x8080808080808080ull) == 0;
+}
+
 bool isValid(const std::uint8_t* bytes, std::size_t n) {
     std::size_t i = 0;
     while (i < n) {
         // Eight ASCII bytes at a time: most texts are mostly ASCII.
         while (i + 8 <= n) {
-            std::uint64_t word = 0;
-            for (int k = 0; k < 8; ++k)
-                word |= static_cast<std::uint64_t>(bytes[i + k]) << (8 * k);
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
             if ((word & 0x8080808080808080ull) != 0)
                 break;
             i += 8;

@@ -49,6 +49,12 @@ void append(std::string& s, char32_t cp);
 // bytes there could never be UTF-8 anyway.
 std::size_t cutTail(const std::uint8_t* bytes, std::size_t n);
 
+// True when all n bytes are ASCII (below 0x80): text that is the same in every encoding.
+bool isAscii(const std::uint8_t* bytes, std::size_t n);
+inline bool isAscii(std::string_view s) {
+    return isAscii(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+}
+
 // True when all n bytes are valid UTF-8 (every sequence whole, none overlong, no surrogates).
 bool isValid(const std::uint8_t* bytes, std::size_t n);
 inline bool isValid(std::string_view s) {

@@ -38,6 +38,7 @@ TEST(Unicode, DecodesOnlyWholeShortestSequences) {
         EXPECT_EQ(unicode::decode(c.bytes, cp), c.length);
         EXPECT_EQ(cp, c.length > 0 ? c.cp : 0xDEAD);
         EXPECT_EQ(unicode::isValid(c.bytes), c.length == static_cast<int>(c.bytes.size()));
+        EXPECT_EQ(unicode::isAscii(c.bytes), c.length == 1 && c.cp < 0x80);
     }
 }
 
