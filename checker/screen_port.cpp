@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "checker/text_cells.h"
 #include "platform/unicode/cp437.h"
 
 namespace checker {
@@ -39,10 +40,10 @@ void ScreenPort::Present() {
     const int left = leftOffset();
     std::array<screen::Cell, columns> line;
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const Cell& cell = cells[static_cast<std::size_t>(r * columns + c)];
-            line[static_cast<std::size_t>(c)] = {cell.character, cell.attribute};
-        }
+        for (int c = 0; c < columns; ++c)
+            line[static_cast<std::size_t>(c)] =
+                ToScreenCell(cells[static_cast<std::size_t>(r * columns + c)]);
+        // The screen blanks half a wide character whose other half a popup overwrote.
         s.writeCells(top + r, left, line);
     }
     placeCursor();
@@ -97,8 +98,16 @@ std::optional<std::uint16_t> ScreenPort::NextKeyWord(int timeoutMs) {
         const screen::Event event = device.poll(timeoutMs);
         switch (event.kind) {
         case screen::EventKind::KeyDown:
-            lastCharacter = event.key.ch >= 0x20 ? unicode::cp437ToUnicode(event.key.ch) : 0;
-            return event.key.keyWord;
+            lastCharacter = event.key.codePoint;
+            if (lastCharacter == 0 && event.key.ch >= 0x20)
+                lastCharacter = unicode::cp437ToUnicode(event.key.ch);
+            // A character code page 437 lacks comes without a key word; only the edit box of a
+            // UTF-8 text can take it, and LastCharacter tells which it was.
+            if (event.key.keyWord != 0)
+                return event.key.keyWord;
+            if (lastCharacter != 0)
+                return otherCharacterKeyWord;
+            break;
         case screen::EventKind::Resize:
             device.invalidate(); // the cells are kept here; show them all again
             Present();

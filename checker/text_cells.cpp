@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/screen/cells.h"
 #include "platform/unicode/cp437.h"
 #include "platform/unicode/unicode.h"
 
 namespace checker {
 
 namespace {
-
-constexpr char32_t dottedCircle = 0x25CC;
 
 Cell ByteCell(std::uint8_t byte, std::uint8_t attr) {
     Cell c;
@@ -19,59 +18,60 @@ Cell ByteCell(std::uint8_t byte, std::uint8_t attr) {
     return c;
 }
 
-// Keeps the leading code points of a character that fit a cell.
-void PutText(Cell& c, std::string_view character) {
-    std::size_t keep = 0;
-    while (keep < character.size()) {
-        char32_t cp = 0;
-        const int len = unicode::decode(character.substr(keep), cp);
-        const std::size_t step = len > 0 ? static_cast<std::size_t>(len) : 1;
-        if (keep + step > static_cast<std::size_t>(Cell::maxText))
-            break;
-        keep += step;
+} // namespace
+
+Cell FromScreenCell(const screen::Cell& from) {
+    Cell c;
+    c.character = from.ch;
+    c.attribute = from.attr;
+    switch (from.form) {
+    case screen::Cell::Byte:
+        c.form = Cell::Byte;
+        break;
+    case screen::Cell::Text:
+        c.form = Cell::Text;
+        break;
+    case screen::Cell::Wide:
+        c.form = Cell::Wide;
+        break;
+    case screen::Cell::RightHalf:
+        c.form = Cell::RightHalf;
+        break;
     }
-    std::memcpy(c.text, character.data(), keep);
-    c.size = static_cast<std::uint8_t>(keep);
+    static_assert(Cell::maxText == screen::Cell::maxText, "cells keep the same characters");
+    c.size = from.size;
+    std::memcpy(c.text, from.text, sizeof c.text);
+    return c;
 }
 
-} // namespace
+screen::Cell ToScreenCell(const Cell& from) {
+    screen::Cell c{from.character, from.attribute};
+    switch (from.form) {
+    case Cell::Byte:
+        c.form = screen::Cell::Byte;
+        break;
+    case Cell::Text:
+        c.form = screen::Cell::Text;
+        break;
+    case Cell::Wide:
+        c.form = screen::Cell::Wide;
+        break;
+    case Cell::RightHalf:
+        c.form = screen::Cell::RightHalf;
+        break;
+    }
+    c.size = from.size;
+    std::memcpy(c.text, from.text, sizeof c.text);
+    return c;
+}
 
 TextCell CellAt(std::string_view text, std::size_t at, TextKind kind, std::uint8_t attr) {
     if (kind == TextKind::Cp437)
         return {ByteCell(static_cast<std::uint8_t>(text[at]), attr), 1, 1};
-    char32_t first = 0;
-    const std::size_t size = std::max<std::size_t>(1, unicode::characterSize(text, at, first));
-    const std::string_view character = text.substr(at, size);
-    if (first < 0x80 && size == 1)
-        return {ByteCell(static_cast<std::uint8_t>(first), attr), 1, 1};
-    // A character the code page has, alone or with marks that compose with it, shows as its
-    // byte, as the same letter of a code page 437 text does.
-    if (const char32_t one = unicode::composed(character); one >= 0x80)
-        if (const int byte = unicode::exactCp437(one); byte >= 0)
-            return {ByteCell(static_cast<std::uint8_t>(byte), attr), size, 1};
-    Cell c;
-    c.attribute = attr;
-    c.form = Cell::Text;
-    const int standIn = unicode::exactCp437(first);
-    c.character = standIn >= 0x20 ? static_cast<std::uint8_t>(standIn) : '?';
-    int width = 1;
-    if (first == unicode::replacementChar || !unicode::isPrintable(first)) {
-        // Stand-ins keep the columns where they are.
-        PutText(c, "\xEF\xBF\xBD");
-        c.character = '?';
-    } else if (unicode::joins('a', first) && unicode::cellWidth(first) == 1) {
-        // A mark with nothing before it to join is drawn on a dotted circle.
-        std::string shown;
-        unicode::append(shown, dottedCircle);
-        shown.append(character);
-        PutText(c, shown);
-    } else {
-        PutText(c, character);
-        width = unicode::cellWidth(first);
-    }
-    if (width == 2)
-        c.form = Cell::Wide;
-    return {c, size, width};
+    // The screen's own rule, so that the checker's columns are the screen's: marks stay with
+    // their letter, a wide character takes two cells, stand-ins keep the columns in place.
+    const screen::TextChar t = screen::nextChar(text.substr(at), attr);
+    return {FromScreenCell(t.cell), static_cast<std::size_t>(t.bytes), t.cell.wide() ? 2 : 1};
 }
 
 Cell RightHalfOf(const Cell& wide) {

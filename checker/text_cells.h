@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "checker/video_port.h"
+#include "platform/screen/screen.h"
 #include "spelling/text_speller.h"
 
 namespace checker {
@@ -28,6 +29,10 @@ TextCell CellAt(std::string_view text, std::size_t at, TextKind kind, std::uint8
 
 // The right half that follows a wide cell.
 Cell RightHalfOf(const Cell& wide);
+
+// The checker's cell and the screen layer's, which hold the same character.
+Cell FromScreenCell(const screen::Cell& cell);
+screen::Cell ToScreenCell(const Cell& cell);
 
 // The cells text takes.
 int TextWidth(std::string_view text, TextKind kind);

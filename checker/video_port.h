@@ -41,6 +41,9 @@ enum class CursorShape {
 };
 
 constexpr std::uint16_t pasteKeyWord = 0;
+// A typed character that code page 437 lacks: no PC key gives this word (its character byte is
+// the code page's no-break space, with no scan code); LastCharacter tells which it was.
+constexpr std::uint16_t otherCharacterKeyWord = 0x00FF;
 
 class VideoPort {
 public:

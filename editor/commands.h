@@ -41,6 +41,7 @@ constexpr std::uint16_t cmToggleWordWrap = 234;
 constexpr std::uint16_t cmJustifyParagraph = 236;
 constexpr std::uint16_t cmInsertDate = 241;
 constexpr std::uint16_t cmInsertTime = 244;
+constexpr std::uint16_t cmRedo = 245; // the step last undone, done again
 constexpr std::uint16_t cmPrint = 255;
 constexpr std::uint16_t cmPrinterEpson = 270;
 constexpr std::uint16_t cmPrinterLaserJet = 274;

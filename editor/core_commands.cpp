@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <charconv>
 #include <ctime>
+#include <string>
 
 #include "editor/commands.h"
+#include "editor/edit_history.h"
 #include "editor/editor_core.h"
 #include "editor/editor_settings.h"
+#include "editor/history_step_internal.h"
 
 namespace editor {
 
@@ -74,6 +77,11 @@ void EditorCore::scrollLineUp() {
 }
 
 bool EditorCore::runCommand(std::uint16_t command, std::uint8_t selMode, bool centerCursor) {
+    // Whatever the command changes is one step of the history (a replace-all too); deletions
+    // one character at a time run together like typing.
+    HistoryStepScope step(*this, command == cmDeleteLeft    ? StepRun::DeleteLeft
+                                 : command == cmDeleteRight ? StepRun::DeleteRight
+                                                            : StepRun::None);
     switch (command) {
     case cmFind:
         findCommand();
@@ -95,6 +103,8 @@ bool EditorCore::runCommand(std::uint16_t command, std::uint8_t selMode, bool ce
     // with Shift held would leave the break itself selected, for the next key to replace.
     // These commands always move the cursor without selecting.
     std::uint8_t formatMode = 0;
+    UndoKind undone = UndoKind::Nothing;
+    std::string textBefore; // of an undo that takes the record, to see whether it did anything
     switch (command) {
     case cmCut:
         cutToClipboard();
@@ -109,7 +119,12 @@ bool EditorCore::runCommand(std::uint16_t command, std::uint8_t selMode, bool ce
         deleteSelection();
         break;
     case cmUndo:
-        undo();
+        if (history && (undoDeleted != 0 || undoInserted != 0))
+            textBefore = text();
+        undone = undo();
+        break;
+    case cmRedo:
+        redo();
         break;
     case cmCenterLine:
         centerLine(formatMode);
@@ -250,12 +265,24 @@ bool EditorCore::runCommand(std::uint16_t command, std::uint8_t selMode, bool ce
         break;
     }
     trackCursor(centerCursor);
-    if (modified && command != cmBreakLine && command != cmDeleteLeft && command != cmTab) {
+    bool trim = modified && command != cmBreakLine && command != cmDeleteLeft && command != cmTab;
+    // A step of the history comes back byte for byte: no trimming after one is undone or
+    // redone, nor after an undo with nothing to undo, which would end the steps to redo.
+    if (history && (command == cmRedo || (command == cmUndo && undone != UndoKind::Record)))
+        trim = false;
+    if (trim) {
         // Only a line that has trailing blanks is trimmed: trimming an already clean line
         // would drop the selection a copy has just shown.
         std::uint16_t e = lineEndOf(cursor);
         if (e > lineStartOf(cursor) && charAt(prevCharPos(e)) == ' ')
             trimLineEnd(selMode);
+    }
+    // The record can hold nothing but blanks the frame trimmed: given back, they are trimmed
+    // again. Undo then goes on to the history, or it would never get past them.
+    if (undone == UndoKind::Record && history && text() == textBefore) {
+        history->discardRedo();
+        if (replayHistory(true))
+            trackCursor(centerCursor);
     }
     unlock();
     return true;

@@ -1,10 +1,12 @@
-// Typing, new lines, deletions, tabs, undo, the clipboard and the stamps.
+// Typing, new lines, deletions, tabs, the clipboard and the stamps.
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "editor/edit_history.h"
 #include "editor/editor_core.h"
+#include "editor/history_step_internal.h"
 
 namespace editor {
 
@@ -19,6 +21,7 @@ const char* const monthNames[12] = {"January",   "February", "March",    "April"
 } // namespace
 
 void EditorCore::typeChar(std::uint8_t ch, bool centerCursor, bool takeLock) {
+    HistoryStepScope step(*this, StepRun::Typing);
     if (takeLock)
         lock();
     if (overwrite && selStart == selEnd && cursor != lineEndOf(cursor))
@@ -127,18 +130,6 @@ void EditorCore::editTabRuler() {
     tabRuler.assign(std::string_view(t.text, n));
 }
 
-void EditorCore::undo() {
-    if (undoDeleted == 0 && undoInserted == 0)
-        return;
-    adjustMarkers(undoDeleted, 0, cursor, static_cast<std::uint16_t>(cursor + undoDeleted));
-    selStart = static_cast<std::uint16_t>(cursor - undoInserted);
-    selEnd = cursor;
-    std::uint16_t l = undoDeleted;
-    undoDeleted = 0;
-    undoInserted = 0;
-    insertBytes(&buffer, static_cast<std::uint16_t>(cursor + gapLength - l), l, false, true);
-}
-
 bool EditorCore::insertFrom(EditorCore& source) {
     return insertBytes(&source.buffer, source.physicalIndex(source.selStart),
                        static_cast<std::uint16_t>(source.selEnd - source.selStart), undoEnabled,
@@ -223,6 +214,7 @@ void EditorCore::replaceSelection(std::string_view found, std::string_view repla
         EditorDialogHook::call(dlgReplaceNoRoom);
         return;
     }
+    HistoryStepScope step(*this, StepRun::None); // one step, also for the spell check's words
     lock();
     noMarkerAdjust = true;
     if (diff < 0)

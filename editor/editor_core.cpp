@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "editor/edit_history.h"
 #include "editor/editor_settings.h"
 
 namespace editor {
@@ -188,6 +189,8 @@ void EditorCore::resetText(std::uint16_t n) {
     drawLine = 0;
     drawPos = 0;
     undoDeleted = undoInserted = 0;
+    if (history)
+        history->clear(); // a text loaded anew: nothing before it can be undone
     modified = false;
     update(updView);
 }
@@ -249,6 +252,23 @@ bool EditorCore::insertBytes(std::uint8_t* const* source, std::uint16_t offset,
         return false;
     }
 
+    // The history keeps the change before it is made, while the bytes going are still there.
+    bool stepHere = false;
+    if (history && !history->replaying()) {
+        if (recordUndo) {
+            if (history->depth() == 0) {
+                history->beginStep(StepRun::None, selectionNow());
+                stepHere = true;
+            }
+            const std::uint8_t* going =
+                cursor == selEnd ? buffer + selStart : buffer + cursor + gapLength;
+            history->record(selStart, going, selLen, length > 0 ? *source + offset : nullptr,
+                            length, textPieces());
+        } else {
+            history->lose();
+        }
+    }
+
     std::uint16_t selLines = 0;
     if (selLen > 0)
         selLines = cursor == selEnd ? countLineBreaks(buffer + selStart, selLen)
@@ -298,6 +318,8 @@ bool EditorCore::insertBytes(std::uint8_t* const* source, std::uint16_t offset,
         modified = true;
     resizeBuffer(static_cast<std::uint32_t>(textLength) + undoDeleted);
     update(selLines == 0 && lines == 0 ? updLine : updView);
+    if (stepHere)
+        endHistoryStep();
     return true;
 }
 
@@ -337,6 +359,8 @@ void EditorCore::setSelection(std::uint16_t newStart, std::uint16_t newEnd, bool
         cursorCol = columnOf(drawPos, p);
         undoDeleted = 0;
         undoInserted = 0;
+        if (history)
+            history->cursorMoved();
         resizeBuffer(textLength);
     }
     selStart = newStart;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ class ScrollBar;
 namespace editor {
 
 class PositionIndicator;
+class EditHistory;
+class HistoryMemory;
+struct HistorySelection;
+struct TextPieces;
+enum class StepRun : std::uint8_t;
 
 constexpr std::uint16_t maxTextSize = 65520;
 constexpr std::int16_t maxLineCols = 256;
@@ -99,6 +105,9 @@ public:
     std::uint8_t pendingUpdate = 0;
     std::uint16_t markers[10] = {}; // bookmarks 1 to 10; 0 is unset
     bool noMarkerAdjust = false;
+    // Undo and redo through the whole session, beside the one-level record above; none until
+    // keepHistory. Changes made while undoEnabled is false are not kept and end it.
+    std::unique_ptr<EditHistory> history;
 
     // The program-wide clipboard editor, none until the application makes one. Its
     // selection is the clipboard's content.
@@ -178,7 +187,18 @@ public:
     void deleteSelection() { insertText(nullptr, 0, false); }
     void tab(std::uint8_t selMode);
     void editTabRuler();
-    void undo();
+    // The one-level record first, exactly as it has always worked; when it is empty, the last
+    // step of the history. Says which of them it took back.
+    enum class UndoKind {
+        Nothing,
+        Record,
+        History,
+    };
+    UndoKind undo();
+    // The next step undone, done again; false when there is none.
+    bool redo();
+    bool canUndo() const;
+    bool canRedo() const;
     virtual bool insertFrom(EditorCore& source);
     bool copyToClipboard();
     void cutToClipboard();
@@ -231,6 +251,15 @@ public:
     void scrollLineDown();
     void scrollLineUp();
 
+    // ---- The history. memory counts its bytes (none: counted nowhere).
+    void keepHistory(std::unique_ptr<HistoryMemory> memory);
+    // A step of the history: every change between the outermost begin and its end is one
+    // undo. run names the runs (typing, deleting) that merge with the step before them.
+    void beginHistoryStep(StepRun run);
+    void endHistoryStep();
+    HistorySelection selectionNow() const;
+    TextPieces textPieces() const;
+
     // Runs one editor command in the command frame (lock, operation, track the cursor, trim
     // trailing blanks, unlock). Find, replace and search again run without the frame.
     // Returns false for a command this editor does not handle.
@@ -267,6 +296,9 @@ protected:
     virtual void shrinkBlock(std::uint32_t newSize) { (void)newSize; }
 
 private:
+    bool replayHistory(bool back);
+    bool replaceForHistory(std::uint16_t pos, std::uint16_t removeLength, const std::uint8_t* bytes,
+                           std::uint16_t addLength);
     void collapseDoubleSpaces();
     bool justifyLine();
     int detachedWidth = 80;

@@ -133,6 +133,20 @@ const KeyMap keyMapK = makeMap(kEntries);
 const KeyMap keyMapO = makeMap(oEntries);
 const KeyMap keyMapJ = makeMap(jEntries);
 
+// Keys the editor has beyond the classic maps, looked up only when those find nothing, so no
+// classic key changes its meaning. Redo is Ctrl+K R: all of Ctrl+A to Ctrl+Z are taken, and an
+// Alt letter is either a menu's or arrives from a terminal as Esc and the letter, so a prefix
+// key is the one that every terminal sends the same way.
+const KeyMapEntry kAdded[] = {
+    {'R', cmRedo},
+};
+const KeyMap addedMain = {0, nullptr};
+const KeyMap addedQ = {0, nullptr};
+const KeyMap addedK = makeMap(kAdded);
+const KeyMap addedO = {0, nullptr};
+const KeyMap addedJ = {0, nullptr};
+const KeyMap* const addedMaps[keyMapCount] = {&addedMain, &addedQ, &addedK, &addedO, &addedJ};
+
 static_assert(sizeof mainEntries / sizeof mainEntries[0] == 46);
 static_assert(sizeof qEntries / sizeof qEntries[0] == 21);
 static_assert(sizeof kEntries / sizeof kEntries[0] == 21);
@@ -167,6 +181,8 @@ KeyResult convertKeyWord(std::uint16_t keyWord, std::uint8_t shiftState, std::ui
     }
     std::uint16_t map = keyPrefix < keyMapCount ? keyPrefix : 0;
     std::uint16_t command = lookupKey(*keyMaps[map], key);
+    if (command == 0)
+        command = lookupKey(*addedMaps[map], key);
     bool hadPrefix = keyPrefix != 0;
     keyPrefix = 0;
     // A key after a prefix that names nothing is spent with the prefix; typing it as text

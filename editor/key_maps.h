@@ -42,8 +42,10 @@ struct KeyResult {
     std::uint16_t command;
 };
 
-// One key through the maps, keeping the pending prefix in keyPrefix. With Shift held, the
-// keypad keys Home to PgDn lose their character code, so they move even under NumLock.
+// One key through the maps, keeping the pending prefix in keyPrefix; a key a map does not
+// name is looked up in that map's few added keys (Ctrl+K R, redo) before it counts as
+// unmapped. With Shift held, the keypad keys Home to PgDn lose their character code, so they
+// move even under NumLock.
 KeyResult convertKeyWord(std::uint16_t keyWord, std::uint8_t shiftState, std::uint16_t& keyPrefix);
 
 } // namespace editor

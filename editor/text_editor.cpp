@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "editor/commands.h"
+#include "editor/edit_history.h"
 #include "editor/key_maps.h"
 #include "editor/position_indicator.h"
 #include "platform/screen/device.h"
 #include "platform/screen/keys.h"
 #include "platform/ui/application.h"
+#include "platform/ui/buffer_pool.h"
 #include "platform/ui/scroll_bar.h"
 
 namespace editor {
@@ -24,6 +26,20 @@ bool ctrlHeldNow() {
     ui::Application* app = ui::Application::current();
     return app != nullptr && (app->device().shiftState() & screen::kbCtrlShift) != 0;
 }
+
+// An editor on the screen counts its history in the program's buffer pool, where the free
+// memory figure sees it, and gives it up, oldest steps first, when a text needs the room.
+class PooledHistoryMemory final : public HistoryMemory, public ui::PoolReclaimer {
+public:
+    PooledHistoryMemory() { ui::bufferPool().addReclaimer(*this); }
+    ~PooledHistoryMemory() override { ui::bufferPool().removeReclaimer(*this); }
+    bool take(std::size_t bytes) override { return ui::bufferPool().charge(bytes); }
+    void giveBack(std::size_t bytes) override { ui::bufferPool().refund(bytes); }
+    void reclaim(std::size_t wanted) override {
+        if (owner != nullptr)
+            owner->shed(wanted);
+    }
+};
 
 } // namespace
 
@@ -42,6 +58,7 @@ TextEditor::TextEditor(const ui::Rect& bounds, ui::ScrollBar* h, ui::ScrollBar* 
     hScrollBar = h;
     vScrollBar = v;
     indicator = ind;
+    keepHistory(std::make_unique<PooledHistoryMemory>());
     if (init == BufferInit::Now)
         initBuffer();
 }
@@ -124,7 +141,8 @@ void TextEditor::setCommandState(std::uint16_t command, bool enable) {
 }
 
 void TextEditor::updateCommands() {
-    setCommandState(cmUndo, undoDeleted != 0 || undoInserted != 0);
+    setCommandState(cmUndo, canUndo());
+    setCommandState(cmRedo, canRedo());
     if (this != clipboard) {
         bool selected = selStart != selEnd;
         setCommandState(cmCut, selected);
@@ -246,6 +264,8 @@ void TextEditor::handleEvent(ui::Event& event) {
         clearEvent(event);
         break;
     case ui::evKeyDown: {
+        if (event.keyDown.keyCode == 0)
+            break; // a character code page 437 lacks (codePoint): not typed into the text
         std::uint8_t ch = event.keyDown.charCode();
         if (ch < 32) {
             insertLiteral(event, centerCursor);

@@ -12,9 +12,27 @@
 #include <vector>
 
 #include "fuzz/fuzz_common.h"
+#include "platform/screen/cp437.h"
 #include "platform/screen/input_decoder.h"
+#include "platform/unicode/unicode.h"
 
 namespace {
+
+// A key's character is a real one: no control, surrogate or value past U+10FFFF, and its word
+// names it where code page 437 has it (word 0000 where it does not).
+void checkCharacter(const screen::Event& e) {
+    if (e.kind == screen::EventKind::Paste &&
+        (e.paste.utf8.size() > screen::PasteEvent::maxBytes || !unicode::isValid(e.paste.utf8)))
+        fuzz::fail("a paste's UTF-8 is not whole characters within its bound");
+    if (e.kind != screen::EventKind::KeyDown || e.key.codePoint == 0)
+        return;
+    const char32_t cp = e.key.codePoint;
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        fuzz::fail("a key carries a code point that is no character");
+    const int b = screen::unicodeToCp437(cp);
+    if (e.key.keyWord == 0 ? b >= 0 : (e.key.ch != b && e.key.ch != 0))
+        fuzz::fail("a character's key word and code point disagree");
+}
 
 // However the bytes come, a decoder gives a bounded number of events for them.
 void drain(screen::InputDecoder& decoder, std::uint64_t now) {
@@ -22,6 +40,7 @@ void drain(screen::InputDecoder& decoder, std::uint64_t now) {
         screen::Event e = decoder.next(now);
         if (e.kind == screen::EventKind::Nothing)
             return;
+        checkCharacter(e);
     }
     fuzz::fail("the decoder keeps giving events for bounded input");
 }
@@ -42,9 +61,10 @@ bool same(const screen::Event& a, const screen::Event& b) {
         return false;
     if (a.kind == screen::EventKind::KeyDown)
         return a.key.keyWord == b.key.keyWord && a.key.shiftState == b.key.shiftState &&
-               a.key.ch == b.key.ch;
+               a.key.ch == b.key.ch && a.key.codePoint == b.key.codePoint;
     if (a.kind == screen::EventKind::Paste)
-        return a.paste.text == b.paste.text && a.paste.size == b.paste.size;
+        return a.paste.text == b.paste.text && a.paste.size == b.paste.size &&
+               a.paste.utf8 == b.paste.utf8 && a.paste.utf8Size == b.paste.utf8Size;
     if (a.kind == screen::EventKind::Mouse)
         return a.mouse.action == b.mouse.action && a.mouse.row == b.mouse.row &&
                a.mouse.col == b.mouse.col && a.mouse.buttons == b.mouse.buttons &&

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -76,6 +77,34 @@ void decoderSeeds() {
          chunks({"\x1b[?15u", "\x1b[97;5u", "\x1b[57441;2:1u", "\x1b[27;5;9~", "\x1b[?62;4c"}));
     seed("fuzz_input_decoder", "paste", chunks({"\x1b[200~line\r\n", "two\ttabs\x1b[201~"}));
     seed("fuzz_input_decoder", "utf8", chunks({"\xc3\xa9\xe2\x82\xac", "\xf0\x9f\x98", "\x80"}));
+    seed("fuzz_input_decoder", "utf8_bad",
+         chunks({"\xc0\xaf\xe0\x80\xaf", "\xed\xa0\x80\xf4\x90\x80\x80", "e\xcc\x81\xe2\x9c"}));
+}
+
+void screenTextSeeds() {
+    // Each call: a byte with the text's length in its top five bits and the call in the low
+    // three, a row, a column, then the text.
+    auto calls = [](std::vector<std::pair<int, std::string>> list) {
+        std::vector<std::uint8_t> b;
+        int place = 0;
+        for (const auto& [call, text] : list) {
+            b.push_back(static_cast<std::uint8_t>((text.size() & 0x1F) << 3 | call));
+            b.push_back(static_cast<std::uint8_t>(1 + place % 5));
+            b.push_back(static_cast<std::uint8_t>(4 + place * 3 % 24));
+            b.insert(b.end(), text.begin(), text.begin() + std::min<std::size_t>(text.size(), 31));
+            ++place;
+        }
+        return b;
+    };
+    seed("fuzz_screen_text", "mixed",
+         calls({{0, "caf\xc3\xa9 \xe4\xb8\xad\xe6\x96\x87 e\xcc\x81"},
+                {2, "\xf0\x9f\x98\x80\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa\xe2\x9c\x93"},
+                {3, "\xc9\xcd\xbb"},
+                {4, ""},
+                {5, ""},
+                {6, "ab"},
+                {1, "\xcc\x81\xff\xc0\xaf\xe2\x80\x8d\xf0\x9f\x91\xa8\xe2\x80\x8d"},
+                {7, ""}}));
 }
 
 void dictionarySeeds() {
@@ -186,6 +215,7 @@ int main(int argc, char** argv) {
     ::mkdir(outDir.c_str(), 0755);
     helpSeeds();
     decoderSeeds();
+    screenTextSeeds();
     dictionarySeeds();
     screen::HeadlessDevice device(80, 25);
     ui::Application app(device);

@@ -211,9 +211,9 @@ EditorApplication::EditorApplication(screen::Device& device, const std::vector<s
     }
 
     // An editor enables its own commands while it has the focus; the idle work the rest.
-    disableCommands(ui::CommandSet{cmCut, cmCopy, cmPaste, cmUndo, cmClear, cmTile, cmCascade,
-                                   cmSpellCheck, cmSave, cmSaveAs, cmFind, cmReplace, cmSearchAgain,
-                                   cmSaveClose, cmSaveExit});
+    disableCommands(ui::CommandSet{cmCut, cmCopy, cmPaste, cmUndo, cmRedo, cmClear, cmTile,
+                                   cmCascade, cmSpellCheck, cmSave, cmSaveAs, cmFind, cmReplace,
+                                   cmSearchAgain, cmSaveClose, cmSaveExit});
     setDesktopCommands();
     if (!canShowManyLines())
         disableCommand(cmToggleLines);

@@ -63,7 +63,8 @@ std::vector<MenuNode> buildTree() {
          item("E~X~it", "Alt-X", 0x2D00, cmQuit, 2199, "Exit application and return to MS-DOS.")}));
     bar.push_back(submenu(
         "~E~dit", 2200, "This menu contains cut and paste features.",
-        {item("~U~ndo", "^U", 0, cmUndo, 2201, "Undo last non-wordwrap operation."), separator(),
+        {item("~U~ndo", "^U", 0, cmUndo, 2201, "Undo last non-wordwrap operation."),
+         item("~R~edo", "^KR", 0, cmRedo, hcRedo, "Redo last undone operation."), separator(),
          item("~C~lipboard", "", 0, cmShowClipboard, 2205, "View the contents of the clipboard."),
          item("C~o~py", "Ctrl-Ins", 0x0400, cmCopy, 2202, "Copy selected text into clipboard."),
          item("Cu~t~", "Shift-Del", 0x0700, cmCut, 2203,

@@ -1,6 +1,7 @@
 // Figures for the editor's text core on a long English text: typing at the end with word
 // wrap, reformatting the whole document, a search that runs almost to the end, and a
-// replace-all of a common word.
+// replace-all of a common word; then the same edits with the undo history kept, as every
+// editor on the screen keeps it, and one step of a document's reformat undone and redone.
 
 #include <cstdint>
 #include <cstring>
@@ -9,7 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "editor/commands.h"
 #include "editor/dialog_hook.h"
+#include "editor/edit_history.h"
 #include "editor/editor_core.h"
 #include "editor/editor_settings.h"
 
@@ -150,6 +153,87 @@ void ReplaceAllOfACommonWord(benchmark::State& state) {
     state.counters["replaced"] = static_cast<double>(replaced);
 }
 BENCHMARK(ReplaceAllOfACommonWord)->Unit(benchmark::kMillisecond);
+
+void TypeAtTheEndWithWordWrapKeepingHistory(benchmark::State& state) {
+    const std::string text = englishText(64500);
+    const std::string typed = englishText(1000);
+    EditorCore e(maxTextSize);
+    e.keepHistory(nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        load(e, text);
+        e.setSelection(e.textLength, e.textLength, false);
+        e.wordWrap = true;
+        e.rightMargin = 76;
+        state.ResumeTiming();
+        for (char c : typed)
+            e.typeChar(static_cast<std::uint8_t>(c == '\r' || c == '\n' ? ' ' : c), false);
+        benchmark::DoNotOptimize(e.textLength);
+    }
+    state.counters["steps"] = static_cast<double>(e.history->undoSteps());
+}
+BENCHMARK(TypeAtTheEndWithWordWrapKeepingHistory)->Unit(benchmark::kMillisecond);
+
+void ReformatDocumentKeepingHistory(benchmark::State& state) {
+    const std::string text = englishText(65000);
+    EditorCore e(maxTextSize);
+    e.keepHistory(nullptr);
+    EditorDialogHook::install(&answerWholeDocument);
+    for (auto _ : state) {
+        state.PauseTiming();
+        load(e, text);
+        e.rightMargin = 60;
+        state.ResumeTiming();
+        e.runCommand(cmReformatDocument, 0, false);
+        benchmark::DoNotOptimize(e.textLength);
+    }
+    EditorDialogHook::install(nullptr);
+    state.counters["historyKB"] = static_cast<double>(e.history->bytes()) / 1024;
+}
+BENCHMARK(ReformatDocumentKeepingHistory)->Unit(benchmark::kMillisecond);
+
+void ReplaceAllKeepingHistory(benchmark::State& state) {
+    const std::string text = englishText(65000);
+    EditorCore e(maxTextSize);
+    e.keepHistory(nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        load(e, text);
+        searchSettings.findText.assign("the");
+        searchSettings.replaceText.assign("teh");
+        searchSettings.options = findReplaceAll | findDoReplace | findWholeWords;
+        state.ResumeTiming();
+        e.runCommand(cmSearchAgain, 0, false);
+        benchmark::DoNotOptimize(e.textLength);
+    }
+}
+BENCHMARK(ReplaceAllKeepingHistory)->Unit(benchmark::kMillisecond);
+
+// Undo (then redo) of the whole-document reformat of 65,000 bytes, as Ctrl+U runs it: the
+// one-level record first when it holds anything, then the history's step.
+void UndoAndRedoADocumentReformat(benchmark::State& state, std::uint16_t timed) {
+    const std::string text = englishText(65000);
+    EditorCore e(maxTextSize);
+    e.keepHistory(nullptr);
+    EditorDialogHook::install(&answerWholeDocument);
+    load(e, text);
+    e.rightMargin = 60;
+    e.runCommand(cmReformatDocument, 0, false);
+    if (timed == cmRedo)
+        e.runCommand(cmUndo, 0, false);
+    const std::uint16_t back = timed == cmUndo ? cmRedo : cmUndo;
+    for (auto _ : state) {
+        e.runCommand(timed, 0, false);
+        state.PauseTiming();
+        e.runCommand(back, 0, false);
+        state.ResumeTiming();
+    }
+    EditorDialogHook::install(nullptr);
+    state.counters["records"] = static_cast<double>(
+        (timed == cmUndo ? e.history->undoTop() : e.history->redoTop()).records.size());
+}
+BENCHMARK_CAPTURE(UndoAndRedoADocumentReformat, Undo, cmUndo)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UndoAndRedoADocumentReformat, Redo, cmRedo)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

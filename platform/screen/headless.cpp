@@ -123,6 +123,11 @@ void HeadlessDevice::pushKey(std::uint16_t keyWord, std::uint8_t shiftState) {
     item.event.key.keyWord = keyWord;
     item.event.key.ch = charCodeOf(keyWord);
     item.event.key.shiftState = shiftState;
+    // A typed character's word is the one charKeyWord gives it; Ctrl, Alt and named keys
+    // have other words (Ctrl+A 1E01, not 0001).
+    const std::uint8_t ch = charCodeOf(keyWord);
+    if (ch != 0 && charKeyWord(ch) == keyWord)
+        item.event.key.codePoint = cp437ToUnicode(ch);
     queue.push_back(std::move(item));
 }
 
@@ -171,7 +176,16 @@ std::string HeadlessDevice::rowText(int row, bool trim) const {
 }
 
 std::string HeadlessDevice::rowUtf8(int row, bool trim) const {
-    return cp437ToUtf8(rowText(row, trim));
+    const std::span<const Cell> cells = virt.row(row);
+    std::size_t end = cells.size();
+    if (trim)
+        while (end > 0 && cells[end - 1].form == Cell::Byte &&
+               (cells[end - 1].ch == ' ' || cells[end - 1].ch == 0))
+            --end;
+    std::string out;
+    for (std::size_t i = 0; i < end; ++i)
+        out += cells[i].utf8();
+    return out;
 }
 
 std::string HeadlessDevice::screenUtf8() const {

@@ -42,7 +42,9 @@ public:
     bool monochrome() const override { return mono; }
 
     // Queues a key press as a key word, with the shift state of that moment. The character
-    // is the word's low byte. The shift state stays as given until the next queued event.
+    // is the word's low byte (its code point too, for a typed character's word). The shift
+    // state stays as given until the next queued event. UTF-8 typed as a terminal sends it
+    // goes through pushBytes.
     void pushKey(std::uint16_t keyWord, std::uint8_t shiftState = 0);
     // Queues each byte of text (code page 437) as a typed character with its US key word.
     void pushText(std::string_view cp437Text);
@@ -70,14 +72,19 @@ public:
 
     // Reading the screen back.
     // A row's characters as code page 437 bytes (cols() of them; trailing blanks kept unless
-    // trim is set).
+    // trim is set). A Unicode character shows as its code page 437 stand-in (Cell::ch): the byte
+    // of its first code point where there is one, else '?', and ' ' for a right half.
     std::string rowText(int row, bool trim = false) const;
-    // The same row as UTF-8 through the code page table.
+    // The same row as UTF-8, each character as it is (code page 437 bytes through the table), a
+    // wide one once, for its two cells.
     std::string rowUtf8(int row, bool trim = false) const;
     // The whole screen as UTF-8, rows trimmed, one line each.
     std::string screenUtf8() const;
     std::uint8_t attrAt(int row, int col) const { return virt.cell(row, col).attr; }
     std::uint8_t charAt(int row, int col) const { return virt.cell(row, col).ch; }
+    // The character of one cell as UTF-8: empty for the right half of a wide character (ask
+    // virt.cell(row, col).wide() / rightHalf() which a cell is).
+    std::string textAt(int row, int col) const { return std::string(virt.cell(row, col).utf8()); }
 
     // Counters a test may check.
     int flushCount() const { return flushes; }

@@ -145,13 +145,14 @@ std::size_t InputDecoder::parseEscape(std::string_view in, std::uint64_t nowMs, 
     return 1 + static_cast<std::size_t>(len);
 }
 
-void InputDecoder::emitWord(std::uint16_t word, Mods m, std::uint64_t nowMs) {
+void InputDecoder::emitWord(std::uint16_t word, Mods m, std::uint64_t nowMs, char32_t codePoint) {
     noteModifiers(m, nowMs);
     Event e;
     e.kind = EventKind::KeyDown;
     e.key.keyWord = word;
     e.key.ch = charCodeOf(word);
     e.key.shiftState = shiftState(nowMs);
+    e.key.codePoint = codePoint;
     push(e);
 }
 
@@ -172,10 +173,17 @@ void InputDecoder::emitChar(char32_t cp, Mods m, std::uint64_t nowMs) {
             return;
         }
     }
+    emitCharacter(cp, m, nowMs);
+}
+
+void InputDecoder::emitCharacter(char32_t cp, Mods m, std::uint64_t nowMs) {
+    // Controls are keys, never characters; what is left is any code point a text can hold.
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        return;
+    // A character code page 437 lacks still reaches the program, by its code point alone.
     const int b = unicodeToCp437(cp);
-    if (b <= 0)
-        return; // code page 437 has no such character: it is dropped
-    emitWord(charKeyWord(static_cast<std::uint8_t>(b)), m, nowMs);
+    const std::uint16_t word = b > 0 ? charKeyWord(static_cast<std::uint8_t>(b)) : 0;
+    emitWord(word, m, nowMs, cp);
 }
 
 void InputDecoder::emitControl(std::uint8_t byte, bool alt, std::uint64_t nowMs) {

@@ -90,9 +90,12 @@ private:
     void handleMouse(std::string_view params, bool release, std::uint64_t nowMs);
     void emitNamed(Key key, Mods mods, int eventType, std::uint64_t nowMs);
     void emitChar(char32_t cp, Mods mods, std::uint64_t nowMs);
+    // A typed character as such (no Alt or Ctrl word of its own looked for).
+    void emitCharacter(char32_t cp, Mods mods, std::uint64_t nowMs);
     void emitControl(std::uint8_t byte, bool alt, std::uint64_t nowMs);
-    void emitWord(std::uint16_t word, Mods mods, std::uint64_t nowMs);
+    void emitWord(std::uint16_t word, Mods mods, std::uint64_t nowMs, char32_t codePoint = 0);
     void addPasted(const char* bytes, std::size_t length);
+    void addPastedUtf8(const char* bytes, std::size_t length);
     void noteModifiers(Mods mods, std::uint64_t nowMs);
     void push(Event e);
 

@@ -19,6 +19,13 @@ void InputDecoder::addPasted(const char* bytes, std::size_t length) {
     paste.size += length;
 }
 
+void InputDecoder::addPastedUtf8(const char* bytes, std::size_t length) {
+    // A character goes in whole or not at all.
+    if (paste.utf8.size() + length <= PasteEvent::maxBytes && paste.utf8Size == paste.utf8.size())
+        paste.utf8.append(bytes, length);
+    paste.utf8Size += length;
+}
+
 std::size_t InputDecoder::parsePaste(std::string_view in, bool atEnd) {
     static constexpr std::string_view endMark = "\x1b[201~";
     const auto b = static_cast<std::uint8_t>(in[0]);
@@ -39,14 +46,17 @@ std::size_t InputDecoder::parsePaste(std::string_view in, bool atEnd) {
     }
     if (b == '\r' || b == '\n') {
         // Terminals send CR (xterm, tmux) or LF for a line end; the text keeps CR LF.
-        if (!(b == '\n' && pasteAfterCr))
+        if (!(b == '\n' && pasteAfterCr)) {
             addPasted("\r\n", 2);
+            addPastedUtf8("\r\n", 2);
+        }
         pasteAfterCr = b == '\r';
         return 1;
     }
     pasteAfterCr = false;
     if (b == '\t') {
         addPasted("\t", 1);
+        addPastedUtf8("\t", 1);
         return 1;
     }
     if (b < 0x20 || b == 0x7F)
@@ -61,6 +71,8 @@ std::size_t InputDecoder::parsePaste(std::string_view in, bool atEnd) {
         const char c = static_cast<char>(byte);
         addPasted(&c, 1);
     }
+    if (cp < 0x80 || cp >= 0xA0) // C1 controls are no characters
+        addPastedUtf8(in.data(), static_cast<std::size_t>(len));
     return static_cast<std::size_t>(len);
 }
 

@@ -258,9 +258,7 @@ void InputDecoder::handleCodeKey(std::uint32_t code, std::uint32_t shifted, std:
             return;
         }
         // No word of its own: the character with the modifiers in the shift state.
-        const int b = unicodeToCp437(m.shift && shifted ? shifted : code);
-        if (b > 0)
-            emitWord(charKeyWord(static_cast<std::uint8_t>(b)), m, nowMs);
+        emitCharacter(m.shift && shifted ? shifted : code, m, nowMs);
         return;
     }
 

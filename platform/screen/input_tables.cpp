@@ -2,6 +2,7 @@
 
 #include "platform/screen/input_internal.h"
 #include "platform/screen/keys.h"
+#include "platform/unicode/unicode.h"
 
 namespace screen::detail {
 namespace {
@@ -236,32 +237,20 @@ Params parseParams(std::string_view s) {
 }
 
 int decodeUtf8(std::string_view in, char32_t& cp) {
-    const auto lead = static_cast<std::uint8_t>(in[0]);
-    int len;
-    if (lead < 0x80) {
-        cp = lead;
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        len = 2;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        len = 3;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        len = 4;
-        cp = lead & 0x07;
-    } else {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(in.data());
+    const int len = unicode::sequenceLength(bytes[0]);
+    if (len == 0)
         return -1;
+    if (in.size() < static_cast<std::size_t>(len)) {
+        // Cut short so far: more may come, unless a byte already there cannot continue it.
+        for (std::size_t k = 1; k < in.size(); ++k)
+            if (!unicode::isContinuation(bytes[k]))
+                return -1;
+        return 0;
     }
-    for (int k = 1; k < len; ++k) {
-        if (static_cast<std::size_t>(k) >= in.size())
-            return 0;
-        const auto b = static_cast<std::uint8_t>(in[k]);
-        if ((b & 0xC0) != 0x80)
-            return -1;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    return len;
+    // Only the shortest form of a code point: an overlong sequence, a surrogate or a value
+    // past U+10FFFF is no character (an overlong "/" must not pass as one).
+    return unicode::decode(bytes, in.size(), cp) == len ? len : -1;
 }
 
 } // namespace screen::detail

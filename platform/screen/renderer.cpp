@@ -11,9 +11,10 @@ namespace {
 
 constexpr const char* syncBegin = "\x1b[?2026h";
 constexpr const char* syncEnd = "\x1b[?2026l";
-// Frames up to this many bytes are sent without synchronized output: they are at most a
-// run or two of cells, which a terminal draws from one read.
-constexpr std::size_t bareFrameLimit = 24;
+// Frames up to this many bytes are sent without synchronized output: they are a few runs of
+// cells (a typed character with the rest of its line shifted, the position indicator), which
+// a terminal takes in one read and draws at once.
+constexpr std::size_t bareFrameLimit = 64;
 // Without synchronized output, frames up to this many bytes leave the cursor alone too: a
 // terminal takes them in one read, and hiding and showing it would cost 12 bytes a key.
 constexpr std::size_t hiddenCursorFrameLimit = 160;
@@ -25,14 +26,64 @@ constexpr int minEraseRun = 4;
 // The widest sideways move of a row's cells looked for: a typed or deleted character, a word.
 constexpr int maxShift = 8;
 
-bool isBlank(Cell c) {
-    return c.ch == ' ' || c.ch == 0;
+bool isBlank(const Cell& c) {
+    return c.form == Cell::Byte && (c.ch == ' ' || c.ch == 0);
+}
+
+// True when a terminal may give the character another width than the screen does: emoji (whose
+// widths changed between Unicode versions and differ between terminals) and characters of more
+// than one code point (joined emoji, flags, a variation selector). After drawing one, the
+// renderer names the next column it writes rather than trust where the cursor went.
+bool widthUncertain(const Cell& c) {
+    if (c.form != Cell::Text && c.form != Cell::Wide)
+        return false;
+    const auto lead = static_cast<std::uint8_t>(c.text[0]);
+    const int first = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return c.size > first || lead >= 0xF0;
 }
 
 void appendNumber(std::string& out, int n) {
-    char buf[16];
-    const int len = std::snprintf(buf, sizeof buf, "%d", n);
-    out.append(buf, static_cast<std::size_t>(len));
+    char buf[12];
+    int len = 0;
+    unsigned v = n < 0 ? 0u : static_cast<unsigned>(n);
+    do {
+        buf[len++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (len > 0)
+        out += buf[--len];
+}
+
+int digits(int n) {
+    return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : 5;
+}
+
+// CSI n final, with n left out where it is 1 (the default of the motions).
+void appendStep(std::string& out, int n, char final) {
+    out += "\x1b[";
+    if (n != 1)
+        appendNumber(out, n);
+    out += final;
+}
+int stepLength(int n) {
+    return 3 + (n != 1 ? digits(n) : 0);
+}
+
+// The UTF-8 of every code page 437 byte with its length, looked up once per cell.
+struct Glyphs {
+    char bytes[256][4];
+    std::uint8_t length[256];
+    Glyphs() {
+        for (int b = 0; b < 256; ++b) {
+            const char* g = cp437Utf8(static_cast<std::uint8_t>(b));
+            length[b] = static_cast<std::uint8_t>(std::strlen(g));
+            std::memcpy(bytes[b], g, length[b]);
+        }
+    }
+};
+const Glyphs& glyphs() {
+    static const Glyphs g;
+    return g;
 }
 
 int cursorShapeCode(CursorShape shape) {
@@ -52,6 +103,7 @@ int cursorShapeCode(CursorShape shape) {
 void Renderer::invalidate() {
     known = false;
     penFg = penBg = penBlink = -1;
+    penKey = -1;
     curRow = curCol = -1;
     shownShape = shownVisible = -1;
 }
@@ -59,25 +111,81 @@ void Renderer::invalidate() {
 void Renderer::moveTo(int row, int col, std::string& out) {
     if (row == curRow && col == curCol)
         return;
-    if (row == curRow && curRow >= 0) {
-        if (col == 0) {
-            out += '\r';
-        } else {
-            out += "\x1b[";
-            appendNumber(out, col + 1);
-            out += 'G';
-        }
-    } else if (row == 0 && col == 0) {
-        out += "\x1b[H";
-    } else {
-        out += "\x1b[";
-        appendNumber(out, row + 1);
-        out += ';';
-        appendNumber(out, col + 1);
-        out += 'H';
-    }
+    appendMotion(row, col, out);
     curRow = row;
     curCol = col;
+    noteCursor(out);
+}
+
+void Renderer::appendMotion(int row, int col, std::string& out) const {
+    // The cheapest of: CUP, or a vertical step (CUU/CUD keep the column) followed by a
+    // horizontal one (CR, BS, CHA, CUF, CUB). Lengths are counted before anything is written.
+    const int cupLength = row == 0 && col == 0 ? 3 : 4 + digits(row + 1) + digits(col + 1);
+    enum class H {
+        None,
+        Cr,
+        Bs,
+        Cha,
+        Forward,
+        Back
+    } h = H::None;
+    int hLength = 0;
+    if (col != curCol || curCol < 0) {
+        if (col == 0) {
+            h = H::Cr;
+            hLength = 1;
+        } else if (curCol >= 0 && col == curCol - 1) {
+            h = H::Bs;
+            hLength = 1;
+        } else {
+            h = H::Cha;
+            hLength = 3 + digits(col + 1);
+            if (curCol >= 0) {
+                const int n = col > curCol ? col - curCol : curCol - col;
+                if (stepLength(n) < hLength) {
+                    h = col > curCol ? H::Forward : H::Back;
+                    hLength = stepLength(n);
+                }
+            }
+        }
+    }
+    const int vSteps = row > curRow ? row - curRow : curRow - row;
+    const int vLength = row == curRow ? 0 : stepLength(vSteps);
+    if (curRow < 0 || vLength + hLength >= cupLength) {
+        if (row == 0 && col == 0) {
+            out += "\x1b[H";
+        } else {
+            out += "\x1b[";
+            appendNumber(out, row + 1);
+            out += ';';
+            appendNumber(out, col + 1);
+            out += 'H';
+        }
+        return;
+    }
+    if (row != curRow)
+        appendStep(out, vSteps, row > curRow ? 'B' : 'A');
+    switch (h) {
+    case H::None:
+        break;
+    case H::Cr:
+        out += '\r';
+        break;
+    case H::Bs:
+        out += '\b';
+        break;
+    case H::Cha:
+        out += "\x1b[";
+        appendNumber(out, col + 1);
+        out += 'G';
+        break;
+    case H::Forward:
+        appendStep(out, col - curCol, 'C');
+        break;
+    case H::Back:
+        appendStep(out, curCol - col, 'D');
+        break;
+    }
 }
 
 void Renderer::setMonoPen(std::uint8_t attr, bool blinkBit, std::string& out) {
@@ -107,6 +215,10 @@ bool Renderer::blankErases(std::uint8_t attr, bool blinkBit) const {
 }
 
 void Renderer::setPen(std::uint8_t attr, bool blinkBit, std::string& out) {
+    const int key = attr | (blinkBit ? 0x100 : 0);
+    if (key == penKey)
+        return;
+    penKey = key;
     if (mono) {
         setMonoPen(attr, blinkBit, out);
         return;
@@ -145,9 +257,24 @@ void Renderer::setPen(std::uint8_t attr, bool blinkBit, std::string& out) {
     penBlink = blink;
 }
 
-void Renderer::putCell(Cell cell, bool blinkBit, std::string& out) {
+void Renderer::putCell(const Cell& cell, bool blinkBit, std::string& out) {
     setPen(cell.attr, blinkBit, out);
-    out += cp437Utf8(cell.ch);
+    if (cell.form == Cell::Byte) {
+        const Glyphs& g = glyphs();
+        out.append(g.bytes[cell.ch], g.length[cell.ch]);
+    } else {
+        out.append(cell.text, cell.size);
+    }
+}
+
+void Renderer::noteCursor(const std::string& out) {
+    if (curRow == cursorTargetRow && curCol == cursorTargetCol && curCol >= 0) {
+        savePoint = out.size();
+        saveFg = penFg;
+        saveBg = penBg;
+        saveBlink = penBlink;
+        saveKey = penKey;
+    }
 }
 
 void Renderer::drawRow(int r, std::span<const Cell> want, Cell* have, bool blinkBit,
@@ -163,11 +290,21 @@ void Renderer::drawRow(int r, std::span<const Cell> want, Cell* have, bool blink
     if (known)
         while (last >= 0 && want[last] == have[last])
             --last;
+    // A character is sent whole: a wide one when either of its cells differs.
+    auto width = [&](int c) { return want[c].wide() && c + 1 < cols ? 2 : 1; };
+    auto differs = [&](int c) {
+        return !known || want[c] != have[c] || (width(c) == 2 && want[c + 1] != have[c + 1]);
+    };
 
     int c = 0;
     while (c <= last) {
-        if (known && want[c] == have[c]) {
+        if (want[c].rightHalf()) {
+            // Drawn with the wide character before it (the screen keeps them together).
             ++c;
+            continue;
+        }
+        if (!differs(c)) {
+            c += width(c);
             continue;
         }
         moveTo(r, c, out);
@@ -180,33 +317,59 @@ void Renderer::drawRow(int r, std::span<const Cell> want, Cell* have, bool blink
                 c = cols;
                 break;
             }
-            if (!known || want[c] != have[c]) {
-                putCell(want[c], blinkBit, out);
+            if (want[c].rightHalf()) {
+                // Half of something else: the screen never leaves one, so this is a blank.
+                setPen(want[c].attr, blinkBit, out);
+                out += ' ';
                 have[c] = want[c];
                 ++c;
                 continue;
             }
-            // An unchanged gap: re-send it if it is short, of the pen's attribute, and
-            // followed by another change on this row; otherwise end the run.
-            int gap = 0;
-            while (c + gap < cols && want[c + gap] == have[c + gap])
-                ++gap;
-            if (c + gap > last || gap > maxResentGap)
+            if (differs(c)) {
+                const int w = width(c);
+                putCell(want[c], blinkBit, out);
+                for (int k = c; k < c + w; ++k)
+                    have[k] = want[k];
+                c += w;
+                if (widthUncertain(want[c - w])) {
+                    curCol = -1; // the terminal may have moved one cell more or less
+                    break;
+                }
+                // With autowrap off the cursor sticks at the last column; its column is not
+                // certain there, so the next motion names one, but it stays on the row.
+                curCol = c >= cols ? -1 : c;
+                noteCursor(out);
+                continue;
+            }
+            // An unchanged gap: re-send it if it is short, of the pen's attribute, plain
+            // ASCII, and followed by another change on this row; otherwise end the run.
+            int gap = c;
+            while (gap < cols && !differs(gap))
+                gap += width(gap);
+            if (gap > last || gap - c > maxResentGap)
                 break;
             bool samePen = true;
-            for (int k = c; k < c + gap; ++k)
+            for (int k = c; k < gap; ++k)
                 samePen = samePen && want[k].attr == want[c - 1].attr &&
-                          std::strlen(cp437Utf8(want[k].ch)) == 1;
+                          want[k].form == Cell::Byte && glyphs().length[want[k].ch] == 1;
             if (!samePen)
                 break;
-            for (int k = c; k < c + gap; ++k)
+            for (int k = c; k < gap; ++k)
                 putCell(want[k], blinkBit, out);
-            c += gap;
+            c = gap;
+            curCol = c;
+            noteCursor(out);
         }
-        // With autowrap off the cursor sticks at the last column; its column is not
-        // certain there, so the next motion names one, but it stays on the row.
-        curCol = c >= cols ? -1 : c;
     }
+}
+
+bool Renderer::splitsCharacter(const Cell* have, int col, int count) const {
+    const int cols = shownCols;
+    const int n = count > 0 ? count : -count;
+    auto cut = [&](int k) { return k > 0 && k < cols && have[k].rightHalf(); };
+    // Where the cells move apart or together, and where cells fall off the end: terminals
+    // differ on what becomes of a wide character cut there, so none may be.
+    return cut(col) || (count < 0 ? cut(col + n) : cut(cols - n));
 }
 
 void Renderer::insertOrDelete(int r, int col, int count, std::uint8_t attr, Cell* have,
@@ -234,20 +397,24 @@ void Renderer::insertOrDelete(int r, int col, int count, std::uint8_t attr, Cell
     // Neither moves the cursor, which moveTo has left at col.
 }
 
-void Renderer::shiftRow(int r, int col, int end, int shift, std::uint8_t attr, Cell* have,
+bool Renderer::shiftRow(int r, int col, int end, int shift, std::uint8_t attr, Cell* have,
                         std::string& out) {
     const int n = shift > 0 ? shift : -shift;
-    if (end >= shownCols) {
-        insertOrDelete(r, col, shift, attr, have, out);
-    } else if (shift > 0) {
+    // Each step is checked on the cells as they are by then.
+    auto step = [&](int at, int count) {
+        if (splitsCharacter(have, at, count))
+            return false;
+        insertOrDelete(r, at, count, attr, have, out);
+        return true;
+    };
+    if (end >= shownCols)
+        return step(col, shift);
+    if (shift > 0) {
         // The edge is first moved left over the cells that are to fall off; the insertion
         // then pushes it back into place.
-        insertOrDelete(r, end - n, -n, attr, have, out);
-        insertOrDelete(r, col, n, attr, have, out);
-    } else {
-        insertOrDelete(r, col, -n, attr, have, out);
-        insertOrDelete(r, end - n, n, attr, have, out);
+        return step(end - n, -n) && step(col, n);
     }
+    return step(col, -n) && step(end - n, n);
 }
 
 void Renderer::shiftIfShorter(int r, std::span<const Cell> want, Cell* have, bool blinkBit,
@@ -296,17 +463,28 @@ void Renderer::shiftIfShorter(int r, std::span<const Cell> want, Cell* have, boo
 
     // It is tried on a copy of the row and of the terminal state, and its bytes counted
     // against the plain update's.
-    const int savedFg = penFg, savedBg = penBg, savedBlink = penBlink;
+    const int savedFg = penFg, savedBg = penBg, savedBlink = penBlink, savedKey = penKey;
     const int savedRow = curRow, savedCol = curCol;
+    const std::size_t savedPoint = savePoint;
+    const int savedSaveFg = saveFg, savedSaveBg = saveBg, savedSaveBlink = saveBlink,
+              savedSaveKey = saveKey;
     auto restore = [&] {
+        penKey = savedKey;
         penFg = savedFg;
         penBg = savedBg;
         penBlink = savedBlink;
         curRow = savedRow;
         curCol = savedCol;
+        savePoint = savedPoint;
+        saveFg = savedSaveFg;
+        saveBg = savedSaveBg;
+        saveBlink = savedSaveBlink;
+        saveKey = savedSaveKey;
     };
-    std::vector<Cell> trial(have, have + cols);
-    std::string bytes;
+    std::vector<Cell>& trial = trialCells;
+    std::string& bytes = trialBytes;
+    trial.assign(have, have + cols);
+    bytes.clear();
     drawRow(r, want, trial.data(), blinkBit, bytes);
     restore();
     std::size_t best = bytes.size();
@@ -322,7 +500,10 @@ void Renderer::shiftIfShorter(int r, std::span<const Cell> want, Cell* have, boo
             continue;
         trial.assign(have, have + cols);
         bytes.clear();
-        shiftRow(r, first, end, shift, attrs[a], trial.data(), bytes);
+        if (!shiftRow(r, first, end, shift, attrs[a], trial.data(), bytes)) {
+            restore();
+            break; // it would cut a wide character: the plain update it is
+        }
         drawRow(r, want, trial.data(), blinkBit, bytes);
         restore();
         if (bytes.size() < best) {
@@ -332,7 +513,32 @@ void Renderer::shiftIfShorter(int r, std::span<const Cell> want, Cell* have, boo
         }
     }
     if (better)
-        shiftRow(r, first, end, shift, bestAttr, have, out);
+        (void)shiftRow(r, first, end, shift, bestAttr, have, out); // it took on the trial
+}
+
+void Renderer::returnCursor(int row, int col, std::string& out) {
+    if (row == curRow && col == curCol)
+        return;
+    if (savePoint != std::string::npos) {
+        // The cursor passed its place during the frame: saved there (DECSC) and restored
+        // now (DECRC), 4 bytes, which also bring back the pen of that moment.
+        std::string motion;
+        appendMotion(row, col, motion);
+        if (motion.size() > 4) {
+            out.insert(savePoint, "\x1b"
+                                  "7");
+            out += "\x1b"
+                   "8";
+            curRow = row;
+            curCol = col;
+            penFg = saveFg;
+            penBg = saveBg;
+            penBlink = saveBlink;
+            penKey = saveKey;
+            return;
+        }
+    }
+    moveTo(row, col, out);
 }
 
 void Renderer::render(const Screen& screen, std::string& out) {
@@ -344,16 +550,23 @@ void Renderer::render(const Screen& screen, std::string& out) {
         shownCols = cols;
         shownRows = rows;
         shownBlink = blinkBit;
-        shown.assign(static_cast<std::size_t>(cols) * rows, Cell{});
+        shown.resize(static_cast<std::size_t>(cols) * rows);
+        fillCells(shown.data(), shown.size(), Cell{});
     }
 
     const std::size_t start = out.size();
     const int visibleBefore = shownVisible;
+    const bool visible = screen.cursorVisible();
+    cursorTargetRow = visible ? screen.cursorRow() : -1;
+    cursorTargetCol = visible ? screen.cursorCol() : -1;
+    savePoint = std::string::npos;
+    noteCursor(out);
     if (!known) {
         out += "\x1b[0m";
         penFg = mono ? 0 : -1;
         penBg = mono ? 0 : -1;
         penBlink = 0;
+        penKey = -1;
         if (terminalRows > rows) {
             moveTo(rows, 0, out);
             out += "\x1b[J"; // the rows below a limited screen are blank
@@ -365,7 +578,6 @@ void Renderer::render(const Screen& screen, std::string& out) {
         Cell* have = &shown[static_cast<std::size_t>(r) * cols];
         if (known) {
             // Most rows of a frame are unchanged; one compare of the bytes passes them.
-            static_assert(sizeof(Cell) == 2);
             if (std::memcmp(want.data(), have, want.size_bytes()) == 0)
                 continue;
             shiftIfShorter(r, want, have, blinkBit, out);
@@ -374,7 +586,6 @@ void Renderer::render(const Screen& screen, std::string& out) {
     }
     known = true;
 
-    const bool visible = screen.cursorVisible();
     if (visible) {
         const int shape = cursorShapeCode(screen.cursorShape());
         if (shape != shownShape) {
@@ -383,7 +594,7 @@ void Renderer::render(const Screen& screen, std::string& out) {
             out += " q";
             shownShape = shape;
         }
-        moveTo(screen.cursorRow(), screen.cursorCol(), out);
+        returnCursor(screen.cursorRow(), screen.cursorCol(), out);
         if (shownVisible != 1) {
             out += "\x1b[?25h";
             shownVisible = 1;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/screen/cells.h"
+
 namespace screen {
 
 Screen::Screen(int cols, int rows)
@@ -23,7 +25,17 @@ void Screen::resize(int cols, int rows) {
     cells = std::move(fresh);
     colCount = cols;
     rowCount = rows;
+    for (int r = 0; r < keepRows; ++r)
+        mend(r, keepCols - 1, keepCols); // a wide character the new right edge cuts
     setCursor(curRow, curCol);
+}
+
+void Screen::mend(int row, int from, int to) {
+    mendWide(rowCells(row), from, to);
+}
+
+void Screen::copyInto(int row, int col, const Cell* source, int count) {
+    copyCells(rowCells(row), col, std::span<const Cell>(source, static_cast<std::size_t>(count)));
 }
 
 // Narrows a run starting at (row, col) of count cells to the part on the screen; count
@@ -54,45 +66,92 @@ void Screen::writeText(int row, int col, std::string_view text, std::uint8_t att
     int start = col;
     int count = static_cast<int>(std::min<std::size_t>(text.size(), 1 << 20));
     clipRun(row, start, count);
+    if (count <= 0)
+        return;
     for (int i = 0; i < count; ++i)
         *at(row, start + i) = Cell{static_cast<std::uint8_t>(text[start - col + i]), attr};
+    mend(row, start, start + count);
 }
 
 void Screen::writeChars(int row, int col, std::string_view text) {
     int start = col;
     int count = static_cast<int>(std::min<std::size_t>(text.size(), 1 << 20));
     clipRun(row, start, count);
-    for (int i = 0; i < count; ++i)
-        at(row, start + i)->ch = static_cast<std::uint8_t>(text[start - col + i]);
+    if (count <= 0)
+        return;
+    for (int i = 0; i < count; ++i) {
+        Cell* c = at(row, start + i);
+        *c = Cell{static_cast<std::uint8_t>(text[start - col + i]), c->attr};
+    }
+    mend(row, start, start + count);
+}
+
+int Screen::writeUtf8(int row, int col, std::string_view utf8, std::uint8_t attr) {
+    return writeUtf8(row, col, utf8, attr, Rect{0, 0, rowCount, colCount});
+}
+
+int Screen::writeUtf8(int row, int col, std::string_view utf8, std::uint8_t attr,
+                      const Rect& clipRect) {
+    const Rect r = clip(clipRect);
+    if (row < r.top || row >= r.bottom())
+        return col;
+    return layoutUtf8(rowCells(row), col, utf8, attr, r.left, r.right());
+}
+
+int Screen::writeCodePoints(int row, int col, std::u32string_view text, std::uint8_t attr) {
+    return writeCodePoints(row, col, text, attr, Rect{0, 0, rowCount, colCount});
+}
+
+int Screen::writeCodePoints(int row, int col, std::u32string_view text, std::uint8_t attr,
+                            const Rect& clipRect) {
+    return writeUtf8(row, col, codePointsToUtf8(text), attr, clipRect);
 }
 
 void Screen::writeCells(int row, int col, std::span<const Cell> source) {
     int start = col;
     int count = static_cast<int>(std::min<std::size_t>(source.size(), 1 << 20));
     clipRun(row, start, count);
-    for (int i = 0; i < count; ++i)
-        *at(row, start + i) = source[start - col + i];
+    if (count <= 0)
+        return;
+    // A half at either end pairs with the cell beside it on the screen, if that is its other
+    // half, as when a saved rectangle goes back where it came from.
+    std::copy_n(source.data() + (start - col), count, at(row, start));
+    mend(row, start, start + count);
 }
 
 void Screen::fillChar(int row, int col, int count, std::uint8_t ch, std::uint8_t attr) {
     clipRun(row, col, count);
-    std::fill_n(at(row, col), count, Cell{ch, attr});
+    if (count <= 0)
+        return;
+    fillCells(at(row, col), static_cast<std::size_t>(count), Cell{ch, attr});
+    mend(row, col, col + count);
 }
 
 void Screen::setAttr(int row, int col, int count, std::uint8_t attr) {
     clipRun(row, col, count);
+    if (count <= 0)
+        return;
+    // Whole characters: a wide one keeps one attribute in both halves.
+    if (at(row, col)->rightHalf() && col > 0) {
+        --col;
+        ++count;
+    }
+    if (at(row, col + count - 1)->wide() && col + count < colCount)
+        ++count;
     for (int i = 0; i < count; ++i)
         at(row, col + i)->attr = attr;
 }
 
 void Screen::fill(const Rect& rect, Cell cell) {
     const Rect r = clip(rect);
-    for (int row = r.top; row < r.bottom(); ++row)
-        std::fill_n(at(row, r.left), r.width, cell);
+    for (int row = r.top; row < r.bottom(); ++row) {
+        fillCells(at(row, r.left), static_cast<std::size_t>(r.width), cell);
+        mend(row, r.left, r.right());
+    }
 }
 
 void Screen::clear(std::uint8_t attr) {
-    std::fill(cells.begin(), cells.end(), Cell{' ', attr});
+    fillCells(cells.data(), cells.size(), Cell{' ', attr});
 }
 
 void Screen::scrollUp(const Rect& rect, int lines, std::uint8_t attr) {
@@ -104,7 +163,7 @@ void Screen::scrollUp(const Rect& rect, int lines, std::uint8_t attr) {
         return;
     }
     for (int row = r.top; row + lines < r.bottom(); ++row)
-        std::copy_n(at(row + lines, r.left), r.width, at(row, r.left));
+        copyInto(row, r.left, at(row + lines, r.left), r.width);
     fill(Rect{r.bottom() - lines, r.left, lines, r.width}, Cell{' ', attr});
 }
 
@@ -117,7 +176,7 @@ void Screen::scrollDown(const Rect& rect, int lines, std::uint8_t attr) {
         return;
     }
     for (int row = r.bottom() - 1; row - lines >= r.top; --row)
-        std::copy_n(at(row - lines, r.left), r.width, at(row, r.left));
+        copyInto(row, r.left, at(row - lines, r.left), r.width);
     fill(Rect{r.top, r.left, lines, r.width}, Cell{' ', attr});
 }
 

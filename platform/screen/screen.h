@@ -1,11 +1,14 @@
 #pragma once
-// The virtual PC text screen: a grid of cells, each a code page 437 byte and a PC attribute
-// byte, with the cursor and the blink bit. Programs draw here as they would into video memory;
-// a device (the terminal renderer, or the headless screen in tests) presents it on flush.
-// Coordinates are 0-based: row 0, column 0 is the top-left cell. Every call clips to the
-// screen, so drawing partly or wholly outside it is harmless.
+// The virtual PC text screen: a grid of cells, each a character and a PC attribute byte, with
+// the cursor and the blink bit. Programs draw here as they would into video memory; a device
+// (the terminal renderer, or the headless screen in tests) presents it on flush. Every call
+// that takes bytes writes code page 437 characters, as on the PC; the UTF-8 calls put Unicode
+// characters, two cells for a wide one. Coordinates are 0-based: row 0, column 0 is the
+// top-left cell. Every call clips to the screen, so drawing partly or wholly outside it is
+// harmless.
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,12 +18,61 @@ namespace screen {
 
 // One screen cell. attr: foreground in bits 0-3, background in bits 4-6, bit 7 blink (or a
 // bright background when the blink bit is off), exactly as in PC video memory.
+//
+// A cell holds a code page 437 byte (ch), or a Unicode character: one code point with the
+// marks that join it, as UTF-8 in text. A character that code page 437 has, alone and one
+// cell wide, is always kept as its byte, so a UTF-8 "é" and the byte 82 make the same cell.
+// A wide character takes two cells: the first holds it (wide()), the second is its right
+// half (rightHalf()), with no text and the same attribute. The screen never leaves half of one:
+// overwriting either half blanks the other. Cells are plain bytes with no padding, so rows
+// compare and copy as memory.
 struct Cell {
-    std::uint8_t ch = ' ';
-    std::uint8_t attr = 0x07;
+    enum Form : std::uint8_t {
+        Byte,      // ch is the character
+        Text,      // text holds a character one cell wide
+        Wide,      // text holds a character two cells wide; the next cell is its right half
+        RightHalf, // the second cell of the wide character on its left
+    };
+    // The longest character a cell keeps, in UTF-8 bytes: a letter with two or three marks, an
+    // emoji with its modifier, a flag. Of a longer one it keeps the leading code points that
+    // fit (see layout in cells.h).
+    static constexpr int maxText = 12;
 
-    friend bool operator==(const Cell&, const Cell&) = default;
+    std::uint8_t ch = ' '; // Byte: the character. Otherwise what it is as code page 437: the
+                           // byte of its first code point where there is one, else '?'; ' '
+                           // for a right half
+    std::uint8_t attr = 0x07;
+    Form form = Byte;
+    std::uint8_t size = 0;   // bytes in text
+    char text[maxText] = {}; // zero past size, so equal cells are equal bytes
+
+    bool wide() const { return form == Wide; }
+    bool rightHalf() const { return form == RightHalf; }
+    // The cells the character takes from here: 1, 2 for a wide one, 0 for a right half.
+    int width() const { return form == Wide ? 2 : form == RightHalf ? 0 : 1; }
+    // The character as UTF-8 (a Byte through the code page table); empty for a right half.
+    std::string_view utf8() const;
+    // The first code point of the character; 0 for a right half.
+    char32_t codePoint() const;
+
+    // As two words, where field by field would take sixteen steps (and memcmp a call).
+    friend bool operator==(const Cell& a, const Cell& b) {
+        std::uint64_t x[2], y[2];
+        std::memcpy(x, &a, sizeof x);
+        std::memcpy(y, &b, sizeof y);
+        return ((x[0] ^ y[0]) | (x[1] ^ y[1])) == 0;
+    }
 };
+static_assert(sizeof(Cell) == 16, "cells are compared and copied as 16 bytes");
+
+// Fills count cells with one. As two words on purpose: g++ otherwise rebuilds the cell on
+// the stack for every store and stalls on reading it back, ten times slower than this.
+inline void fillCells(Cell* first, std::size_t count, const Cell& cell) {
+    std::uint64_t words[2];
+    std::memcpy(words, &cell, sizeof words);
+    for (std::size_t i = 0; i < count; ++i)
+        std::memcpy(first + i, words, sizeof words);
+}
 
 // A rectangle of cells: top-left corner and size. An empty or negative size holds no cells.
 struct Rect {
@@ -72,11 +124,27 @@ public:
     void writeText(int row, int col, std::string_view text, std::uint8_t attr);
     // As writeText, but leaves the attributes of the cells as they are.
     void writeChars(int row, int col, std::string_view text);
-    // Writes cells as they are, from (row, col) rightwards.
+    // Writes UTF-8 text from (row, col) rightwards in one attribute, one character (a code
+    // point with the marks that join it) per cell, two cells for a wide one; see layoutUtf8 in
+    // cells.h for stand-ins and edges. A wide character cut by the right edge leaves a blank in
+    // the one cell it would have had. Returns the column after the text, or a column at or past
+    // the right edge when the text runs beyond it.
+    int writeUtf8(int row, int col, std::string_view utf8, std::uint8_t attr);
+    // The same, drawing only inside clip (and the screen): a wide character cut by either
+    // edge of clip leaves a blank in its one cell inside.
+    int writeUtf8(int row, int col, std::string_view utf8, std::uint8_t attr, const Rect& clip);
+    // The same for code points; a value that is no code point (a surrogate, past U+10FFFF)
+    // shows as the replacement character.
+    int writeCodePoints(int row, int col, std::u32string_view text, std::uint8_t attr);
+    int writeCodePoints(int row, int col, std::u32string_view text, std::uint8_t attr,
+                        const Rect& clip);
+    // Writes cells as they are, from (row, col) rightwards. Half a wide character that finds
+    // no other half beside it, among the cells or on the screen next to them, is blanked.
     void writeCells(int row, int col, std::span<const Cell> cells);
     // Writes count copies of one character in one attribute.
     void fillChar(int row, int col, int count, std::uint8_t ch, std::uint8_t attr);
-    // Changes the attribute of count cells from (row, col), keeping their characters.
+    // Changes the attribute of count cells from (row, col), keeping their characters. A wide
+    // character has one attribute: touching either half changes both.
     void setAttr(int row, int col, int count, std::uint8_t attr);
     // Fills a rectangle with one cell.
     void fill(const Rect& rect, Cell cell);
@@ -87,6 +155,11 @@ public:
     // come free are blank in attr. lines >= the height clears the rectangle, as the BIOS does.
     void scrollUp(const Rect& rect, int lines, std::uint8_t attr);
     void scrollDown(const Rect& rect, int lines, std::uint8_t attr);
+
+    // All cells, row by row, to write into directly: for a compositor that keeps every wide
+    // character whole itself (the framework's draw pass does, through cells.h), and so draws
+    // a frame without copying it.
+    std::span<Cell> drawingCells() { return cells; }
 
     // The cell at (row, col); a blank (space, 07) outside the screen.
     Cell cell(int row, int col) const;
@@ -114,7 +187,13 @@ public:
 
 private:
     Cell* at(int row, int col) { return &cells[static_cast<std::size_t>(row) * colCount + col]; }
+    std::span<Cell> rowCells(int row) { return {at(row, 0), static_cast<std::size_t>(colCount)}; }
     void clipRun(int row, int& col, int& count) const;
+    // Blanks the halves of wide characters that the cells [from, to) of row have cut off.
+    void mend(int row, int from, int to);
+    // Moves count cells (count > 0, all on the screen) to (row, col), as scrolling does:
+    // halves whose other half stayed behind or was overwritten are blanked.
+    void copyInto(int row, int col, const Cell* source, int count);
     Rect clip(const Rect& rect) const;
 
     int colCount;
@@ -140,6 +219,10 @@ struct KeyEvent {
     std::uint16_t keyWord = 0;   // PC key word: scan code << 8 | character
     std::uint8_t shiftState = 0; // BIOS shift-state byte at the moment of the key
     std::uint8_t ch = 0;         // the word's character byte (code page 437), 0 for none
+    // The character typed, as Unicode; 0 for a key that is no character (F1, Ctrl+A, Alt+X,
+    // Enter). A character code page 437 lacks (a check mark, an emoji, a lone combining mark)
+    // comes with key word 0000 and ch 0; one it has comes with its usual word too.
+    char32_t codePoint = 0;
 };
 
 // What a bracketed paste brought, as a PC text: code page 437 bytes, each line end (CR, LF or
@@ -150,6 +233,10 @@ struct PasteEvent {
     static constexpr std::size_t maxBytes = 65536;
     std::string text;
     std::size_t size = 0; // the whole paste's bytes in this form; above text.size() when cut
+    // The same paste as UTF-8, every character kept (line ends, TABs and controls as in
+    // text), for a UTF-8 text; cut at maxBytes on a character's boundary, utf8Size its length.
+    std::string utf8;
+    std::size_t utf8Size = 0;
 };
 
 // What a paste gives a field that holds one line: its first line with text in it, TABs as

@@ -118,6 +118,7 @@ bool Application::translate(const screen::Event& in, Event& out) {
         return false;
     case screen::EventKind::KeyDown:
         out = Event::key(in.key.keyWord, in.key.shiftState);
+        out.keyDown.codePoint = in.key.codePoint;
         return true;
     case screen::EventKind::Mouse:
         out = Event{};
@@ -387,21 +388,13 @@ void Application::flushScreen() {
         ++frames;
         return;
     }
-    const int cols = size.x, rows = size.y;
-    std::vector<DrawCell> image(static_cast<std::size_t>(cols) * rows, 0x0720);
-    detail::DrawTarget target{image.data(), cols, rows};
+    // The views compose straight into the screen's cells: every writer keeps wide characters
+    // whole, so the screen gets no half of one, and no copy of the frame is made.
+    scr.clear(0x07);
+    detail::DrawTarget target{scr.drawingCells().data(), scr.cols(), scr.rows()};
     detail::setDrawTarget(&target);
     draw();
     detail::setDrawTarget(nullptr);
-    std::vector<screen::Cell> row(static_cast<std::size_t>(cols));
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < cols; ++x) {
-            DrawCell c = image[static_cast<std::size_t>(y) * cols + x];
-            row[x] = screen::Cell{static_cast<std::uint8_t>(c & 0xFF),
-                                  static_cast<std::uint8_t>(c >> 8)};
-        }
-        scr.writeCells(y, 0, row);
-    }
     placeCursor();
     dev.flush();
     ++frames;

@@ -33,10 +33,43 @@ std::size_t BufferPool::reserve() const {
 }
 
 bool BufferPool::take(std::size_t bytes) {
+    if (bytes > freeBytes() && !reclaiming && !reclaimers.empty()) {
+        reclaiming = true;
+        // A reclaimer may take itself out while it gives back; walk a copy.
+        std::vector<PoolReclaimer*> asked = reclaimers;
+        for (PoolReclaimer* r : asked) {
+            if (bytes <= freeBytes())
+                break;
+            r->reclaim(bytes - freeBytes());
+        }
+        reclaiming = false;
+    }
     if (bytes > freeBytes())
         return false;
     usedBytes += bytes;
     return true;
+}
+
+bool BufferPool::charge(std::size_t bytes) {
+    if (bytes > freeBytes())
+        return false;
+    usedBytes += bytes;
+    chargedBytes += bytes;
+    return true;
+}
+
+void BufferPool::refund(std::size_t bytes) {
+    bytes = std::min(bytes, chargedBytes);
+    chargedBytes -= bytes;
+    giveBack(bytes);
+}
+
+void BufferPool::addReclaimer(PoolReclaimer& r) {
+    reclaimers.push_back(&r);
+}
+
+void BufferPool::removeReclaimer(PoolReclaimer& r) {
+    reclaimers.erase(std::remove(reclaimers.begin(), reclaimers.end(), &r), reclaimers.end());
 }
 
 void BufferPool::giveBack(std::size_t bytes) {

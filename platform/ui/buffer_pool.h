@@ -9,8 +9,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace ui {
+
+// A holder of memory it can give up when buffers need it more (an editor's undo history).
+class PoolReclaimer {
+public:
+    // Give back what can be given, wanted bytes if there are that many.
+    virtual void reclaim(std::size_t wanted) = 0;
+
+protected:
+    ~PoolReclaimer() = default;
+};
 
 class BufferPool {
 public:
@@ -29,9 +40,21 @@ public:
     void setBudget(std::size_t bytes) { budgetBytes = bytes; }
     std::size_t used() const { return usedBytes; }
     std::size_t freeBytes() const { return usedBytes < budgetBytes ? budgetBytes - usedBytes : 0; }
-    // Memory is low when less than the reserve is free: views built then are refused.
-    bool lowMemory() const { return freeBytes() < reserve(); }
+    // Memory is low when less than the reserve is free, counting what reclaimers would give
+    // back: views built then are refused.
+    bool lowMemory() const { return freeBytes() + chargedBytes < reserve(); }
     std::size_t reserve() const;
+
+    // Bytes held outside the pool's buffers that count against the budget all the same (an
+    // undo history on the heap). Charging never asks the reclaimers: such memory only ever
+    // makes room for itself.
+    bool charge(std::size_t bytes);
+    void refund(std::size_t bytes);
+    std::size_t charged() const { return chargedBytes; }
+    // When a buffer cannot grow, the reclaimers are asked for the difference before it is
+    // refused. A reclaimer takes itself out before it goes.
+    void addReclaimer(PoolReclaimer& r);
+    void removeReclaimer(PoolReclaimer& r);
 
 private:
     friend class MovableBuffer;
@@ -39,7 +62,10 @@ private:
     void giveBack(std::size_t bytes);
 
     std::size_t budgetBytes;
-    std::size_t usedBytes = 0;
+    std::size_t usedBytes = 0; // buffers and charged bytes together
+    std::size_t chargedBytes = 0;
+    std::vector<PoolReclaimer*> reclaimers;
+    bool reclaiming = false;
 };
 
 // The program's pool; its budget comes from the environment when first used.

@@ -2,30 +2,38 @@
 
 #include <algorithm>
 
+#include "platform/screen/cells.h"
+
 namespace ui {
 
 DrawBuffer::DrawBuffer(int width)
-    : cells(static_cast<std::size_t>(std::max(width, 0)), 0x0720) {}
+    : cells(static_cast<std::size_t>(std::max(width, 0))) {} // blanks in 07
 
 void DrawBuffer::moveChar(int indent, char c, std::uint8_t attr, int count) {
-    for (int i = 0; i < count && indent + i < width(); ++i) {
-        if (indent + i < 0)
-            continue;
-        DrawCell& cell = cells[indent + i];
-        cell = static_cast<DrawCell>((attr ? attr << 8 : cell & 0xFF00) |
-                                     (c ? static_cast<std::uint8_t>(c) : cell & 0xFF));
+    const int from = std::max(indent, 0);
+    const int to = std::min(indent + std::max(count, 0), width());
+    for (int x = from; x < to; ++x) {
+        DrawCell& cell = cells[x];
+        if (c != 0)
+            cell = DrawCell{static_cast<std::uint8_t>(c), attr ? attr : cell.attr};
+        else if (attr != 0)
+            cell.attr = attr;
     }
+    if (from < to && c != 0)
+        screen::mendEdges(cells, from, to);
 }
 
 void DrawBuffer::moveStr(int indent, std::string_view text, std::uint8_t attr) {
-    for (std::size_t i = 0; i < text.size() && indent + static_cast<int>(i) < width(); ++i) {
-        int x = indent + static_cast<int>(i);
-        if (x < 0)
-            continue;
+    const int from = std::max(indent, 0);
+    const int to =
+        static_cast<int>(std::min<long>(indent + static_cast<long>(text.size()), width()));
+    for (int x = from; x < to; ++x) {
         DrawCell& cell = cells[x];
-        cell = static_cast<DrawCell>((attr ? attr << 8 : cell & 0xFF00) |
-                                     static_cast<std::uint8_t>(text[i]));
+        cell = DrawCell{static_cast<std::uint8_t>(text[static_cast<std::size_t>(x - indent)]),
+                        attr ? attr : cell.attr};
     }
+    if (from < to)
+        screen::mendEdges(cells, from, to);
 }
 
 int DrawBuffer::moveCStr(int indent, std::string_view text, std::uint16_t attrs) {
@@ -37,29 +45,49 @@ int DrawBuffer::moveCStr(int indent, std::string_view text, std::uint16_t attrs)
             continue;
         }
         if (x >= 0 && x < width()) {
-            std::uint8_t attr = high ? attrs >> 8 : attrs & 0xFF;
-            cells[x] = static_cast<DrawCell>(attr << 8 | static_cast<std::uint8_t>(c));
+            const auto attr = static_cast<std::uint8_t>(high ? attrs >> 8 : attrs & 0xFF);
+            cells[x] = DrawCell{static_cast<std::uint8_t>(c), attr};
         }
         ++x;
     }
+    const int from = std::max(indent, 0);
+    const int to = std::min(x, width());
+    if (from < to)
+        screen::mendEdges(cells, from, to);
     return x - indent;
 }
 
 void DrawBuffer::moveBuf(int indent, const DrawCell* source, int count) {
-    for (int i = 0; i < count && indent + i < width(); ++i)
-        if (indent + i >= 0)
-            cells[indent + i] = source[i];
+    if (count > 0)
+        screen::copyCells(cells, indent,
+                          std::span<const DrawCell>(source, static_cast<std::size_t>(count)));
 }
 
 void DrawBuffer::putAttribute(int indent, std::uint8_t attr) {
-    if (indent >= 0 && indent < width())
-        cells[indent] = static_cast<DrawCell>(attr << 8 | (cells[indent] & 0xFF));
+    if (indent < 0 || indent >= width())
+        return;
+    // One character, one attribute: both halves of a wide one.
+    int x = indent;
+    if (cells[x].rightHalf() && x > 0)
+        --x;
+    cells[x].attr = attr;
+    if (cells[x].wide() && x + 1 < width())
+        cells[x + 1].attr = attr;
 }
 
 void DrawBuffer::putChar(int indent, char c) {
-    if (indent >= 0 && indent < width())
-        cells[indent] =
-            static_cast<DrawCell>((cells[indent] & 0xFF00) | static_cast<std::uint8_t>(c));
+    if (indent < 0 || indent >= width())
+        return;
+    cells[indent] = DrawCell{static_cast<std::uint8_t>(c), cells[indent].attr};
+    screen::mendEdges(cells, indent, indent + 1);
+}
+
+int DrawBuffer::moveUtf8(int indent, std::string_view text, std::uint8_t attr) {
+    return screen::layoutUtf8(cells, indent, text, attr, 0, width());
+}
+
+int DrawBuffer::moveCodePoints(int indent, std::u32string_view text, std::uint8_t attr) {
+    return moveUtf8(indent, screen::codePointsToUtf8(text), attr);
 }
 
 int cstrLen(std::string_view text) {

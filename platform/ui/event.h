@@ -22,6 +22,9 @@ struct MouseEventInfo {
 struct KeyEventInfo {
     std::uint16_t keyCode = 0;   // scan code << 8 | character
     std::uint8_t shiftState = 0; // BIOS shift-state bits at the moment of the key
+    // The character typed, as Unicode (0 for a key that is none). One that code page 437 lacks
+    // comes with keyCode 0, so the key tables never see it.
+    char32_t codePoint = 0;
 
     std::uint8_t charCode() const { return static_cast<std::uint8_t>(keyCode & 0xFF); }
     std::uint8_t scanCode() const { return static_cast<std::uint8_t>(keyCode >> 8); }

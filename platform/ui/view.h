@@ -108,10 +108,18 @@ public:
     bool exposed() const;
     // Writers: local coordinates, colours are palette indexes of this view (or attributes
     // already mapped with getColor for writeLine and writeBuf), clipped to what is exposed.
+    // writeChar and writeStr take code page 437 bytes. A wide character that the clip cuts
+    // leaves a blank in its one cell inside, whichever writer brought it.
     void writeChar(int x, int y, char c, std::uint8_t color, int count);
     void writeStr(int x, int y, std::string_view text, std::uint8_t color);
+    // UTF-8 text (or code points) at (x, y), one character per cell, two for a wide one, as
+    // DrawBuffer::moveUtf8 lays it out. Returns the column after the text (clipping aside).
+    int writeUtf8(int x, int y, std::string_view text, std::uint8_t color);
+    int writeCodePoints(int x, int y, std::u32string_view text, std::uint8_t color);
     void writeLine(int x, int y, int w, int h, const DrawBuffer& buffer);
+    // Rows of w cells each, row after row.
     void writeBuf(int x, int y, int w, int h, const DrawCell* cells);
+    void writeBuf(int x, int y, int w, int h, const PackedCell* cells);
     // Within the draw pass, changes the attribute of the cells of r (local coordinates) to
     // the shadow's, keeping their characters.
     void shade(const Rect& r);
@@ -196,6 +204,11 @@ public:
 protected:
     // Where the next pass must draw; set by drawView, cleared by the application.
     void invalidate();
+
+private:
+    // Calls put(row of the screen image, column there, index into the w * h cells, count) for
+    // each run of the rectangle that is exposed and on the screen, in the draw pass.
+    template <class Put> void forExposedSpans(int x, int y, int w, int h, Put put);
 };
 
 // Sends an event to receiver; returns the view that cleared it (its infoPtr), or nullptr when

@@ -31,7 +31,7 @@ void setAppHooks(AppHooks* hooks);
 
 // The screen image a draw pass writes into; nullptr outside the pass.
 struct DrawTarget {
-    DrawCell* cells;
+    DrawCell* cells; // cols * rows, row by row
     int cols;
     int rows;
 };

@@ -278,7 +278,7 @@ TEST_F(ScanFixture, AUtf8TextIsShownAsItIsAndCorrectedWordByWord) {
     // is in a code page 437 text.
     EXPECT_EQ(Shown(port, 2), "Café naïve teh Straße");
     EXPECT_EQ(Shown(port, 3), "漢字 wrold 😀 qick○the");
-    EXPECT_EQ(Shown(port, 4), "café and teh");
+    EXPECT_EQ(Shown(port, 4), "cafe\u0301 and teh");
     EXPECT_EQ(Shown(port, 5), "Łódź is far, don’t worry");
     EXPECT_EQ(port.Read(2, 80).character, 179) << "no line there is longer than 78 cells";
 }

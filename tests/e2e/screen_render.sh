@@ -25,6 +25,21 @@ grep -qP '\e\[97m\e\[44m╔|\e\[97;44m╔' <<<"$colours" || e2e_fail "frame not 
 grep -qP '\e\[5m[^ ]*BLINKING' <<<"$colours" || e2e_fail "blink attribute not sent"
 grep -qP '\e\[1m' <<<"$colours" && e2e_fail "bold used for bright colours"
 
+# Unicode cells: each character where the screen put it, a wide one in two cells, and a wide
+# character cut by the frame's inner edge left as a blank, the frame beside it in place.
+grep -qF "UTF-8 café naïve — Straße ✓ 中文 $(printf 'e\xcc\x81') 😀 end" <<<"$screen" ||
+    e2e_fail "mixed UTF-8 text not shown as written"
+cut=$(sed -n 9p <<<"$screen")
+[ "$cut" = "║ $(printf '中%.0s' $(seq 38)) ║" ] ||
+    e2e_fail "the wide character cut by the edge is not a blank beside the frame"
+# Characters without a code page 437 byte reach the program with their code points.
+e2e_text "✓"
+e2e_wait "Typed: ✓ U+2713"
+e2e_text "😀"
+e2e_wait "Typed: 😀 U+1F600"
+e2e_text "é"
+e2e_wait "Typed: é U+00E9"
+
 e2e_resize 100 30
 e2e_wait "Size 100x30"
 line=$(e2e_screen | head -1)

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/commands.h"
 #include "editor/dialog_hook.h"
 #include "editor/editor_settings.h"
 #include "platform/screen/headless.h"
@@ -435,3 +436,32 @@ TEST_F(FileEditorTest, MemoEditorExchangesItsRecord) {
 }
 
 } // namespace
+
+TEST_F(FileEditorTest, SavingKeepsTheHistoryAndLoadingStartsItAfresh) {
+    std::string text;
+    while (text.size() < 60000)
+        text += "a line of the file\r\n";
+    put("big.txt", text);
+    editor::TextEditWindow* w = open(at("big.txt"));
+    editor::FileTextEditor& e = *w->editor;
+    ASSERT_EQ(e.textLength, text.size());
+    EXPECT_FALSE(e.canUndo());
+    e.runCommand(editor::cmDeleteLine, 0, false);
+    e.setSelection(0, e.textLength, false);
+    e.runCommand(editor::cmClear, 0, false); // the block shrinks with the text
+    e.runCommand(editor::cmGoTextStart, 0, false);
+    ASSERT_EQ(e.textLength, 0);
+    ASSERT_TRUE(e.saveFile());
+    EXPECT_EQ(get("big.txt"), "");
+    // Undo after the save: the whole text comes back, and the block grows for it.
+    e.runCommand(editor::cmUndo, 0, false);
+    EXPECT_EQ(e.text(), text.substr(20));
+    e.runCommand(editor::cmUndo, 0, false);
+    EXPECT_TRUE(e.text() == text);
+    EXPECT_TRUE(e.modified);
+    e.runCommand(editor::cmRedo, 0, false);
+    ASSERT_TRUE(e.loadFile()); // as reverting to the file does
+    EXPECT_EQ(e.textLength, 0);
+    EXPECT_FALSE(e.canUndo());
+    EXPECT_FALSE(e.canRedo());
+}

@@ -50,6 +50,8 @@ TEST(KeyMaps, KeysBecomeCommandsThroughTheMapsAndPrefixes) {
         {"Ctrl+Del", {0x0600}, cmClear},
         {"Ctrl+PgUp", {0x8400}, cmGoTextStart},
         {"Down", {0x5000}, cmGoLineDown},
+        {"Ctrl+K r", {ctrlK, 0x1372}, cmRedo},
+        {"Ctrl+K Ctrl+R", {ctrlK, 0x1312}, cmRedo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "editor/commands.h"
+#include "editor/edit_history.h"
 #include "editor/editor_settings.h"
 #include "editor/position_indicator.h"
 #include "platform/screen/headless.h"
 #include "platform/screen/keys.h"
 #include "platform/ui/application.h"
+#include "platform/ui/buffer_pool.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/window.h"
@@ -517,4 +519,56 @@ TEST(TextEditorView, RandomKeysAndMouseKeepTheTextSound) {
         ASSERT_EQ(s.editor->keyPrefix == 0 || s.editor->keyPrefix <= 4, true);
     }
     EditorCore::clipboard = nullptr;
+}
+
+TEST(TextEditorView, UndoAndRedoByKeyAndTheirCommands) {
+    EditScreen s;
+    setUp(*s.editor, "one\r\ntwo\r\n");
+    s.editor->history->clear(); // as a file loads: nothing to undo yet
+    s.editor->updateCommands();
+    EXPECT_FALSE(ui::View::commandEnabled(cmUndo));
+    EXPECT_FALSE(ui::View::commandEnabled(cmRedo));
+    s.keys({screen::kbCtrlY, screen::kbDown}); // the line goes, and the cursor moves on
+    s.settle();
+    EXPECT_EQ(s.editor->text(), "two\r\n");
+    EXPECT_TRUE(ui::View::commandEnabled(cmUndo));
+    s.key(screen::kbCtrlU);
+    s.settle();
+    EXPECT_EQ(s.editor->text(), "one\r\ntwo\r\n");
+    EXPECT_EQ(s.row(0, 3), "one");
+    EXPECT_TRUE(ui::View::commandEnabled(cmRedo));
+    s.keys({screen::kbCtrlK, 'r'});
+    s.settle();
+    EXPECT_EQ(s.editor->text(), "two\r\n");
+    EXPECT_FALSE(ui::View::commandEnabled(cmRedo));
+}
+
+TEST(TextEditorView, TheHistoryCountsInTheBufferPoolAndGivesWayToText) {
+    ui::BufferPool& pool = ui::bufferPool();
+    const std::size_t charged = pool.charged();
+    {
+        EditScreen s;
+        const std::size_t free = pool.freeBytes(); // what the free-memory figure shows
+        std::string line(60, 'x');
+        for (int i = 0; i < 40; ++i) {
+            s.editor->runCommand(cmGoTextEnd, 0, false);
+            s.editor->insertText(line + "\r\n");
+        }
+        std::size_t held = pool.charged() - charged;
+        EXPECT_GE(held, 40u * 62);
+        EXPECT_EQ(held, s.editor->history->bytes());
+        EXPECT_EQ(pool.freeBytes(), free - held);
+
+        // A buffer that needs the room gets it: the oldest steps go, the text stays.
+        const std::size_t budget = pool.budget();
+        pool.setBudget(pool.used() + 1000);
+        ui::MovableBuffer text(pool);
+        EXPECT_TRUE(text.resize(2000));
+        EXPECT_LT(s.editor->history->bytes(), held);
+        EXPECT_TRUE(s.editor->canUndo());
+        EXPECT_EQ(s.editor->lineCount, 41);
+        text.release();
+        pool.setBudget(budget);
+    }
+    EXPECT_EQ(pool.charged(), charged);
 }

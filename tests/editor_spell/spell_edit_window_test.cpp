@@ -275,6 +275,17 @@ TEST_F(SpellRun, ReplaceContinuesAfterTheNewTextAndClosesTheEngine) {
     EXPECT_EQ(window->editor->selStart, window->editor->selEnd);
     EXPECT_EQ(openDescriptors(), before) << "the engine's files are still open";
     EXPECT_TRUE(window->errors.empty());
+
+    // Each correction is a change of its own for undo, the last one first.
+    const char* const undone[] = {
+        "Hello world, testing tset 21st 1990 it's don't rock'n'roll. teh",
+        "Hello world, tset 21st 1990 it's don't rock'n'roll. teh",
+        "Hello wrold, tset 21st 1990 it's don't rock'n'roll. teh",
+    };
+    for (const char* t : undone) {
+        window->editor->runCommand(editor::cmUndo, 0, false);
+        EXPECT_EQ(text(), t);
+    }
 }
 
 TEST_F(SpellRun, SkipIgnoreAndAddActOnTheWordLine) {

@@ -48,6 +48,7 @@ TEST(MenuTables, HintsOfMenusItemsAndModes) {
         {2104, "Save current file and close window."},
         {2199, "Exit application and return to MS-DOS."},
         {2205, "View the contents of the clipboard."},
+        {2207, "Redo last undone operation."},
         {2567, "Select printer type to use."},
         {2601, "[SHIFT] KEY"},
         {2602, "[CTRL] KEY"},
@@ -67,10 +68,15 @@ TEST(MenuTables, KeyCodesOfItemsThatWorkFromAnywhere) {
         const char* keyLabel;
     };
     const Case cases[] = {
-        {shell::cmOpenFile, 0x3D00, "F3"},       {shell::cmSave, 0x3C00, "F2"},
-        {shell::cmSaveClose, 0, "^KD"},          {shell::cmQuit, 0x2D00, "Alt-X"},
-        {shell::cmCut, 0x0700, "Shift-Del"},     {shell::cmSpellCheck, 0, "F4"},
-        {shell::cmUserScreen, 0x6C00, "Alt-F5"}, {shell::cmClearDesktop, 0x6000, "Ctrl-F3"},
+        {shell::cmOpenFile, 0x3D00, "F3"},
+        {shell::cmSave, 0x3C00, "F2"},
+        {shell::cmSaveClose, 0, "^KD"},
+        {shell::cmQuit, 0x2D00, "Alt-X"},
+        {shell::cmCut, 0x0700, "Shift-Del"},
+        {shell::cmSpellCheck, 0, "F4"},
+        {shell::cmUserScreen, 0x6C00, "Alt-F5"},
+        {shell::cmClearDesktop, 0x6000, "Ctrl-F3"},
+        {shell::cmRedo, 0, "^KR"},
     };
     for (const Case& c : cases) {
         const MenuNode* n = findCommand(shell::menuBarTree(), c.command);

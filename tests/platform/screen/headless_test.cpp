@@ -184,5 +184,36 @@ TEST(HeadlessDevice, SuspendPairsWithResume) {
     EXPECT_FALSE(dev.suspended());
 }
 
+TEST(HeadlessDevice, ReadsUnicodeCellsBack) {
+    HeadlessDevice dev(12, 2);
+    Screen& s = dev.screen();
+    s.writeUtf8(0, 0, "caf\xc3\xa9 \xe4\xb8\xad\xe2\x9c\x93", 0x1E);
+    s.writeText(1, 0, "\xc9\xcd\xbb", 0x1F);
+    EXPECT_EQ(dev.rowUtf8(0, true), "caf\xc3\xa9 \xe4\xb8\xad\xe2\x9c\x93");
+    EXPECT_EQ(dev.rowUtf8(1, true), "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97");
+    // As code page 437: the letter it has, stand-ins for the rest, a blank for a right half.
+    EXPECT_EQ(dev.rowText(0, true), "caf\x82 ? ?");
+    EXPECT_EQ(dev.textAt(0, 5), "\xe4\xb8\xad");
+    EXPECT_TRUE(s.cell(0, 5).wide());
+    EXPECT_EQ(dev.textAt(0, 6), "");
+    EXPECT_TRUE(s.cell(0, 6).rightHalf());
+    EXPECT_EQ(dev.screenUtf8(),
+              "caf\xc3\xa9 \xe4\xb8\xad\xe2\x9c\x93\n\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97\n");
+}
+
+TEST(HeadlessDevice, TypedCharactersCarryTheirCodePoints) {
+    HeadlessDevice dev;
+    dev.pushText("\x82");
+    dev.pushKey(kbCtrlA);
+    dev.pushBytes("\xe2\x9c\x93");
+    Event e = dev.poll(0);
+    EXPECT_EQ(e.key.codePoint, U'\u00e9');
+    EXPECT_EQ(dev.poll(0).key.codePoint, 0u) << "Ctrl+A is no character";
+    e = dev.poll(0);
+    ASSERT_EQ(e.kind, EventKind::KeyDown);
+    EXPECT_EQ(e.key.keyWord, 0);
+    EXPECT_EQ(e.key.codePoint, U'\u2713');
+}
+
 } // namespace
 } // namespace screen

@@ -148,13 +148,63 @@ TEST(InputDecoder, BackspaceFollowsTheTerminalsEraseByte) {
     EXPECT_EQ(keys[1].keyWord, kbCtrlBack);
 }
 
-TEST(InputDecoder, CharactersWithoutACodePageByteAreDropped) {
+// Every character reaches the program with its code point; one code page 437 has comes with
+// its usual key word too, one it lacks with word 0000. Keys that are no character carry none.
+TEST(InputDecoder, EveryCharacterComesWithItsCodePoint) {
+    struct Key {
+        std::uint16_t word;
+        char32_t cp;
+    };
+    struct CharCase {
+        const char* bytes;
+        std::vector<Key> keys;
+        const char* what;
+    };
+    const CharCase cases[] = {
+        {"x", {{0x2D78, U'x'}}, "ASCII"},
+        {"\xc3\xa9", {{0x0082, U'\u00e9'}}, "e acute, a code page letter"},
+        {"\xce\xb2", {{0x00E1, U'\u03b2'}}, "beta, typed for the sharp s"},
+        {"\xe2\x9c\x93", {{0, U'\u2713'}}, "check mark"},
+        {"\xe4\xb8\xad", {{0, U'\u4e2d'}}, "a wide CJK character"},
+        {"\xf0\x9f\x98\x80", {{0, U'\U0001F600'}}, "a four-byte emoji"},
+        {"e\xcc\x81", {{0x1265, U'e'}, {0, U'\u0301'}}, "e and a combining acute"},
+        {"\x1b[10003u", {{0, U'\u2713'}}, "kitty: the check mark by its code"},
+        {"\x1bx", {{kbAltX, 0}}, "Alt+X is a key, not a character"},
+        {"\x01\x1bOP\r", {{kbCtrlA, 0}, {kbF1, 0}, {kbEnter, 0}}, "control keys"},
+        // Nothing that is not a character passes as one, and what follows is not lost.
+        {"\xc0\xafy", {{0x1579, U'y'}}, "an overlong slash"},
+        {"\xe0\x80\xafy", {{0x1579, U'y'}}, "an overlong slash of three bytes"},
+        {"\xed\xa0\x80y", {{0x1579, U'y'}}, "a surrogate"},
+        {"\xf4\x90\x80\x80y", {{0x1579, U'y'}}, "past U+10FFFF"},
+        {"\xc2\x85y", {{0x1579, U'y'}}, "a C1 control"},
+        {"\xa9\xffy", {{0x1579, U'y'}}, "stray bytes"},
+        {"\xe2\x9cy", {{0x1579, U'y'}}, "a sequence broken off"},
+    };
+    for (const CharCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputDecoder d;
+        const auto keys = keysOf(d, c.bytes);
+        ASSERT_EQ(keys.size(), c.keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(keys[i].keyWord, c.keys[i].word) << i;
+            EXPECT_EQ(keys[i].codePoint, c.keys[i].cp) << i;
+            EXPECT_EQ(keys[i].ch, charCodeOf(c.keys[i].word)) << i;
+        }
+    }
+}
+
+TEST(InputDecoder, ACharacterSplitAcrossReadsIsOneKey) {
     InputDecoder d;
-    // A CJK character and an emoji have no byte; the letters around them come through.
-    const auto keys = keysOf(d, "x\xe4\xb8\xad\xf0\x9f\x98\x80y");
-    ASSERT_EQ(keys.size(), 2u);
-    EXPECT_EQ(keys[0].ch, 'x');
-    EXPECT_EQ(keys[1].ch, 'y');
+    EXPECT_TRUE(keysOf(d, "\xf0\x9f").empty());
+    EXPECT_TRUE(d.unfinished());
+    const auto keys = keysOf(d, "\x98\x80");
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].codePoint, U'\U0001F600');
+    // Cut off for good: dropped when its time is up, not taken for anything else.
+    d.feed("\xe2\x9c", 2000);
+    EXPECT_EQ(d.next(2000).kind, EventKind::Nothing);
+    EXPECT_EQ(d.next(3000).kind, EventKind::Nothing);
+    EXPECT_FALSE(d.unfinished());
 }
 
 TEST(InputDecoder, LoneEscWaitsForItsTimeout) {
@@ -274,6 +324,28 @@ TEST(InputDecoder, LongPasteKeepsItsSizeAndABoundedText) {
     EXPECT_EQ(e.paste.text.size(), PasteEvent::maxBytes);
     EXPECT_EQ(e.paste.text.substr(0, 101), line + "\r\n");
     EXPECT_EQ(d.next(2).kind, EventKind::Nothing);
+}
+
+TEST(InputDecoder, APasteAlsoComesAsUtf8WithEveryCharacter) {
+    InputDecoder d;
+    d.feed("\x1b[200~caf\xc3\xa9 \xe2\x9c\x93\r\xf0\x9f\x98\x80\te\xcc\x81\xc2\x85\x01\x1b[201~",
+           0);
+    Event e = d.next(0);
+    ASSERT_EQ(e.kind, EventKind::Paste);
+    EXPECT_EQ(e.paste.text, "caf\x82 \r\n\te");
+    EXPECT_EQ(e.paste.utf8, "caf\xc3\xa9 \xe2\x9c\x93\r\n\xf0\x9f\x98\x80\te\xcc\x81");
+    EXPECT_EQ(e.paste.utf8Size, e.paste.utf8.size());
+
+    // Cut at the bound between two characters, not inside one.
+    std::string body;
+    for (int i = 0; i < 30000; ++i)
+        body += "\xe2\x9c\x93";
+    d.feed("\x1b[200~" + body + "\x1b[201~", 1);
+    e = d.next(1);
+    ASSERT_EQ(e.kind, EventKind::Paste);
+    EXPECT_EQ(e.paste.utf8Size, 90000u);
+    EXPECT_EQ(e.paste.utf8.size(), PasteEvent::maxBytes / 3 * 3);
+    EXPECT_EQ(e.paste.utf8, body.substr(0, e.paste.utf8.size()));
 }
 
 TEST(InputDecoder, PastedLineIsTheFirstLineWithText) {

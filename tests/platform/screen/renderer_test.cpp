@@ -1,20 +1,25 @@
 #include "platform/screen/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/screen/cells.h"
 #include "platform/screen/cp437.h"
 #include "platform/screen/terminal_colors.h"
+#include "platform/unicode/unicode.h"
 
 namespace screen {
 namespace {
 
 // A small terminal that understands what the renderer may send, so a test can check what a
-// terminal would show instead of comparing escape sequences.
+// terminal would show instead of comparing escape sequences. Wide characters take two cells,
+// the second a right half; marks join the character printed last; and it fails a test where
+// terminals differ: a wide character cut by ICH, DCH or EL, or sent where it does not fit.
 struct MiniTerminal {
     struct Glyph {
         std::string text = " ";
@@ -22,7 +27,12 @@ struct MiniTerminal {
         int bg = 40;
         bool blink = false;
         int look = 0; // without colours: the text attributes set (lookBits)
+        bool rightHalf = false;
         friend bool operator==(const Glyph&, const Glyph&) = default;
+        friend void PrintTo(const Glyph& g, std::ostream* os) {
+            *os << testing::PrintToString(g.text) << " " << g.fg << "/" << g.bg << " look "
+                << g.look << (g.blink ? " blink" : "") << (g.rightHalf ? " right half" : "");
+        }
     };
     // Text attribute bits, for a monochrome terminal.
     static constexpr int lookBold = 1, lookFaint = 2, lookUnderline = 4, lookReverse = 8;
@@ -36,7 +46,11 @@ struct MiniTerminal {
     bool cursorVisible = true;
     int cursorShape = 0;
     bool sawBold = false;
-    int insertsAndDeletes = 0; // ICH and DCH seen
+    int insertsAndDeletes = 0;                    // ICH and DCH seen
+    std::array<int, 6> saved{-1, -1, 0, 0, 0, 0}; // DECSC: row, col, fg, bg, blink, look
+    int saves = 0;
+    int lastRow = -1, lastCol = -1; // the glyph printed last, which a mark joins
+    char32_t lastCp = 0;            // and its last code point
 
     MiniTerminal(int c, int r)
         : cols(c)
@@ -52,7 +66,22 @@ struct MiniTerminal {
         std::size_t i = 0;
         while (i < s.size()) {
             const auto b = static_cast<unsigned char>(s[i]);
-            if (b == 0x1B) {
+            if (b == 0x1B && i + 1 < s.size() && (s[i + 1] == '7' || s[i + 1] == '8')) {
+                // DECSC / DECRC: the cursor with the pen.
+                if (s[i + 1] == '7') {
+                    saved = {row, col, fg, bg, blink ? 1 : 0, look};
+                    ++saves;
+                } else {
+                    ASSERT_GE(saved[0], 0) << "DECRC without DECSC";
+                    row = saved[0];
+                    col = saved[1];
+                    fg = saved[2];
+                    bg = saved[3];
+                    blink = saved[4] != 0;
+                    look = saved[5];
+                }
+                i += 2;
+            } else if (b == 0x1B) {
                 ASSERT_LT(i + 1, s.size());
                 ASSERT_EQ(s[i + 1], '[');
                 std::size_t j = i + 2;
@@ -66,16 +95,44 @@ struct MiniTerminal {
             } else if (b == '\r') {
                 col = 0;
                 ++i;
+            } else if (b == '\b') {
+                col = std::max(col - 1, 0);
+                ++i;
             } else {
                 ASSERT_GE(b, 0x20) << "a control byte in the output";
-                std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-                Glyph& g = at(row, col);
-                g = Glyph{s.substr(i, len), fg, bg, blink, look};
-                if (col < cols - 1)
-                    ++col;
-                i += len;
+                char32_t cp = 0;
+                const int len = unicode::decode(std::string_view(s).substr(i), cp);
+                ASSERT_GT(len, 0) << "invalid UTF-8 in the output";
+                print(s.substr(i, static_cast<std::size_t>(len)), cp);
+                i += static_cast<std::size_t>(len);
+                continue;
             }
+            lastRow = lastCol = -1;
         }
+    }
+
+    bool wideAt(int r, int c) { return c + 1 < cols && at(r, c + 1).rightHalf; }
+
+    void print(const std::string& text, char32_t cp) {
+        if (lastRow >= 0 && unicode::joins(lastCp, cp)) {
+            at(lastRow, lastCol).text += text;
+            lastCp = cp;
+            return;
+        }
+        const int w = unicode::cellWidth(cp);
+        ASSERT_LE(col + w, cols) << "a wide character sent to the last column";
+        // Writing over half of a wide character blanks its other half, as xterm does.
+        if (at(row, col).rightHalf)
+            at(row, col - 1) = Glyph{" ", at(row, col - 1).fg, at(row, col - 1).bg};
+        if (wideAt(row, col + w - 1))
+            at(row, col + w) = Glyph{" ", at(row, col + w).fg, at(row, col + w).bg};
+        at(row, col) = Glyph{text, fg, bg, blink, look};
+        if (w == 2)
+            at(row, col + 1) = Glyph{"", fg, bg, blink, look, true};
+        lastRow = row;
+        lastCol = col;
+        lastCp = cp;
+        col = std::min(col + w, cols - 1);
     }
 
     void csi(const std::string& params, char final) {
@@ -104,7 +161,20 @@ struct MiniTerminal {
         case 'G':
             col = arg(0, 1) - 1;
             break;
+        case 'A':
+            row = std::max(row - arg(0, 1), 0);
+            break;
+        case 'B':
+            row = std::min(row + arg(0, 1), rows - 1);
+            break;
+        case 'C':
+            col = std::min(col + arg(0, 1), cols - 1);
+            break;
+        case 'D':
+            col = std::max(col - arg(0, 1), 0);
+            break;
         case 'K':
+            EXPECT_FALSE(at(row, col).rightHalf) << "EL cuts a wide character";
             for (int c = col; c < cols; ++c)
                 at(row, c) = erased();
             break;
@@ -113,6 +183,8 @@ struct MiniTerminal {
             // and its end falls off; the cursor stays.
             const int count = std::min(arg(0, 1), cols - col);
             ++insertsAndDeletes;
+            EXPECT_FALSE(at(row, col).rightHalf) << "ICH cuts a wide character";
+            EXPECT_FALSE(at(row, cols - count).rightHalf) << "ICH pushes half of one off";
             for (int c = cols - 1; c >= col + count; --c)
                 at(row, c) = at(row, c - count);
             for (int c = col; c < col + count; ++c)
@@ -123,6 +195,9 @@ struct MiniTerminal {
             // DCH: the rest of the line moves left onto the cursor, blanks fill its end.
             const int count = std::min(arg(0, 1), cols - col);
             ++insertsAndDeletes;
+            EXPECT_FALSE(at(row, col).rightHalf) << "DCH cuts a wide character";
+            EXPECT_FALSE(col + count < cols && at(row, col + count).rightHalf)
+                << "DCH deletes half of one";
             for (int c = col; c < cols - count; ++c)
                 at(row, c) = at(row, c + count);
             for (int c = cols - count; c < cols; ++c)
@@ -179,7 +254,8 @@ struct MiniTerminal {
     static Glyph expected(Cell c, bool blinkBit) {
         const int fgA = pcToAnsi(c.attr & 15);
         Glyph g;
-        g.text = cp437Utf8(c.ch);
+        g.text = std::string(c.utf8());
+        g.rightHalf = c.rightHalf();
         g.fg = fgA < 8 ? 30 + fgA : 90 + fgA - 8;
         if (blinkBit) {
             g.bg = 40 + pcToAnsi((c.attr >> 4) & 7);
@@ -197,7 +273,8 @@ struct MiniTerminal {
     static Glyph expectedMono(Cell c, bool blinkBit) {
         const MonoLook m = monochromeLook(c.attr, blinkBit);
         Glyph g;
-        g.text = cp437Utf8(c.ch);
+        g.text = std::string(c.utf8());
+        g.rightHalf = c.rightHalf();
         g.blink = m.blink;
         g.look = (m.bold ? lookBold : 0) | (m.faint ? lookFaint : 0) |
                  (m.underline ? lookUnderline : 0) | (m.reverse ? lookReverse : 0);
@@ -399,7 +476,22 @@ TEST(Renderer, RandomChangesAlwaysShowTheScreen) {
                 const int row = static_cast<int>(rng() % 8);
                 const int col = static_cast<int>(rng() % 30);
                 const auto attr = static_cast<std::uint8_t>(rng() % 4 == 0 ? rng() : 0x1E);
-                switch (rng() % 6) {
+                // Text with wide characters, marks, emoji and flags, whose widths the terminal
+                // may doubt, among the code page's own.
+                static const char* const unicodeTexts[] = {"\xe4\xb8\xad\xe6\x96\x87",
+                                                           "caf\xc3\xa9",
+                                                           "e\xcc\x81x",
+                                                           "\xe2\x9c\x93",
+                                                           "\xf0\x9f\x98\x80!",
+                                                           "\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa",
+                                                           "\xcc\x81",
+                                                           "a\xe3\x81\x82"
+                                                           "b\xe3\x81\x84"};
+                switch (rng() % 8) {
+                case 6:
+                case 7:
+                    s.writeUtf8(row, col - 2, unicodeTexts[rng() % std::size(unicodeTexts)], attr);
+                    break;
                 case 0:
                     s.fillChar(row, col, static_cast<int>(rng() % 40), ' ', attr);
                     break;
@@ -504,6 +596,86 @@ TEST(Renderer, CharactersMovedSidewaysAreShiftedNotResent) {
         t.expectShows(s);
         EXPECT_NE(out.find(c.sequence), std::string::npos) << out;
         EXPECT_LE(out.size(), c.maxBytes) << out;
+    }
+}
+
+// The editor's usual frame for a typed key: the character goes in at the cursor, the rest of
+// the line moves right up to the window's frame, and the position indicator below changes.
+// The cursor comes back by DECSC/DECRC, which also bring back the text's pen.
+TEST(Renderer, TypingBesidesAPositionIndicatorIsTheShiftTheCharacterAndTheDigit) {
+    Screen s(80, 25);
+    s.clear(0x1E);
+    std::string line;
+    for (int i = 0; line.size() < 78; ++i)
+        line += "word" + std::to_string(i) + " ";
+    line.resize(78);
+    s.writeText(22, 0, "\xba", 0x1F);
+    s.writeText(22, 1, line, 0x1E);
+    s.writeText(22, 79, "\x1f", 0x31);
+    s.writeText(23, 8, " 23:5 ", 0x1F);
+    s.setCursor(22, 5);
+    Renderer r;
+    r.setSynchronizedOutput(false);
+    MiniTerminal t(80, 25);
+    t.feed(frame(r, s));
+    std::size_t bytes = 0;
+    for (int i = 0; i < 4; ++i) {
+        line.insert(static_cast<std::size_t>(4 + i), "x");
+        line.resize(78);
+        s.writeText(22, 1, line, 0x1E);
+        s.writeText(23, 12, std::to_string(6 + i), 0x1F);
+        s.setCursor(22, 6 + i);
+        const std::string out = frame(r, s);
+        t.feed(out);
+        t.expectShows(s);
+        bytes = out.size();
+        SCOPED_TRACE(out);
+        EXPECT_NE(out.find("\x1b[@x"), std::string::npos);
+    }
+    // 12 to shift the line and keep the frame, the character, 17 for the indicator and back.
+    EXPECT_LE(bytes, 33u);
+    EXPECT_GT(t.saves, 0);
+}
+
+TEST(Renderer, WideCharactersAreSentOnceForTwoCells) {
+    Screen s(20, 3);
+    s.clear(0x17);
+    s.writeUtf8(1, 2, "\xe4\xb8\xad\xe6\x96\x87x", 0x1E); // 中文x
+    s.setCursor(1, 7);
+    Renderer r;
+    MiniTerminal t(20, 3);
+    std::string out = frame(r, s);
+    t.feed(out);
+    t.expectShows(s);
+    EXPECT_NE(out.find("\xe4\xb8\xad\xe6\x96\x87x"), std::string::npos) << "no motion between";
+
+    // One of them changed: that one alone, where the cursor happens to be.
+    s.writeUtf8(1, 4, "\xe5\xad\x97", 0x1E); // 字
+    out = frame(r, s);
+    t.feed(out);
+    t.expectShows(s);
+    EXPECT_LE(out.size(), 12u) << out;
+
+    // A narrow character on a right half: the terminal blanks the left one, as the screen does.
+    s.writeText(1, 3, "y", 0x1E);
+    t.feed(frame(r, s));
+    t.expectShows(s);
+}
+
+// Emoji and characters of several code points may take other widths on a terminal than the
+// screen gives them: what follows them on the row is placed by its column.
+TEST(Renderer, CellsAfterCharactersOfUncertainWidthArePlaced) {
+    const char* texts[] = {"\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa", "\xf0\x9f\x98\x80",
+                           "\xe2\x9d\xa4\xef\xb8\x8f"}; // a flag, an emoji, a heart with VS16
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        Screen s(20, 2);
+        const int after = s.writeUtf8(0, 3, text, 0x07);
+        s.writeText(0, after, "z", 0x07);
+        Renderer r;
+        const std::string out = frame(r, s);
+        const std::string placed = std::string(text) + "\x1b[" + std::to_string(after + 1) + "Gz";
+        EXPECT_NE(out.find(placed), std::string::npos) << out;
     }
 }
 

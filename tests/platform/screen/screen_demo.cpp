@@ -19,6 +19,7 @@
 #include "platform/screen/keys.h"
 #include "platform/screen/signals.h"
 #include "platform/screen/terminal.h"
+#include "platform/unicode/unicode.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ void sayLastWords(int sig) {
     (void)!::write(fd, msg, sizeof msg - 1);
     ::close(fd);
 }
+
+// The last character typed, as UTF-8 with its code point ("" before the first).
+std::string lastTyped;
 
 void draw(screen::Terminal& term, int keys) {
     screen::Screen& s = term.screen();
@@ -59,6 +63,17 @@ void draw(screen::Terminal& term, int keys) {
     s.writeText(2, 2, "Shades \xB0\xB1\xB2\xDB Arrows \x18\x19\x1A\x1B", 0x1E);
     s.writeText(3, 2, "BLUE ON RED", 0x41);
     s.writeText(4, 2, "BLINKING", 0xCE);
+    // Unicode: accents, a dash, a check mark, wide characters, a combining mark, an emoji and
+    // a flag; then a row of wide characters cut by the frame's inner edge.
+    s.writeUtf8(7, 2,
+                "UTF-8 caf\xc3\xa9 na\xc3\xafve \xe2\x80\x94 Stra\xc3\x9f"
+                "e \xe2\x9c\x93 \xe4\xb8\xad\xe6\x96\x87 e\xcc\x81 \xf0\x9f\x98\x80 end",
+                0x1E);
+    std::string wide;
+    for (int i = 0; i < w; ++i)
+        wide += "\xe4\xb8\xad";
+    s.writeUtf8(8, 2, wide, 0x1A, screen::Rect{8, 1, 1, w - 2});
+    s.writeUtf8(9, 2, "Typed: " + lastTyped, 0x1F);
     char line[80];
     std::snprintf(line, sizeof line, "Size %dx%d  keys %d", s.cols(), s.rows(), keys);
     s.writeText(5, 2, line, 0x1F);
@@ -93,6 +108,13 @@ int main() {
         const screen::Event e = term->poll(-1);
         if (e.kind == screen::EventKind::KeyDown) {
             ++keys;
+            if (e.key.codePoint != 0) {
+                char cp[16];
+                std::snprintf(cp, sizeof cp, " U+%04X", static_cast<unsigned>(e.key.codePoint));
+                lastTyped.clear();
+                unicode::append(lastTyped, e.key.codePoint);
+                lastTyped += cp;
+            }
             switch (e.key.ch) {
             case 'q':
                 return 0;

@@ -1,5 +1,6 @@
 #include "platform/screen/screen.h"
 
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,100 @@ TEST(Screen, CursorHiddenByShapeOrByVisibility) {
     s.setCursorVisible(false);
     EXPECT_FALSE(s.cursorVisible());
     EXPECT_EQ(s.cursorShape(), CursorShape::Block);
+}
+
+// A row as UTF-8, with "|" for the right half of a wide character.
+std::string shown(const Screen& s, int row) {
+    std::string out;
+    for (const Cell& c : s.row(row))
+        out += c.rightHalf() ? std::string("|") : std::string(c.utf8());
+    return out;
+}
+
+TEST(Screen, UtfEightAndCodePageBytesMakeTheSameCells) {
+    Screen s(10, 2);
+    s.writeText(0, 0, "caf\x82 \xe1", 0x1E);
+    EXPECT_EQ(s.writeUtf8(1, 0, "caf\xc3\xa9 \xc3\x9f", 0x1E), 6);
+    for (int c = 0; c < 10; ++c)
+        EXPECT_EQ(s.cell(0, c), s.cell(1, c)) << c;
+    // Code points the same way, and a value that is none as the replacement character.
+    s.writeCodePoints(1, 0, U"\u00e9\u4e2d", 0x1E);
+    EXPECT_EQ(s.cell(1, 0), (Cell{0x82, 0x1E}));
+    EXPECT_TRUE(s.cell(1, 1).wide());
+    s.writeCodePoints(1, 0, std::u32string(1, char32_t{0xD800}), 0x1E);
+    EXPECT_EQ(s.cell(1, 0).utf8(), "\xef\xbf\xbd");
+}
+
+// Whatever writes into half of a wide character blanks its other half, and no call leaves one
+// cut at an edge.
+TEST(Screen, WideCharactersStayWholeThroughEveryCall) {
+    const std::string start = "a\xe4\xb8\xad"
+                              "b\xe6\x96\x87"
+                              "c"; // a 中 b 文 c
+    struct Case {
+        const char* what;
+        std::function<void(Screen&)> change;
+        std::string row;
+    };
+    const Case cases[] = {
+        {"text on a right half", [](Screen& s) { s.writeText(0, 2, "x", 0x07); },
+         "a xb\xe6\x96\x87|c   "},
+        {"characters on a left half", [](Screen& s) { s.writeChars(0, 1, "y"); },
+         "ay b\xe6\x96\x87|c   "},
+        {"a fill from a right half", [](Screen& s) { s.fillChar(0, 5, 2, '#', 0x07); },
+         "a\xe4\xb8\xad|b ##   "},
+        {"cells over a left half", [](Screen& s) { s.writeCells(0, 4, std::vector<Cell>(1)); },
+         "a\xe4\xb8\xad|b  c   "},
+        {"a wide character in the last column",
+         [](Screen& s) { s.writeUtf8(0, 9, "\xe4\xb8\xad", 0x07); },
+         "a\xe4\xb8\xad|b\xe6\x96\x87|c   "},
+        {"a clip rectangle's edge",
+         [](Screen& s) {
+             s.writeUtf8(0, 6, "\xe4\xb8\xad\xe4\xb8\xad", 0x07, Rect{0, 0, 1, 9});
+         },
+         "a\xe4\xb8\xad|b\xe6\x96\x87|\xe4\xb8\xad|  "},
+        {"a rectangle scrolled from under one",
+         [](Screen& s) {
+             s.scrollUp(Rect{0, 2, 2, 8}, 1, 0x07);
+         },
+         "a  \xe6\x96\x87|yz   "},
+        {"the screen made narrower", [](Screen& s) { s.resize(5, 2); }, "a\xe4\xb8\xad|b "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Screen s(10, 2);
+        s.writeUtf8(0, 0, start, 0x1E);
+        s.writeUtf8(1, 0, "a\xe4\xb8\xad\xe6\x96\x87yz", 0x1E); // a 中 文 y z
+        c.change(s);
+        EXPECT_EQ(shown(s, 0), c.row);
+    }
+}
+
+TEST(Screen, AttributesChangeWholeWideCharacters) {
+    Screen s(10, 1);
+    s.writeUtf8(0, 0,
+                "a\xe4\xb8\xad"
+                "b",
+                0x1E);
+    s.setAttr(0, 2, 1, 0x70); // the right half only
+    EXPECT_EQ(s.cell(0, 1).attr, 0x70);
+    EXPECT_EQ(s.cell(0, 2).attr, 0x70);
+    EXPECT_EQ(s.cell(0, 3).attr, 0x1E);
+    EXPECT_EQ(shown(s, 0), "a\xe4\xb8\xad|b      ");
+}
+
+TEST(Screen, ASavedRectangleCuttingAWideCharacterComesBackWhole) {
+    Screen s(10, 2);
+    s.writeUtf8(0, 0,
+                "a\xe4\xb8\xad"
+                "bc",
+                0x1E);
+    const SavedRect saved = s.copyRect(Rect{0, 2, 1, 3}); // from the right half of 中
+    s.fill(Rect{0, 2, 1, 3}, Cell{'-', 0x07});
+    EXPECT_EQ(shown(s, 0), "a ---     ");
+    s.writeUtf8(0, 1, "\xe4\xb8\xad", 0x1E); // its left half is back first
+    s.pasteRect(saved);
+    EXPECT_EQ(shown(s, 0), "a\xe4\xb8\xad|bc     ");
 }
 
 } // namespace

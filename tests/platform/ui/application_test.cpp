@@ -1,5 +1,6 @@
 #include "platform/ui/application.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -258,6 +259,46 @@ TEST(BufferPool, GrowsShrinksAndIsExhaustedHonestly) {
     EXPECT_EQ(pool.freeBytes(), 10000u - 8192);
     a.release();
     EXPECT_EQ(pool.freeBytes(), 10000u);
+}
+
+TEST(BufferPool, ChargedBytesGiveWayToBuffers) {
+    // Memory held elsewhere counts like a buffer's, and a buffer that cannot grow first asks
+    // its holders to give some back.
+    struct Holder : ui::PoolReclaimer {
+        ui::BufferPool& pool;
+        std::size_t held = 0;
+        explicit Holder(ui::BufferPool& p)
+            : pool(p) {
+            pool.addReclaimer(*this);
+        }
+        ~Holder() {
+            pool.refund(held);
+            pool.removeReclaimer(*this);
+        }
+        void reclaim(std::size_t wanted) override {
+            std::size_t n = std::min(wanted + 500, held);
+            pool.refund(n);
+            held -= n;
+        }
+    };
+    ui::BufferPool pool(10000);
+    {
+        Holder h(pool);
+        ASSERT_TRUE(pool.charge(7000));
+        h.held = 7000;
+        EXPECT_FALSE(pool.charge(4000)) << "charging never takes from others";
+        EXPECT_EQ(pool.freeBytes(), 3000u);
+        EXPECT_FALSE(pool.lowMemory()) << "what holders would give back counts as free";
+        ui::MovableBuffer a(pool);
+        ASSERT_TRUE(a.resize(5000));
+        EXPECT_EQ(h.held, 7000u - 2500);
+        EXPECT_EQ(pool.freeBytes(), 10000u - 5000 - h.held);
+        EXPECT_FALSE(a.resize(20000)) << "not even all of it is enough";
+        EXPECT_EQ(h.held, 0u);
+        EXPECT_EQ(a.size(), 5000u);
+    }
+    EXPECT_EQ(pool.freeBytes(), 10000u);
+    EXPECT_EQ(pool.charged(), 0u);
 }
 
 TEST(BufferPool, BudgetComesFromTheEnvironment) {

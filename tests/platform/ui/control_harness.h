@@ -104,7 +104,7 @@ public:
 
     // The draw pass: the whole tree into the image.
     void draw() {
-        image.assign(80 * 25, 0x0720);
+        image.assign(80 * 25, ui::DrawCell{' ', 0x07});
         ui::detail::DrawTarget target{image.data(), 80, 25};
         ui::detail::setDrawTarget(&target);
         root.draw();
@@ -114,12 +114,12 @@ public:
         draw();
         std::string s;
         for (int x = 0; x < 80; ++x)
-            s.push_back(static_cast<char>(image[y * 80 + x] & 0xFF));
+            s.push_back(static_cast<char>(image[y * 80 + x].ch));
         return s;
     }
     std::uint8_t attr(int x, int y) {
         draw();
-        return static_cast<std::uint8_t>(image[y * 80 + x] >> 8);
+        return image[y * 80 + x].attr;
     }
     // The part of row y from column x, width w.
     std::string text(int x, int y, int w) { return row(y).substr(x, w); }
