@@ -355,35 +355,50 @@ TEST(CorrectWord, Utf8WordsInTheMenuTheListAndTheEditBox) {
         const char* name;
         std::string word;
         std::vector<std::uint16_t> keys;
-        std::string pasted; // after the keys
+        std::string sent; // after the keys: bytes from the terminal
+        bool paste;       // sent as a paste, not typed
         std::string result;
     };
     const Case cases[] = {
-        {"Right and Del take whole characters", "漢字x", {kwRight, kwDel}, "", "漢x"},
+        {"Right and Del take whole characters", "漢字x", {kwRight, kwDel}, "", false, "漢x"},
         {"Backspace takes a letter and its mark",
          "cafe\u0301s",
          {kwEnd, kwLeft, kwBackspace},
          "",
+         false,
          "cafs"},
-        {"typed é goes in as UTF-8", "caf", {kwEnd, 0x82}, "", "café"},
+        {"typed é goes in as UTF-8", "caf", {kwEnd, 0x82}, "", false, "café"},
         {"a full field of wide characters makes room",
          "漢漢漢漢漢漢漢漢漢漢漢漢漢漢漢漢",
          {kwEnd, 'a'},
          "",
+         false,
          "漢漢漢漢漢漢漢漢漢漢漢漢漢漢漢a"},
-        {"a paste is UTF-8 too", "x", {}, "café", "café"},
+        {"a letter code page 437 lacks goes in too", "odz", {kwEnd, kwLeft}, "ź", false, "odźz"},
+        {"a paste is UTF-8 too", "x", {}, "café", true, "café"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (std::uint16_t k : c.keys)
             f.port.Press(k);
-        if (!c.pasted.empty())
-            f.port.Paste(c.pasted);
+        if (c.paste)
+            f.port.Paste(c.sent);
+        else if (!c.sent.empty())
+            f.port.Send(c.sent);
         f.port.Press(kwEnter);
         word = c.word;
         EXPECT_EQ(EditWord(f.context, 4, word), key::enter);
         EXPECT_EQ(word, c.result);
     }
+    // A code page 437 text has no byte for it: a beep, and the word stays.
+    f.context.kind = spelling::TextKind::Cp437;
+    f.port.Send("ź");
+    f.port.Press(kwEnter);
+    word = "odz";
+    const int bells = f.port.Bells();
+    EditWord(f.context, 4, word);
+    EXPECT_EQ(word, "odz");
+    EXPECT_EQ(f.port.Bells() - bells, 2) << "chirp and low beep";
 }
 
 } // namespace

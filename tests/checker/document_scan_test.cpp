@@ -280,6 +280,10 @@ TEST_F(ScanFixture, AUtf8TextIsShownAsItIsAndCorrectedWordByWord) {
     EXPECT_EQ(Shown(port, 3), "漢字 wrold 😀 qick○the");
     EXPECT_EQ(Shown(port, 4), "cafe\u0301 and teh");
     EXPECT_EQ(Shown(port, 5), "Łódź is far, don’t worry");
+    // And so the terminal gets it: the wide characters in two cells each (22 cells of text),
+    // the frame in its place.
+    port.Present();
+    EXPECT_EQ(port.TerminalRow(3), "│漢字 wrold 😀 qick○the" + std::string(56, ' ') + "│");
     EXPECT_EQ(port.Read(2, 80).character, 179) << "no line there is longer than 78 cells";
 }
 

@@ -29,6 +29,10 @@ public:
     }
 
     void Type(const std::string& text) { device.pushText(text); }
+    // Bytes as the terminal sends them: UTF-8 characters, escape sequences.
+    void Send(const std::string& bytes) { device.pushBytes(bytes); }
+    // A row of the device's screen, as the terminal shows it (rows from 1).
+    std::string TerminalRow(int row) const { return device.rowUtf8(row - 1, true); }
     void Press(std::uint16_t keyWord) { device.pushKey(keyWord); }
     // A bracketed paste of UTF-8 text, as a terminal sends it.
     void Paste(const std::string& text) { device.pushBytes("\x1b[200~" + text + "\x1b[201~"); }

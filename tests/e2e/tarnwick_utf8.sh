@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A UTF-8 text in the screen check: its accented words are shown and offered whole, a word
-# added in UTF-8 (through the pipe mode) is known, a suggestion and a word typed with an
-# accent go into the file as UTF-8, and every other byte stays as it was.
+# A UTF-8 text in the screen check: its characters are shown as they are (a wide one in two
+# cells), its accented words offered whole, a word added in UTF-8 (through the pipe mode) is
+# known, a suggestion and a word typed with an accent go into the file as UTF-8, and every
+# other byte stays as it was.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/tarnwick_lib.sh"
 cd "$E2E_DIR/work"
@@ -23,7 +24,15 @@ e2e_keys s
 e2e_wait "Look Up Word : wrold"
 e2e_keys s
 e2e_wait "Look Up Word : qick"
-e2e_keys s
+# The wide characters take two cells each, so the frame still stands in column 80.
+[ "$(row 3)" = "│漢字 wrold 😀 qick○teh$(printf '%56s')│" ] ||
+    e2e_fail "the second line is not shown as written: '$(row 3)'"
+# A letter code page 437 lacks is typed too; such a word is not the dictionaries' to refuse.
+e2e_keys e
+e2e_wait "Edit Word :"
+e2e_text "Łódź"
+e2e_wait "Edit Word : Łódź"
+e2e_keys Enter
 e2e_wait "Look Up Word : teh "
 e2e_keys s
 e2e_wait "Look Up Word : cafè"
@@ -34,11 +43,11 @@ e2e_wait "Edit Word : café"
 e2e_keys Enter
 e2e_wait " Spell Check Complete "
 e2e_screen | grep -q "Bad Words      : 7" || e2e_fail "bad words"
-e2e_screen | grep -q "Corrections    : 2" || e2e_fail "corrections"
+e2e_screen | grep -q "Corrections    : 3" || e2e_fail "corrections"
 e2e_keys Space
 tarnwick_exit 0
 
-printf 'Caf\xc3\xa9 na\xc3\xafve the Stra\xc3\x9fe\n\xe6\xbc\xa2\xe5\xad\x97 wrold \xf0\x9f\x98\x80 qick\tteh\na caf\xc3\xa9\n' >want.txt
+printf 'Caf\xc3\xa9 na\xc3\xafve the Stra\xc3\x9fe\n\xe6\xbc\xa2\xe5\xad\x97 wrold \xf0\x9f\x98\x80 \xc5\x81\xc3\xb3d\xc5\xba\tteh\na caf\xc3\xa9\n' >want.txt
 cmp -s mixed.txt want.txt || e2e_fail "the file holds $(od -c mixed.txt | head -5)"
 cmp -s mixed.BAK original.txt || e2e_fail "the backup is not the original"
 
