@@ -115,6 +115,7 @@ std::optional<std::uint16_t> ScreenPort::NextKeyWord(int timeoutMs) {
         case screen::EventKind::Paste:
             // The checker's only field of text is the edit box, which holds one word.
             pasted = screen::pastedLine(event.paste.text);
+            pastedUtf8 = screen::pastedLine(event.paste.utf8);
             return pasteKeyWord;
         case screen::EventKind::Nothing:
             return std::nullopt;

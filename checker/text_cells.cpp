@@ -158,15 +158,6 @@ std::string CharacterText(char32_t cp, TextKind kind) {
     return out;
 }
 
-std::string FromCodePage(std::string_view bytes, TextKind kind) {
-    if (kind == TextKind::Cp437)
-        return std::string(bytes);
-    std::string out;
-    for (char b : bytes)
-        out += unicode::cp437Utf8(static_cast<std::uint8_t>(b));
-    return out;
-}
-
 std::string CellsAsUtf8(const Cell* cells, std::size_t count) {
     std::string out;
     for (std::size_t i = 0; i < count; ++i) {

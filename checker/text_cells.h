@@ -57,9 +57,6 @@ std::size_t PreviousCharacter(std::string_view text, TextKind kind, std::size_t 
 // page 437 text (empty when the code page lacks it), UTF-8 for a UTF-8 text.
 std::string CharacterText(char32_t cp, TextKind kind);
 
-// A code page 437 text (a pasted line) in the kind of text given.
-std::string FromCodePage(std::string_view bytes, TextKind kind);
-
 // The cells shown as the terminal shows them, in UTF-8 (a right half adds nothing); for tests.
 std::string CellsAsUtf8(const Cell* cells, std::size_t count);
 

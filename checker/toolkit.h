@@ -157,7 +157,10 @@ public:
         Accept,
     };
     std::uint8_t ReadKey(Paste paste = Paste::Ignore);
-    std::string PastedLine() const { return port.PastedLine(); }
+    // The pasted line in the kind of the text it goes into.
+    std::string PastedLine(TextKind kind = TextKind::Cp437) const {
+        return kind == TextKind::Utf8 ? port.PastedUtf8Line() : port.PastedLine();
+    }
     // Whether the last key read carried a character (so 200 is a typed byte, not Up).
     bool LastKeyWasCharacter() const;
     // The character the last key read typed, as Unicode; 0 for none.

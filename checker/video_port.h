@@ -69,6 +69,8 @@ public:
     // types none (F1, Ctrl+A, Enter).
     virtual char32_t LastCharacter() const = 0;
     virtual std::string PastedLine() const = 0;
+    // The same line as UTF-8, with the characters code page 437 lacks, for a UTF-8 text.
+    virtual std::string PastedUtf8Line() const = 0;
     virtual void Bell() = 0;
     // Shows what was written so far.
     virtual void Present() = 0;

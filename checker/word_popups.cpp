@@ -211,7 +211,7 @@ std::uint8_t EditWord(CorrectionContext& cx, int anchorRow, std::string& word) {
             // A pasted word goes in as typed, the first key replacing the word, up to the
             // first character a word cannot have (with a beep) or the end of the field. The
             // blanks a copied word often brings along are no part of it.
-            std::string pasted = FromCodePage(kit.PastedLine(), kind);
+            std::string pasted = kit.PastedLine(kind);
             pasted.erase(0, pasted.find_first_not_of(' '));
             pasted.erase(pasted.find_last_not_of(' ') + 1);
             if (wasFirst) {

@@ -375,7 +375,7 @@ TEST(CorrectWord, Utf8WordsInTheMenuTheListAndTheEditBox) {
          false,
          "漢漢漢漢漢漢漢漢漢漢漢漢漢漢漢a"},
         {"a letter code page 437 lacks goes in too", "odz", {kwEnd, kwLeft}, "ź", false, "odźz"},
-        {"a paste is UTF-8 too", "x", {}, "café", true, "café"},
+        {"a paste is UTF-8 too", "x", {}, "Łódź", true, "Łódź"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
