@@ -66,8 +66,11 @@ screen::Cell ToScreenCell(const Cell& from) {
 }
 
 TextCell CellAt(std::string_view text, std::size_t at, TextKind kind, std::uint8_t attr) {
-    if (kind == TextKind::Cp437)
-        return {ByteCell(static_cast<std::uint8_t>(text[at]), attr), 1, 1};
+    const auto b = static_cast<std::uint8_t>(text[at]);
+    // ASCII takes one cell as it is, unless a mark follows it.
+    if (kind == TextKind::Cp437 ||
+        (b < 0x80 && (at + 1 >= text.size() || static_cast<std::uint8_t>(text[at + 1]) < 0x80)))
+        return {ByteCell(b, attr), 1, 1};
     // The screen's own rule, so that the checker's columns are the screen's: marks stay with
     // their letter, a wide character takes two cells, stand-ins keep the columns in place.
     const screen::TextChar t = screen::nextChar(text.substr(at), attr);
