@@ -10,6 +10,7 @@
 #include "editor/position_indicator.h"
 #include "editor/text/commands.h"
 #include "editor/text/dialog_hook.h"
+#include "editor/text/edit_history.h"
 #include "editor/text/editor_settings.h"
 #include "platform/dos/file_names.h"
 #include "platform/screen/keys.h"
@@ -215,6 +216,37 @@ bool FileTextEditor::saveAs() {
     return saved;
 }
 
+bool FileTextEditor::reopenAsOtherKind() {
+    const editor::TextKind other =
+        kind == editor::TextKind::Utf8 ? editor::TextKind::Cp437 : editor::TextKind::Utf8;
+    const bool fromFile = !fileName.empty() && this != editor::EditorCore::clipboard;
+    if (modified) {
+        editor::ShortString<255> name;
+        name.assign(fromFile ? fileName : std::string());
+        if (editor::EditorDialogHook::call(editor::dlgReopenModified, &name) != cmYes)
+            return false;
+    }
+    if (fromFile) {
+        if (!reloadFileInto(*this, fileName, lineEnds, other))
+            return false;
+        diskStamp = dos::fileStampOf(fileName.c_str());
+    } else {
+        // The same bytes read the other way: the positions the undo steps hold may fall inside
+        // a character now.
+        kind = other;
+        undoDeleted = undoInserted = 0;
+        if (history)
+            history->clear();
+        const std::uint16_t start = charStart(selStart);
+        const std::uint16_t end = charStart(selEnd);
+        setSelection(start, end, cursor == selStart && selStart != selEnd);
+        update(editor::updCursor | editor::updView);
+    }
+    if (owner)
+        ui::message(owner, ui::evBroadcast, cmUpdateTitle, nullptr);
+    return true;
+}
+
 bool FileTextEditor::save() {
     return fileName.empty() ? saveAs() : saveFile();
 }
@@ -258,6 +290,9 @@ void FileTextEditor::handleEvent(ui::Event& event) {
     case cmSaveAs:
         saveAs();
         break;
+    case cmReopenOtherKind:
+        reopenAsOtherKind();
+        break;
     case cmPrint:
         if (printFunction)
             printFunction(*this);
@@ -287,6 +322,7 @@ void FileTextEditor::updateCommands() {
     setCommandState(cmSaveAs, true);
     setCommandState(cmSaveClose, true);
     setCommandState(cmSaveExit, true);
+    setCommandState(cmReopenOtherKind, true);
 }
 
 void FileTextEditor::store(ui::Stream& out) const {
@@ -353,6 +389,12 @@ std::string TextEditWindow::getTitle(int maxSize) const {
         t = limit > 3 ? "..." + t.substr(t.size() - static_cast<std::size_t>(limit - 3))
                       : t.substr(t.size() - static_cast<std::size_t>(limit));
     return t;
+}
+
+std::string TextEditWindow::frameNote() const {
+    if (!editor)
+        return {};
+    return editor->kind == editor::TextKind::Utf8 ? "UTF-8" : "CP437";
 }
 
 void TextEditWindow::close() {

@@ -67,6 +67,10 @@ public:
     // A file that another program changed since it was read or last saved is written over only
     // when the user agrees (dlgFileChanged).
     bool saveFile();
+    // cmReopenOtherKind: the text as the other kind, UTF-8 or code page 437. A file is read
+    // again (after asking, when the text has changes); an untitled text or the clipboard keeps
+    // its bytes. Nothing is left to undo either way.
+    bool reopenAsOtherKind();
 
     bool valid(std::uint16_t command) override;
     void handleEvent(ui::Event& event) override;
@@ -101,6 +105,8 @@ public:
     explicit TextEditWindow(ui::Stream& in);
 
     std::string getTitle(int maxSize) const override;
+    // "UTF-8" or "CP437": the kind of the editor's text.
+    std::string frameNote() const override;
     // The clipboard's window hides instead of closing.
     void close() override;
     void handleEvent(ui::Event& event) override;

@@ -1,5 +1,7 @@
 #include "editor/load_save.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -18,18 +20,23 @@ void report(std::uint16_t code, const std::string& fileName) {
     editor::EditorDialogHook::call(code, &name);
 }
 
+// The reason goes with the name, so that the message can say what is wrong with the file.
+editor::FileLoadProblem toldProblem(const std::string& fileName, const LoadProblem& problem) {
+    editor::FileLoadProblem told;
+    told.name.assign(fileName);
+    told.error = problem.error;
+    told.fileSize = problem.fileSize;
+    told.textSize = problem.textSize;
+    return told;
+}
+
 } // namespace
 
 bool loadFileInto(editor::EditorCore& e, const std::string& fileName, LineEnds& ends) {
     std::string bytes;
     LoadProblem problem;
     LoadResult r = loadTextFile(fileName, bytes, ends, problem);
-    // The reason goes with the name, so that the message can say what is wrong with the file.
-    editor::FileLoadProblem told;
-    told.name.assign(fileName);
-    told.error = problem.error;
-    told.fileSize = problem.fileSize;
-    told.textSize = problem.textSize;
+    editor::FileLoadProblem told = toldProblem(fileName, problem);
     switch (r) {
     case LoadResult::NewFile:
         e.resetText(0);
@@ -54,6 +61,47 @@ bool loadFileInto(editor::EditorCore& e, const std::string& fileName, LineEnds& 
     // The text goes to the end of the block, the gap before it, the cursor at the start.
     std::memcpy(e.buffer + (e.bufferSize - size), bytes.data(), size);
     e.resetText(size);
+    return true;
+}
+
+bool reloadFileInto(editor::EditorCore& e, const std::string& fileName, LineEnds& ends,
+                    TextKind kind) {
+    std::string bytes;
+    LoadProblem problem;
+    LineEnds found = ends;
+    LoadResult r = loadTextFile(fileName, bytes, found, problem);
+    editor::FileLoadProblem told = toldProblem(fileName, problem);
+    switch (r) {
+    case LoadResult::NewFile:
+        told.error = ENOENT; // it was there when it was read; now it is not
+        editor::EditorDialogHook::call(editor::dlgReadFailed, &told);
+        return false;
+    case LoadResult::TooLarge:
+        editor::EditorDialogHook::call(editor::dlgNoMemory, &told);
+        return false;
+    case LoadResult::ReadFailed:
+        editor::EditorDialogHook::call(editor::dlgReadFailed, &told);
+        return false;
+    case LoadResult::Loaded:
+        break;
+    }
+    // The block is made large enough while it still holds the old text, so that a refusal
+    // leaves that text whole.
+    auto size = static_cast<std::uint16_t>(bytes.size());
+    const std::uint32_t held = static_cast<std::uint32_t>(e.textLength) + e.undoDeleted;
+    if (!e.valid || e.buffer == nullptr || !e.resizeBuffer(std::max<std::uint32_t>(size, held)) ||
+        e.bufferSize < size) {
+        editor::EditorDialogHook::call(editor::dlgNoMemory);
+        return false;
+    }
+    const std::uint16_t at = e.cursor;
+    std::memcpy(e.buffer + (e.bufferSize - size), bytes.data(), size);
+    e.resetText(size);
+    e.kind = kind;
+    ends = found;
+    const std::uint16_t back = e.charStart(std::min(at, e.textLength));
+    e.setSelection(back, back, false);
+    e.trackCursor(true);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "editor/text/editor_core.h"
 #include "editor/text_file.h"
 
 namespace editor {
@@ -14,6 +15,12 @@ class EditorCore;
 // the file's line ends. False, with an empty text and the reason shown, when the file is too
 // large, cannot be had in memory or cannot be read.
 bool loadFileInto(editor::EditorCore& editor, const std::string& fileName, LineEnds& ends);
+
+// Reads fileName again into an editor that holds a text, as a text of kind: its bytes as they
+// are, the cursor kept near where it was, nothing left to undo. When the file cannot be read
+// (it has gone, it grew too large), the reason is shown and the text stays as it was.
+bool reloadFileInto(editor::EditorCore& editor, const std::string& fileName, LineEnds& ends,
+                    TextKind kind);
 
 // Writes the text to fileName, keeping a ".BAK" copy while the backup option is on. On success
 // the text is no longer modified; on failure it stays modified and the reason is shown.

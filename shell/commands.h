@@ -33,6 +33,7 @@ using editor::cmPaste;
 using editor::cmPrint;
 using editor::cmRedo;
 using editor::cmReformatParagraph;
+using editor::cmReopenOtherKind;
 using editor::cmReplace;
 using editor::cmSave;
 using editor::cmSaveAs;
@@ -78,7 +79,8 @@ constexpr std::uint16_t hcCtrlHeld = 2602;
 constexpr std::uint16_t hcAltHeld = 2603;
 constexpr std::uint16_t hcEditWindow = 2700;
 constexpr std::uint16_t hcClipboard = 2205;
-constexpr std::uint16_t hcRedo = 2207; // the Edit menu's Redo, in the menu's own range
+constexpr std::uint16_t hcRedo = 2207;   // the Edit menu's Redo, in the menu's own range
+constexpr std::uint16_t hcReopen = 2108; // the File menu's Reopen As, in the menu's own range
 constexpr std::uint16_t hcCancelButton = 2801;
 constexpr std::uint16_t hcOkButton = 2803;
 constexpr std::uint16_t hcAbout = 2805;

@@ -425,6 +425,12 @@ std::uint16_t editorDialog(std::uint16_t code, void* argument) {
                        nameOf(argument));
     case editor::dlgPasteTooLarge:
         return showPasteTooLarge(*static_cast<const editor::PasteTooLarge*>(argument));
+    case editor::dlgReopenModified:
+        if (nameOf(argument).empty())
+            return showBox(Box::Question, "\x03Read the untitled text the other way?\r"
+                                          "\x03What could be undone is lost.");
+        return showBox(Box::Question, "%s has been modified. Reopen it and lose the changes?",
+                       nameOf(argument));
     case editor::dlgOverwriteFile:
         return showBox(Box::Question, "%s already exists. Overwrite?", nameOf(argument));
     default:

@@ -213,7 +213,7 @@ EditorApplication::EditorApplication(screen::Device& device, const std::vector<s
     // An editor enables its own commands while it has the focus; the idle work the rest.
     disableCommands(ui::CommandSet{cmCut, cmCopy, cmPaste, cmUndo, cmRedo, cmClear, cmTile,
                                    cmCascade, cmSpellCheck, cmSave, cmSaveAs, cmFind, cmReplace,
-                                   cmSearchAgain, cmSaveClose, cmSaveExit});
+                                   cmSearchAgain, cmSaveClose, cmSaveExit, cmReopenOtherKind});
     setDesktopCommands();
     if (!canShowManyLines())
         disableCommand(cmToggleLines);

@@ -56,6 +56,8 @@ std::vector<MenuNode> buildTree() {
          item("Save ~Q~uit", "^KD", 0, cmSaveClose, 2104, "Save current file and close window."),
          item("Save File ~A~s", "^KF", 0, cmSaveAs, 2105,
               "Save current file to a different file name."),
+         item("Cha~r~acter Set", "", 0, cmReopenOtherKind, hcReopen,
+              "Reopen current file as UTF-8, or as code page 437."),
          separator(),
          item("C~h~ange Dir", "", 0, cmChangeDir, 2106, "Change to another directory."),
          item("~S~hell To DOS", "", 0, cmDosShell, 2107, "Drop into MS-DOS command shell."),

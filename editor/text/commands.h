@@ -19,6 +19,8 @@ constexpr std::uint16_t cmReplace = 83;
 constexpr std::uint16_t cmSearchAgain = 84;
 constexpr std::uint16_t cmSaveClose = 85;
 constexpr std::uint16_t cmSaveExit = 86;
+// Reads the file again as the other kind of text (UTF-8 or code page 437).
+constexpr std::uint16_t cmReopenOtherKind = 88;
 constexpr std::uint16_t cmCenterLine = 200;
 constexpr std::uint16_t cmGoWindowBottom = 201;
 constexpr std::uint16_t cmGoWindowTop = 202;

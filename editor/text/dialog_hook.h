@@ -51,6 +51,11 @@ constexpr std::uint16_t dlgOverwriteFile = 31; // save as onto a file that exist
 // PasteTooLarge. The text stays as it was.
 constexpr std::uint16_t dlgPasteTooLarge = 32;
 
+// Reopening a text as the other kind while it has changes (cmReopenOtherKind); the argument is
+// the file name text, empty for an untitled text. Only Yes (12) reopens: a file is read again
+// and its changes are lost, an untitled text keeps its bytes and loses what could be undone.
+constexpr std::uint16_t dlgReopenModified = 33;
+
 struct PasteTooLarge {
     std::size_t size = 0; // the pasted text's bytes, line ends as CR LF
     std::size_t room = 0; // the bytes the text could still take

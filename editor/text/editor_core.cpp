@@ -7,10 +7,15 @@
 
 #include "editor/text/edit_history.h"
 #include "editor/text/editor_settings.h"
+#include "platform/unicode/unicode.h"
 
 namespace editor {
 
 EditorCore* EditorCore::clipboard = nullptr;
+
+TextKind kindOfText(const std::uint8_t* bytes, std::size_t n) {
+    return unicode::isValid(bytes, n) ? TextKind::Utf8 : TextKind::Cp437;
+}
 
 EditorCore::EditorCore(std::uint16_t size, BufferInit init)
     : bufferSize(size) {
@@ -91,6 +96,10 @@ std::uint16_t EditorCore::lineStartOf(std::uint16_t p) const {
 std::uint16_t EditorCore::nextCharPos(std::uint16_t p) const {
     if (p >= textLength)
         return textLength;
+    if (kind == TextKind::Utf8) {
+        int cells = 0;
+        return stepUtf8(p, cells);
+    }
     if (p + 1 == textLength)
         return static_cast<std::uint16_t>(p + 1);
     if (charAt(p) == CR && charAt(static_cast<std::uint16_t>(p + 1)) == LF)
@@ -99,6 +108,8 @@ std::uint16_t EditorCore::nextCharPos(std::uint16_t p) const {
 }
 
 std::uint16_t EditorCore::prevCharPos(std::uint16_t p) const {
+    if (kind == TextKind::Utf8)
+        return p == 0 ? 0 : prevUtf8(std::min(p, textLength));
     if (p <= 1)
         return 0;
     if (charAt(static_cast<std::uint16_t>(p - 2)) == CR &&
@@ -124,6 +135,8 @@ std::uint16_t EditorCore::prevWordPos(std::uint16_t p) const {
 }
 
 std::int16_t EditorCore::columnOf(std::uint16_t lineStart, std::uint16_t p) const {
+    if (kind == TextKind::Utf8)
+        return columnOfUtf8(lineStart, p);
     int col = 0;
     for (std::uint16_t q = lineStart; q < p; ++q) {
         if (charAt(q) == TAB)
@@ -135,6 +148,8 @@ std::int16_t EditorCore::columnOf(std::uint16_t lineStart, std::uint16_t p) cons
 }
 
 std::uint16_t EditorCore::posAtColumn(std::uint16_t lineStart, int column) const {
+    if (kind == TextKind::Utf8)
+        return posAtColumnUtf8(lineStart, column);
     std::uint16_t p = lineStart;
     int col = 0;
     while (col < column && p < textLength) {
@@ -186,6 +201,7 @@ void EditorCore::resetText(std::uint16_t n) {
     maxCols = maxLineCols;
     lineCount = static_cast<LineNumber>(
         (buffer != nullptr ? countLineBreaks(buffer + gapLength, n) : 0) + 1);
+    kind = buffer != nullptr ? kindOfText(buffer + gapLength, n) : TextKind::Utf8;
     drawLine = 0;
     drawPos = 0;
     undoDeleted = undoInserted = 0;

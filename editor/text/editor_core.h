@@ -42,6 +42,16 @@ constexpr std::uint8_t CR = 13;
 constexpr std::uint8_t LF = 10;
 constexpr std::uint8_t TAB = 9;
 
+// How a text's bytes make characters. Decided when the text is loaded (resetText): a text
+// that is valid UTF-8 as a whole (ASCII and an empty text among them) is a UTF-8 text; any
+// other (an old PC file with code page 437 letters, a binary file) is a code page 437 text,
+// where every byte is one character, exactly as the editor has always had it.
+enum class TextKind : std::uint8_t {
+    Cp437,
+    Utf8,
+};
+TextKind kindOfText(const std::uint8_t* bytes, std::size_t n);
+
 // Space and the control characters separate words; punctuation is part of a word.
 inline bool isWordChar(std::uint8_t c) {
     return c >= 33;
@@ -97,6 +107,9 @@ public:
     std::uint8_t pendingUpdate = 0;
     std::uint16_t markers[10] = {}; // bookmarks 1 to 10; 0 is unset
     bool noMarkerAdjust = false;
+    // In a UTF-8 text a character is one UTF-8 sequence with the combining marks that follow
+    // it, and takes one or two screen cells; every step, column and margin counts those.
+    TextKind kind = TextKind::Utf8;
     // Undo and redo through the whole session, beside the one-level record above; none until
     // keepHistory. Changes made while undoEnabled is false are not kept and end it.
     std::unique_ptr<EditHistory> history;
@@ -125,10 +138,21 @@ public:
     std::int16_t columnOf(std::uint16_t lineStart, std::uint16_t p) const;
     std::uint16_t posAtColumn(std::uint16_t lineStart, int column) const;
     std::uint16_t moveLines(std::uint16_t p, int n) const;
+    // The start of the character p lies in (p itself in a code page 437 text, and at a
+    // character's start): where a position from outside the text's own steps (a stored
+    // selection, a line's offset kept across an edit) is brought to.
+    std::uint16_t charStart(std::uint16_t p) const;
+    // The screen cells of the character at p (a TAB counts one); 0 at the text's end.
+    int cellsAt(std::uint16_t p) const;
+    // The cells of the characters from..to, a TAB counting one: what a line's length is
+    // measured in against the right margin. In a code page 437 text, the byte count.
+    int spanCells(std::uint16_t from, std::uint16_t to) const;
     // The whole text as one string (for tests and streams; the gap is skipped).
     std::string text() const;
 
     // ---- The block.
+    // Takes the block's last n bytes as the whole text, a text loaded anew: its kind is
+    // decided from its bytes, the cursor goes to its start and nothing can be undone.
     void resetText(std::uint16_t n);
     virtual bool resizeBuffer(std::uint32_t n);
     // The most text the block can ever hold: its own size, or 65520 for a growing block.
@@ -288,6 +312,13 @@ protected:
     virtual void shrinkBlock(std::uint32_t newSize) { (void)newSize; }
 
 private:
+    // The characters of a UTF-8 text (characters.cpp).
+    int decodeAt(std::uint16_t p, char32_t& cp) const;
+    std::uint16_t codePointStart(std::uint16_t end) const;
+    std::uint16_t stepUtf8(std::uint16_t p, int& cells) const;
+    std::uint16_t prevUtf8(std::uint16_t p) const;
+    std::int16_t columnOfUtf8(std::uint16_t lineStart, std::uint16_t p) const;
+    std::uint16_t posAtColumnUtf8(std::uint16_t lineStart, int column) const;
     bool replayHistory(bool back);
     bool replaceForHistory(std::uint16_t pos, std::uint16_t removeLength, const std::uint8_t* bytes,
                            std::uint16_t addLength);

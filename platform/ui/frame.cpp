@@ -1,5 +1,6 @@
 #include "platform/ui/frame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -72,9 +73,20 @@ void Frame::draw() {
         // The icons and the number keep their places clear of the title; without a zoom icon
         // the title may come two columns nearer the right corner.
         int reserved = (win->flags & wfZoom) ? 12 : 10;
+        // The note stands between the title and the zoom icon, a frame line's column clear of
+        // both; in a window too narrow to show it beside the title's last 16 characters, the
+        // title comes first.
+        const std::string note = win->frameNote();
+        std::string title = win->getTitle(longestTitle);
+        const int noteWidth = note.empty() ? 0 : static_cast<int>(note.size()) + 4;
+        const int titleWanted = std::min(static_cast<int>(title.size()), 16);
+        const bool withNote = noteWidth > 0 && w - reserved - noteWidth >= titleWanted;
+        const int noteEnd = ((win->flags & wfZoom) ? w - zoomIconRight - 3 : w - 2) - 1;
+        const int noteAt = noteEnd - static_cast<int>(note.size()) - 2; // " NOTE " starts
+        if (withNote)
+            reserved += noteWidth;
         const int room = w - reserved;
         // A title that does not fit keeps its end, where a path has its file name.
-        std::string title = win->getTitle(longestTitle);
         if (room > 0 && static_cast<int>(title.size()) > room)
             title = room > 3
                         ? "..." + title.substr(title.size() - static_cast<std::size_t>(room - 3))
@@ -84,10 +96,14 @@ void Frame::draw() {
             int x = (w - static_cast<int>(shown.size())) / 2;
             // The room kept for the icons is more on the right than on the left, so a title
             // that fills it, centred, would start on the close icon's last column.
+            if (withNote && x + static_cast<int>(shown.size()) > noteAt - 1)
+                x = noteAt - 1 - static_cast<int>(shown.size());
             if ((win->flags & wfClose) && x < closeIconX + 3)
                 x = closeIconX + 3;
             b.moveStr(x, shown, mapColor(titleColor));
         }
+        if (withNote)
+            b.moveStr(noteAt, " " + note + " ", mapColor(titleColor));
         if (win->number > 0 && win->number < 10 && w > 8) {
             int x = w - 3 - ((win->flags & wfZoom) ? 4 : 0);
             b.putChar(x, static_cast<char>('0' + win->number));

@@ -43,6 +43,9 @@ public:
     virtual void close();
     // The title shown on the frame, at most maxSize characters.
     virtual std::string getTitle(int maxSize) const;
+    // A few characters the frame shows on its top row right of the title, before the zoom
+    // icon (an edit window's kind of text); none by default. The title gives way to it.
+    virtual std::string frameNote() const { return {}; }
     // Full size within the owner, or back to the size before.
     virtual void zoom();
     // A scroll bar along the right or bottom edge, inserted into the window.

@@ -135,6 +135,84 @@ TEST_F(FileEditorTest, ALongPathShowsItsFileNameInTheFrameAtAnyWidth) {
     }
 }
 
+TEST_F(FileEditorTest, EachTextIsUtf8OrCodePage437AsItLoadsAndTheFrameSaysWhich) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        editor::TextKind kind;
+    };
+    const Case cases[] = {
+        {"ascii.txt", "plain\r\n", editor::TextKind::Utf8},
+        {"utf8.txt", "caf\xC3\xA9 \xE2\x9C\x93\n", editor::TextKind::Utf8},
+        {"empty.txt", "", editor::TextKind::Utf8},
+        {"pc.txt", "caf\x82 \xFB\r\n", editor::TextKind::Cp437},
+        {"cut.txt", "caf\xC3", editor::TextKind::Cp437}, // a sequence cut at the end
+        {"new.txt", "", editor::TextKind::Utf8},         // not on disk: a new text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) != "new.txt")
+            put(c.name, c.bytes);
+        editor::TextEditWindow* w = open(at(c.name));
+        EXPECT_EQ(w->editor->kind, c.kind);
+        app->flushScreen();
+        const char* mark = c.kind == editor::TextKind::Utf8 ? "\xCD UTF-8 \xCD" : "\xCD CP437 \xCD";
+        EXPECT_NE(device.rowText(0).find(mark), std::string::npos) << device.rowText(0);
+        w->close();
+    }
+}
+
+TEST_F(FileEditorTest, CharacterSetReopensAFileAsTheOtherKindAskingFirstWhenItHasChanges) {
+    const std::string bytes = "na\xC3\xAFve\r\n";
+    put("a.txt", bytes);
+    editor::TextEditWindow* w = open(at("a.txt"));
+    editor::FileTextEditor& e = *w->editor;
+    e.setSelection(4, 4, false); // after the i with its two dots, C3 AF
+    ui::Event reopen = ui::Event::command(editor::cmReopenOtherKind);
+    e.handleEvent(reopen);
+    EXPECT_EQ(e.kind, editor::TextKind::Cp437);
+    EXPECT_TRUE(asked.empty()); // unchanged: nothing to ask
+    EXPECT_EQ(e.text(), bytes);
+    EXPECT_EQ(e.cursor, 4);
+    e.setSelection(e.textLength, e.textLength, false);
+    e.insertText("x");
+    e.setSelection(3, 3, false); // between the two bytes of the letter, now two characters
+    answers = {editor::cmNo};
+    reopen = ui::Event::command(editor::cmReopenOtherKind);
+    e.handleEvent(reopen);
+    EXPECT_EQ(asked, std::vector<std::uint16_t>{editor::dlgReopenModified});
+    EXPECT_EQ(e.kind, editor::TextKind::Cp437);
+    EXPECT_TRUE(e.modified);
+    answers = {editor::cmYes};
+    reopen = ui::Event::command(editor::cmReopenOtherKind);
+    e.handleEvent(reopen);
+    EXPECT_EQ(e.kind, editor::TextKind::Utf8);
+    EXPECT_EQ(e.text(), bytes); // read again: the change is gone
+    EXPECT_FALSE(e.modified);
+    EXPECT_EQ(e.cursor, 2) << "inside the letter: brought to its start";
+    EXPECT_FALSE(e.canUndo());
+    EXPECT_EQ(get("a.txt"), bytes);
+
+    // A file that went away meanwhile: the text stays.
+    std::remove(at("a.txt").c_str());
+    asked.clear();
+    reopen = ui::Event::command(editor::cmReopenOtherKind);
+    e.handleEvent(reopen);
+    EXPECT_EQ(asked, std::vector<std::uint16_t>{editor::dlgReadFailed});
+    EXPECT_EQ(e.kind, editor::TextKind::Utf8);
+    EXPECT_EQ(e.text(), bytes);
+
+    // An untitled text keeps its bytes and reads them the other way.
+    editor::TextEditWindow* u = open("");
+    u->editor->insertText("\xC3\xA9");
+    answers = {editor::cmYes};
+    reopen = ui::Event::command(editor::cmReopenOtherKind);
+    u->editor->handleEvent(reopen);
+    EXPECT_EQ(u->editor->kind, editor::TextKind::Cp437);
+    EXPECT_EQ(u->editor->text(), "\xC3\xA9");
+    EXPECT_EQ(u->editor->nextCharPos(0), 1);
+}
+
 TEST_F(FileEditorTest, ClosingAModifiedTextAsks) {
     put("a.txt", "keep");
     editor::TextEditWindow* w = open(at("a.txt"));

@@ -23,11 +23,21 @@ public:
     }
 };
 
+// The same with a note beside the title, as an edit window has its kind of text.
+class NotedWindow : public PathWindow {
+public:
+    using PathWindow::PathWindow;
+    std::string frameNote() const override { return "UTF-8"; }
+};
+
 // The top row of a zoomable window of the given width, between its corners.
-std::string topRow(int width, const char* title) {
+std::string topRow(int width, const char* title, bool noted = false) {
     HeadlessDevice dev;
     TestApp app(dev);
-    app.desktop->insert(std::make_unique<PathWindow>(Rect(0, 0, width, 6), title, 0));
+    if (noted)
+        app.desktop->insert(std::make_unique<NotedWindow>(Rect(0, 0, width, 6), title, 0));
+    else
+        app.desktop->insert(std::make_unique<PathWindow>(Rect(0, 0, width, 6), title, 0));
     app.pump();
     return coretest::cut(app.row(1), 1, width - 2);
 }
@@ -51,6 +61,27 @@ TEST(FrameLongTitle, ATitleThatDoesNotFitKeepsItsEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string row = topRow(c.width, c.title);
+        EXPECT_NE(row.find(c.shown), std::string::npos) << row;
+    }
+}
+
+TEST(FrameLongTitle, ANoteStandsBeforeTheZoomIconWhileTheTitleKeepsSixteenCharacters) {
+    const char* path = "/home/ann/letters/2026/to-the-council.txt";
+    struct Case {
+        int width;
+        const char* shown;
+        const char* what;
+    };
+    const Case cases[] = {
+        {70, " /home/ann/letters/2026/to-the-council.txt \xCD UTF-8 \xCD[", "room for both"},
+        {50, " ...rs/2026/to-the-council.txt \xCD UTF-8 \xCD[", "the title gives way"},
+        {37, " ...e-council.txt \xCD UTF-8 \xCD[", "sixteen left to the title"},
+        {36, " ...26/to-the-council.txt [", "fewer: no note"},
+        {20, " ...l.txt [", "narrow: the title alone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string row = topRow(c.width, path, true);
         EXPECT_NE(row.find(c.shown), std::string::npos) << row;
     }
 }

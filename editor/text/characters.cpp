@@ -1,0 +1,201 @@
+// The characters of a UTF-8 text: where one begins and ends, and how many screen cells it
+// takes. A character is one UTF-8 sequence with the combining marks (and joiners, variation
+// selectors, skin tones) that follow it, as unicode::joins has them; a byte that starts no
+// valid sequence is a character of its own, one cell wide, as the screen shows it. The text
+// is read through the gap, so a character is found wherever the cursor stands.
+
+#include <algorithm>
+
+#include "editor/text/editor_core.h"
+#include "platform/unicode/unicode.h"
+
+namespace editor {
+
+namespace {
+
+// No code point below U+0300 joins the one before it, and every one from there on starts with
+// a byte of CC or more: a byte below that after a character ends it.
+constexpr std::uint8_t firstJoiningLead = 0xCC;
+
+} // namespace
+
+int EditorCore::decodeAt(std::uint16_t p, char32_t& cp) const {
+    const std::size_t n = std::min<std::size_t>(4, textLength - p);
+    if (p >= cursor || p + n <= cursor)
+        return unicode::decode(buffer + physicalIndex(p), n, cp);
+    std::uint8_t bytes[4];
+    for (std::size_t i = 0; i < n; ++i)
+        bytes[i] = charAt(static_cast<std::uint16_t>(p + i));
+    return unicode::decode(bytes, n, cp);
+}
+
+std::uint16_t EditorCore::codePointStart(std::uint16_t end) const {
+    // The lead byte is at most three continuation bytes back; a sequence that does not end
+    // exactly at end leaves end - 1 a byte of its own.
+    std::uint16_t k = static_cast<std::uint16_t>(end - 1);
+    for (int back = 0; back < 3 && k > 0 && unicode::isContinuation(charAt(k)); ++back)
+        --k;
+    char32_t cp = 0;
+    const int len = decodeAt(k, cp);
+    return len > 0 && k + len == end ? k : static_cast<std::uint16_t>(end - 1);
+}
+
+std::uint16_t EditorCore::stepUtf8(std::uint16_t p, int& cells) const {
+    const std::uint8_t b = charAt(p);
+    if (b < 0x80) {
+        cells = 1;
+        if (b == CR && p + 1 < textLength && charAt(static_cast<std::uint16_t>(p + 1)) == LF)
+            return static_cast<std::uint16_t>(p + 2);
+        // An ASCII character is never joined by what follows unless a mark does.
+        if (p + 1 >= textLength || charAt(static_cast<std::uint16_t>(p + 1)) < firstJoiningLead)
+            return static_cast<std::uint16_t>(p + 1);
+    }
+    char32_t cp = 0;
+    const int len = decodeAt(p, cp);
+    if (len == 0) {
+        cells = 1;
+        return static_cast<std::uint16_t>(p + 1);
+    }
+    cells = unicode::isPrintable(cp) ? unicode::cellWidth(cp) : 1;
+    std::uint16_t q = static_cast<std::uint16_t>(p + len);
+    while (q < textLength && charAt(q) >= firstJoiningLead) {
+        char32_t next = 0;
+        const int l = decodeAt(q, next);
+        if (l == 0 || !unicode::joins(cp, next))
+            break;
+        q = static_cast<std::uint16_t>(q + l);
+        cp = next;
+    }
+    return q;
+}
+
+std::uint16_t EditorCore::prevUtf8(std::uint16_t p) const {
+    if (p >= 2 && charAt(static_cast<std::uint16_t>(p - 1)) == LF &&
+        charAt(static_cast<std::uint16_t>(p - 2)) == CR)
+        return static_cast<std::uint16_t>(p - 2);
+    if (charAt(static_cast<std::uint16_t>(p - 1)) < 0x80)
+        return static_cast<std::uint16_t>(p - 1); // no ASCII byte ends a longer character
+    std::uint16_t s = codePointStart(p);
+    char32_t cp = 0;
+    if (decodeAt(s, cp) != p - s)
+        return s; // a byte of its own
+    // Back over the code points this one joins, while it is one that joins at all.
+    while (s > 0 && cp >= 0x300) {
+        const std::uint16_t before = codePointStart(s);
+        char32_t prev = 0;
+        if (decodeAt(before, prev) != s - before || !unicode::joins(prev, cp))
+            break;
+        s = before;
+        cp = prev;
+    }
+    return s;
+}
+
+std::uint16_t EditorCore::charStart(std::uint16_t p) const {
+    if (kind != TextKind::Utf8 || p == 0 || p >= textLength)
+        return std::min(p, textLength);
+    // The code point p lies in: a continuation byte belongs to the lead before it when that
+    // sequence is valid and reaches p, else it is a byte of its own.
+    std::uint16_t q = p;
+    if (unicode::isContinuation(charAt(p))) {
+        std::uint16_t k = p;
+        for (int back = 0; back < 3 && k > 0 && unicode::isContinuation(charAt(k)); ++back)
+            --k;
+        char32_t lead = 0;
+        const int len = decodeAt(k, lead);
+        if (len > 0 && k + len > p)
+            q = k;
+    }
+    // Back over the code points it joins, as stepping back does.
+    char32_t cp = 0;
+    if (decodeAt(q, cp) > 0) {
+        while (q > 0 && cp >= 0x300) {
+            const std::uint16_t before = codePointStart(q);
+            char32_t prev = 0;
+            if (decodeAt(before, prev) != q - before || !unicode::joins(prev, cp))
+                break;
+            q = before;
+            cp = prev;
+        }
+    }
+    if (charAt(q) == LF && q > 0 && charAt(static_cast<std::uint16_t>(q - 1)) == CR)
+        --q;
+    return q;
+}
+
+int EditorCore::cellsAt(std::uint16_t p) const {
+    if (p >= textLength)
+        return 0;
+    if (kind != TextKind::Utf8)
+        return 1;
+    int cells = 1;
+    stepUtf8(p, cells);
+    return cells;
+}
+
+int EditorCore::spanCells(std::uint16_t from, std::uint16_t to) const {
+    if (kind != TextKind::Utf8)
+        return to - from;
+    int cells = 0;
+    // A TAB counts one here, as a byte did.
+    for (std::uint16_t q = from; q < to;) {
+        if (charAt(q) < 0x80 &&
+            (q + 1 >= textLength || charAt(static_cast<std::uint16_t>(q + 1)) < firstJoiningLead)) {
+            ++cells;
+            ++q;
+            continue;
+        }
+        int w = 1;
+        q = stepUtf8(q, w);
+        cells += w;
+    }
+    return cells;
+}
+
+std::int16_t EditorCore::columnOfUtf8(std::uint16_t lineStart, std::uint16_t p) const {
+    int col = 0;
+    std::uint16_t q = lineStart;
+    while (q < p) {
+        const std::uint8_t b = charAt(q);
+        if (b < 0x80 &&
+            (q + 1 >= textLength || charAt(static_cast<std::uint16_t>(q + 1)) < firstJoiningLead)) {
+            if (b == TAB)
+                col |= 7;
+            ++col;
+            ++q;
+            continue;
+        }
+        int w = 1;
+        q = stepUtf8(q, w);
+        if (b == TAB)
+            col |= 7;
+        col += w;
+    }
+    return static_cast<std::int16_t>(std::min(col, 32767));
+}
+
+std::uint16_t EditorCore::posAtColumnUtf8(std::uint16_t lineStart, int column) const {
+    std::uint16_t p = lineStart;
+    int col = 0;
+    while (col < column && p < textLength) {
+        const std::uint8_t b = charAt(p);
+        if (b == CR)
+            break;
+        const std::uint16_t start = p;
+        int w = 1;
+        if (b < 0x80 &&
+            (p + 1 >= textLength || charAt(static_cast<std::uint16_t>(p + 1)) < firstJoiningLead))
+            ++p;
+        else
+            p = stepUtf8(p, w);
+        if (b == TAB)
+            col |= 7;
+        col += w;
+        // A column inside a TAB or inside a wide character is that character's.
+        if (col > column)
+            return start;
+    }
+    return p;
+}
+
+} // namespace editor
