@@ -37,7 +37,7 @@ void EditorCore::setMarker(int n) {
 void EditorCore::goMarker(int n, std::uint8_t selMode) {
     std::uint16_t m = markers[markerIndex(n)];
     if (this != clipboard && m != 0)
-        moveCursor(std::min(m, textLength), selMode);
+        moveCursor(charStart(std::min(m, textLength)), selMode);
 }
 
 void EditorCore::jumpToLine(std::uint8_t selMode) {

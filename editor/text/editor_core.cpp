@@ -441,10 +441,12 @@ void EditorCore::scrollTo(int col, int line) {
 void EditorCore::trackCursor(bool center) {
     int w = viewWidth();
     int h = viewHeight();
+    // A wide character under the cursor is shown whole, both its cells inside the view.
+    const int right = cursorCol + (kind == TextKind::Utf8 && cellsAt(cursor) == 2 ? 1 : 0);
     if (center)
-        scrollTo(cursorCol - w + 1, cursorLine - h / 2);
+        scrollTo(right - w + 1, cursorLine - h / 2);
     else
-        scrollTo(std::max<int>(cursorCol - w + 1, std::min(scrollCol, cursorCol)),
+        scrollTo(std::max<int>(right - w + 1, std::min(scrollCol, cursorCol)),
                  std::max<int>(cursorLine - h + 1, std::min(scrollLine, cursorLine)));
 }
 
