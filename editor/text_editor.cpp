@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "editor/line_layout.h"
 #include "editor/position_indicator.h"
 #include "editor/text/commands.h"
 #include "editor/text/edit_history.h"
@@ -80,9 +81,11 @@ void TextEditor::draw() {
 void TextEditor::drawLines(int row, int count, std::uint16_t linePos) {
     std::uint16_t colours = getColor(0x0201);
     int width = scrollCol + size.x;
-    std::vector<std::uint16_t> cells(static_cast<std::size_t>(std::max(width, 256)));
+    std::vector<screen::Cell>& cells = lineCells;
+    if (cells.size() < static_cast<std::size_t>(std::max(width, 256)))
+        cells.resize(static_cast<std::size_t>(std::max(width, 256)));
     for (int i = 0; i < count; ++i) {
-        formatLine(cells.data(), linePos, width, colours);
+        layoutLine(*this, cells, linePos, width, colours);
         writeBuf(0, row, size.x, 1, cells.data() + scrollCol);
         linePos = nextLinePos(linePos);
         ++row;

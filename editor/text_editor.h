@@ -5,6 +5,7 @@
 // the mouse and enables the framework's commands.
 
 #include <cstdint>
+#include <vector>
 
 #include "editor/text/editor_core.h"
 #include "platform/ui/view.h"
@@ -66,6 +67,7 @@ protected:
 
 private:
     void trackMouse(ui::Event& event, std::uint8_t selMode);
+    std::vector<screen::Cell> lineCells; // one row's layout, kept between draws
     void insertLiteral(ui::Event& event, bool centerCursor);
 };
 

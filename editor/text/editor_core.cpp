@@ -469,49 +469,6 @@ void* EditorCore::cursorScreenPoint() const {
                            static_cast<std::int16_t>(cursorLine - scrollLine));
 }
 
-void EditorCore::formatLine(std::uint16_t* cells, std::uint16_t linePos, int width,
-                            std::uint16_t colours) const {
-    std::uint16_t normal = static_cast<std::uint16_t>((colours & 0xFF) << 8);
-    std::uint16_t selected = static_cast<std::uint16_t>(colours & 0xFF00);
-    int col = 0;
-    // Each run: logical range [from, to) in one piece of the block, and its colour.
-    struct Run {
-        std::uint16_t to;
-        std::uint16_t attr;
-    };
-    const Run runs[4] = {
-        {selStart, normal}, {cursor, selected}, {selEnd, selected}, {textLength, normal}};
-    std::uint16_t p = linePos;
-    for (const Run& run : runs) {
-        std::uint16_t to = run.to;
-        // Runs 1 and 2 end at the gap at the latest; runs 3 and 4 start after it.
-        if (&run - runs < 2)
-            to = std::min(to, cursor);
-        else
-            p = std::max(p, cursor);
-        while (p < to) {
-            if (col >= width)
-                return;
-            std::uint8_t c = buffer[physicalIndex(p)];
-            if (c == CR) {
-                while (col < width)
-                    cells[col++] = static_cast<std::uint16_t>(run.attr | ' ');
-                return;
-            }
-            if (c == TAB) {
-                do
-                    cells[col++] = static_cast<std::uint16_t>(run.attr | ' ');
-                while (col % 8 != 0 && col < width);
-            } else {
-                cells[col++] = static_cast<std::uint16_t>(run.attr | c);
-            }
-            ++p;
-        }
-    }
-    while (col < width)
-        cells[col++] = static_cast<std::uint16_t>(normal | ' ');
-}
-
 std::uint16_t EditorCore::posAtViewPoint(int x, int y) {
     x = std::max(0, std::min(x, viewWidth() - 1));
     y = std::max(0, std::min(y, viewHeight() - 1));

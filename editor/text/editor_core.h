@@ -186,10 +186,6 @@ public:
     void lock() { ++lockCount; }
     void unlock();
     void update(std::uint8_t flags);
-    // Lays one line out into cells (character low byte, attribute high byte); colours has
-    // the normal attribute in its low byte and the selected one in its high byte.
-    void formatLine(std::uint16_t* cells, std::uint16_t linePos, int width,
-                    std::uint16_t colours) const;
     // The text position shown at a cell given in view coordinates.
     std::uint16_t posAtViewPoint(int x, int y);
 

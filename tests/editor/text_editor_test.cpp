@@ -572,3 +572,64 @@ TEST(TextEditorView, TheHistoryCountsInTheBufferPoolAndGivesWayToText) {
     }
     EXPECT_EQ(pool.charged(), charged);
 }
+
+namespace {
+
+// A row of the text as UTF-8, width cells from the editor's first.
+std::string utf8Row(EditScreen& s, int textRow, int width = 38) {
+    std::string out;
+    for (int c = 0; c < width; ++c)
+        out += s.dev.textAt(s.top + textRow, s.left + c);
+    return out;
+}
+
+} // namespace
+
+TEST(TextEditorView, AUtf8TextShowsEachCharacterInItsCells) {
+    EditScreen s;
+    // caf + é, e + combining acute, t, é, TAB, two wide characters, an emoji.
+    const std::string text = "caf\xC3\xA9 e\xCC\x81t\xC3\xA9\t\xE6\x97\xA5\xE6\x9C\xAC "
+                             "\xF0\x9F\x98\x80!\r\nnext";
+    s.editor->insertText(text);
+    s.editor->setSelection(13, 16, false); // the first wide character
+    s.settle();
+    EXPECT_EQ(utf8Row(s, 0, 25), "caf\xC3\xA9 e\xCC\x81t\xC3\xA9        \xE6\x97\xA5\xE6\x9C\xAC "
+                                 "\xF0\x9F\x98\x80! ");
+    const screen::Screen& v = s.dev.screen();
+    EXPECT_TRUE(v.cell(s.top, s.left + 16).wide());
+    EXPECT_TRUE(v.cell(s.top, s.left + 17).rightHalf());
+    EXPECT_EQ(s.dev.attrAt(s.top, s.left + 16), s.selected());
+    EXPECT_EQ(s.dev.attrAt(s.top, s.left + 18), s.normal());
+    EXPECT_EQ(s.dev.attrAt(s.top, s.left + 3), s.normal());
+    // The hardware cursor stands on the screen column, past the TAB and both wide cells.
+    EXPECT_EQ(s.dev.screen().cursorCol(), s.left + 18);
+    EXPECT_EQ(s.indicator->location.x, 18);
+}
+
+TEST(TextEditorView, AWideCharacterCutByEitherEdgeOfTheViewIsABlank) {
+    EditScreen s;
+    // 37 letters put the wide character on the view's last column and the one after it.
+    std::string text(37, 'a');
+    text += "\xE6\x97\xA5z";
+    s.editor->insertText(text);
+    s.editor->setSelection(0, 0, false);
+    s.settle();
+    EXPECT_EQ(utf8Row(s, 0, 38), std::string(37, 'a') + " ");
+    // Scrolled by one column, it shows whole; by 38, its first cell is off the left edge.
+    s.editor->scrollTo(1, 0);
+    s.settle();
+    EXPECT_EQ(utf8Row(s, 0, 38), std::string(36, 'a') + "\xE6\x97\xA5");
+    s.editor->scrollTo(38, 0);
+    s.settle();
+    EXPECT_EQ(utf8Row(s, 0, 2), " z");
+}
+
+TEST(TextEditorView, ACodePage437TextShowsItsBytesAsBefore) {
+    EditScreen s;
+    s.editor->kind = TextKind::Cp437;
+    s.editor->insertText("caf\x82 \xC3\xA9\t|");
+    s.settle();
+    EXPECT_EQ(s.row(0, 17), "caf\x82 \xC3\xA9 |        ");
+    for (int c = 0; c < 17; ++c)
+        EXPECT_EQ(s.dev.screen().cell(s.top, s.left + c).form, screen::Cell::Byte) << c;
+}
