@@ -267,13 +267,16 @@ void TextEditor::handleEvent(ui::Event& event) {
         clearEvent(event);
         break;
     case ui::evKeyDown: {
-        if (event.keyDown.keyCode == 0)
-            break; // a character code page 437 lacks (codePoint): not typed into the text
-        std::uint8_t ch = event.keyDown.charCode();
-        if (ch < 32) {
+        const std::uint8_t ch = event.keyDown.charCode();
+        const char32_t cp = event.keyDown.codePoint;
+        if (event.keyDown.keyCode == 0 && cp == 0)
+            break;
+        // A character code page 437 lacks comes with its code point alone: a UTF-8 text
+        // takes it, a code page 437 text refuses it and says so.
+        if (ch < 32 && cp == 0) {
             insertLiteral(event, centerCursor);
         } else {
-            typeChar(ch, centerCursor);
+            typeCodePoint(cp, ch, centerCursor);
             clearEvent(event);
         }
         break;

@@ -6,6 +6,7 @@
 
 #include "editor/text/dialog_hook.h"
 #include "editor/text_file.h"
+#include "platform/screen/device.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/cluster.h"
@@ -18,7 +19,9 @@
 #include "platform/ui/label.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/static_text.h"
+#include "platform/ui/status_line.h"
 #include "platform/ui/text_lines.h"
+#include "platform/unicode/unicode.h"
 #include "shell/commands.h"
 #include "shell/settings_rules.h"
 
@@ -319,6 +322,26 @@ std::uint16_t showPasteTooLarge(const editor::PasteTooLarge& problem) {
     return showBox(Box::Error, text);
 }
 
+// A typed character a code page 437 text cannot hold: a bell, and the reason on the status line
+// until the next key.
+std::uint16_t refuseCharacter(char32_t cp) {
+    ui::Application* app = ui::Application::current();
+    if (!app)
+        return cmCancel;
+    app->device().bell();
+    if (app->statusLine) {
+        char text[96];
+        std::string shown;
+        unicode::append(shown, cp);
+        std::snprintf(
+            text, sizeof text,
+            "%s (U+%04X) is not in code page 437, so it was not typed (File > Character Set)",
+            shown.c_str(), static_cast<unsigned>(cp));
+        app->statusLine->showMessage(text);
+    }
+    return cmOK;
+}
+
 std::uint16_t showReplacePrompt(void* argument) {
     ui::Point cursor{editor::screenPointColumn(argument), editor::screenPointRow(argument)};
     ui::Point origin = dialogDesktop ? dialogDesktop->makeGlobal(ui::Point{0, 0}) : ui::Point{};
@@ -431,6 +454,8 @@ std::uint16_t editorDialog(std::uint16_t code, void* argument) {
                                           "\x03What could be undone is lost.");
         return showBox(Box::Question, "%s has been modified. Reopen it and lose the changes?",
                        nameOf(argument));
+    case editor::dlgNotInCodePage:
+        return refuseCharacter(argument ? *static_cast<const char32_t*>(argument) : 0);
     case editor::dlgOverwriteFile:
         return showBox(Box::Question, "%s already exists. Overwrite?", nameOf(argument));
     default:

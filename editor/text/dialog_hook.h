@@ -56,6 +56,10 @@ constexpr std::uint16_t dlgPasteTooLarge = 32;
 // and its changes are lost, an untitled text keeps its bytes and loses what could be undone.
 constexpr std::uint16_t dlgReopenModified = 33;
 
+// A typed character that a code page 437 text cannot hold; the argument is its code point, a
+// char32_t. Nothing is typed; the answer is ignored.
+constexpr std::uint16_t dlgNotInCodePage = 34;
+
 struct PasteTooLarge {
     std::size_t size = 0; // the pasted text's bytes, line ends as CR LF
     std::size_t room = 0; // the bytes the text could still take

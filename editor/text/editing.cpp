@@ -8,6 +8,8 @@
 #include "editor/text/edit_history.h"
 #include "editor/text/editor_core.h"
 #include "editor/text/history_step_internal.h"
+#include "platform/unicode/cp437.h"
+#include "platform/unicode/unicode.h"
 
 namespace editor {
 
@@ -22,12 +24,35 @@ const char* const monthNames[12] = {"January",   "February", "March",    "April"
 } // namespace
 
 void EditorCore::typeChar(std::uint8_t ch, bool centerCursor, bool takeLock) {
+    typeText(std::string_view(reinterpret_cast<const char*>(&ch), 1), centerCursor, takeLock);
+}
+
+bool EditorCore::typeCodePoint(char32_t cp, std::uint8_t ch, bool centerCursor) {
+    if (kind == TextKind::Cp437) {
+        if (cp != 0 && ch == 0) {
+            EditorDialogHook::call(dlgNotInCodePage, &cp);
+            return false;
+        }
+        typeChar(ch, centerCursor);
+        return true;
+    }
+    if (cp == 0)
+        cp = ch < 0x80 ? ch : unicode::cp437ToUnicode(ch);
+    char bytes[4];
+    const int n = unicode::encode(cp, bytes);
+    if (n == 0)
+        return false;
+    typeText(std::string_view(bytes, static_cast<std::size_t>(n)), centerCursor);
+    return true;
+}
+
+void EditorCore::typeText(std::string_view bytes, bool centerCursor, bool takeLock) {
     HistoryStepScope step(*this, StepRun::Typing);
     if (takeLock)
         lock();
     if (overwrite && selStart == selEnd && cursor != lineEndOf(cursor))
         selEnd = nextCharPos(cursor);
-    insertText(&ch, 1, false);
+    insertText(bytes);
     if (wordWrap && cursorCol > rightMargin)
         wrapLine(centerCursor, WrapFor::Typing);
     trackCursor(centerCursor);

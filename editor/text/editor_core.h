@@ -192,6 +192,12 @@ public:
     // ---- Editing.
     // A typed byte: inserted, or over the character under the cursor in overwrite mode.
     void typeChar(std::uint8_t ch, bool centerCursor, bool takeLock = true);
+    // The same for a character of several bytes (UTF-8 in a UTF-8 text).
+    void typeText(std::string_view bytes, bool centerCursor, bool takeLock = true);
+    // A character typed from the keyboard, as its code point (0 for a key with only a code
+    // page 437 byte, ch): in a UTF-8 text it goes in as UTF-8, in a code page 437 text as its
+    // byte; one the code page lacks is refused with dlgNotInCodePage. False when refused.
+    bool typeCodePoint(char32_t cp, std::uint8_t ch, bool centerCursor);
     void trimLineEnd(std::uint8_t selMode);
     void breakLine(std::uint8_t selMode);
     void splitLine(std::uint8_t selMode);

@@ -61,6 +61,11 @@ void StatusLine::update() {
     }
 }
 
+void StatusLine::showMessage(std::string text) {
+    shownMessage = std::move(text);
+    drawView();
+}
+
 const StatusItem* StatusLine::itemAt(int x) const {
     if (!shown)
         return nullptr;
@@ -99,6 +104,10 @@ void StatusLine::draw() {
         b.moveStr(x, "\xB3 ", static_cast<std::uint8_t>(getColor(colorNormal)));
         b.moveStr(x + 2, h, static_cast<std::uint8_t>(getColor(colorNormal)));
     }
+    if (!shownMessage.empty()) {
+        b.moveChar(0, ' ', static_cast<std::uint8_t>(getColor(colorNormal)), size.x);
+        b.moveUtf8(1, shownMessage, static_cast<std::uint8_t>(getColor(colorNormal)));
+    }
     writeLine(0, 0, size.x, 1, b);
 }
 
@@ -106,6 +115,10 @@ void StatusLine::handleEvent(Event& event) {
     View::handleEvent(event);
     switch (event.what) {
     case evKeyDown: {
+        if (!shownMessage.empty()) {
+            shownMessage.clear(); // it said what it had to about the key before
+            drawView();
+        }
         // The keys follow the help context of this moment, which may be newer than the last
         // idle pass (a window that just went into keyboard dragging, say).
         update();

@@ -38,6 +38,10 @@ public:
     virtual std::string hint(std::uint16_t context) const;
     // Follows the help context of the innermost modal view; redraws when it changed.
     void update();
+    // A short message (UTF-8) shown across the line in place of its items and hint until the
+    // next key press; the items' keys still work meanwhile.
+    void showMessage(std::string text);
+    const std::string& message() const { return shownMessage; }
 
     const std::vector<StatusItem>* items() const { return shown; }
     std::uint16_t shownHelpCtx() const { return helpCtxShown; }
@@ -53,6 +57,7 @@ private:
     std::uint16_t helpCtxShown = 0xFFFF;
     bool everUpdated = false;
     const StatusItem* pressed = nullptr; // held down by the mouse
+    std::string shownMessage;
 };
 
 } // namespace ui

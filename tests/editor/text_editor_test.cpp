@@ -633,3 +633,34 @@ TEST(TextEditorView, ACodePage437TextShowsItsBytesAsBefore) {
     for (int c = 0; c < 17; ++c)
         EXPECT_EQ(s.dev.screen().cell(s.top, s.left + c).form, screen::Cell::Byte) << c;
 }
+
+TEST(TextEditorView, EveryTypedCharacterGoesIntoAUtf8TextAndACodePage437TextSaysWhatItLacks) {
+    EditScreen s;
+    // As a terminal sends them: é, a check mark (no byte in code page 437), a wide character,
+    // an emoji; then one key in overwrite mode over the wide character.
+    s.dev.pushBytes("\xC3\xA9\xE2\x9C\x93\xE6\x97\xA5\xF0\x9F\x98\x80");
+    s.settle();
+    EXPECT_EQ(s.editor->text(), "\xC3\xA9\xE2\x9C\x93\xE6\x97\xA5\xF0\x9F\x98\x80");
+    EXPECT_EQ(s.editor->cursorCol, 6);
+    s.editor->setSelection(5, 5, false);
+    s.editor->overwrite = true;
+    s.dev.pushBytes("z");
+    s.settle();
+    EXPECT_EQ(s.editor->text(), "\xC3\xA9\xE2\x9C\x93z\xF0\x9F\x98\x80");
+    s.editor->overwrite = false;
+
+    editor_test::ScriptedDialogs dialogs;
+    char32_t refused = 0;
+    dialogs.edit = [&](std::uint16_t code, void* argument) {
+        if (code == dlgNotInCodePage)
+            refused = *static_cast<char32_t*>(argument);
+    };
+    s.editor->setSelection(0, s.editor->textLength, false);
+    s.editor->deleteSelection();
+    s.editor->kind = TextKind::Cp437;
+    s.dev.pushBytes("\xC3\xA9\xE2\x9C\x93!");
+    s.settle();
+    EXPECT_EQ(s.editor->text(), "\x82!");
+    EXPECT_EQ(dialogs.codes, std::vector<std::uint16_t>{dlgNotInCodePage});
+    EXPECT_EQ(refused, U'\x2713');
+}

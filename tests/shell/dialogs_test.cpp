@@ -20,6 +20,7 @@
 #include "platform/ui/buffer_pool.h"
 #include "platform/ui/commands.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/status_line.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -360,4 +361,23 @@ TEST_F(SaveQuestions, SaveAsOntoAFileThatExists) {
     device.pushKey('y');
     EXPECT_TRUE(w->editor->saveAs());
     EXPECT_EQ(dir.read("taken.txt"), "draft");
+}
+
+TEST_F(Dialogs, ACharacterTheCodePageLacksRingsAndSaysSoUntilTheNextKey) {
+    app->statusLine = app->insert(std::make_unique<ui::StatusLine>(
+        ui::Rect(0, 24, 80, 25),
+        std::vector<ui::StatusDef>{{0, 0xFFFF, {{"~F1~:Help", 0x3B00, ui::cmHelp}}}}));
+    const char32_t check = 0x2713;
+    const int bells = device.bellCount();
+    EXPECT_EQ(shell::editorDialog(editor::dlgNotInCodePage, const_cast<char32_t*>(&check)),
+              ui::cmOK);
+    EXPECT_EQ(device.bellCount(), bells + 1);
+    app->flushScreen();
+    const std::string bottom = device.rowUtf8(24);
+    EXPECT_NE(bottom.find("\xE2\x9C\x93 (U+2713) is not in code page 437"), std::string::npos)
+        << bottom;
+    device.pushText("x");
+    app->pump();
+    app->flushScreen();
+    EXPECT_EQ(device.rowUtf8(24).find("U+2713"), std::string::npos);
 }
