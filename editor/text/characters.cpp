@@ -5,6 +5,7 @@
 // is read through the gap, so a character is found wherever the cursor stands.
 
 #include <algorithm>
+#include <cstring>
 
 #include "editor/text/editor_core.h"
 #include "platform/unicode/unicode.h"
@@ -16,6 +17,21 @@ namespace {
 // No code point below U+0300 joins the one before it, and every one from there on starts with
 // a byte of CC or more: a byte below that after a character ends it.
 constexpr std::uint8_t firstJoiningLead = 0xCC;
+
+constexpr std::uint64_t highBits = 0x8080808080808080ull;
+constexpr std::uint64_t lowBits = 0x0101010101010101ull;
+
+// Eight bytes at r, all ASCII, none of them a TAB unless tabsToo.
+bool plainWord(const std::uint8_t* r, bool tabsToo) {
+    std::uint64_t w;
+    std::memcpy(&w, r, sizeof w);
+    if ((w & highBits) != 0)
+        return false;
+    if (tabsToo)
+        return true;
+    const std::uint64_t t = w ^ (lowBits * TAB); // a TAB byte becomes 00
+    return ((t - lowBits) & ~t & highBits) == 0;
+}
 
 } // namespace
 
@@ -136,42 +152,87 @@ int EditorCore::cellsAt(std::uint16_t p) const {
 int EditorCore::spanCells(std::uint16_t from, std::uint16_t to) const {
     if (kind != TextKind::Utf8)
         return to - from;
-    int cells = 0;
-    // A TAB counts one here, as a byte did.
-    for (std::uint16_t q = from; q < to;) {
-        if (charAt(q) < 0x80 &&
-            (q + 1 >= textLength || charAt(static_cast<std::uint16_t>(q + 1)) < firstJoiningLead)) {
-            ++cells;
-            ++q;
+    return cellsBetween(from, to, false);
+}
+
+int EditorCore::cellsBetween(std::uint16_t from, std::uint16_t to, bool tabStops) const {
+    // Runs of ASCII are counted straight from the block, piece by piece; the rest character
+    // by character. Nearly every line of nearly every text is all ASCII.
+    int col = 0;
+    std::uint16_t q = from;
+    while (q < to) {
+        const bool before = q < cursor;
+        const std::uint8_t* base = before ? buffer : buffer + gapLength;
+        const std::uint16_t pieceEnd = before ? std::min(to, cursor) : to;
+        const std::uint8_t* r = base + q;
+        const std::uint8_t* end = base + pieceEnd;
+        // Eight plain bytes at a time, then one; a TAB stops only the word loop.
+        for (;;) {
+            while (end - r >= 8 && plainWord(r, !tabStops)) {
+                col += 8;
+                r += 8;
+            }
+            if (r == end || *r >= 0x80)
+                break;
+            if (*r == TAB && tabStops)
+                col |= 7;
+            ++col;
+            ++r;
+        }
+        q = static_cast<std::uint16_t>(r - base);
+        if (r == end)
             continue;
+        // A mark may join the ASCII letter just counted; that character is then one cell
+        // with its marks.
+        if (q > from) {
+            const std::uint8_t prev = charAt(static_cast<std::uint16_t>(q - 1));
+            if (prev >= 0x20 && prev < 0x80) {
+                int w = 1;
+                const std::uint16_t next = stepUtf8(static_cast<std::uint16_t>(q - 1), w);
+                if (next > q) {
+                    q = next;
+                    continue;
+                }
+            }
         }
         int w = 1;
         q = stepUtf8(q, w);
-        cells += w;
+        col += w;
+    }
+    return col;
+}
+
+int EditorCore::cellsOf(std::string_view bytes, TextKind kind) {
+    if (kind != TextKind::Utf8)
+        return static_cast<int>(bytes.size());
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const std::size_t n = bytes.size();
+    int cells = 0;
+    std::size_t i = 0;
+    while (i < n) {
+        char32_t cp = 0;
+        const int len = unicode::decode(p + i, n - i, cp);
+        if (len == 0) {
+            ++cells;
+            ++i;
+            continue;
+        }
+        cells += p[i] < 0x80 ? 1 : unicode::isPrintable(cp) ? unicode::cellWidth(cp) : 1;
+        i += static_cast<std::size_t>(len);
+        while (i < n && p[i] >= firstJoiningLead) {
+            char32_t next = 0;
+            const int l = unicode::decode(p + i, n - i, next);
+            if (l == 0 || !unicode::joins(cp, next))
+                break;
+            i += static_cast<std::size_t>(l);
+            cp = next;
+        }
     }
     return cells;
 }
 
 std::int16_t EditorCore::columnOfUtf8(std::uint16_t lineStart, std::uint16_t p) const {
-    int col = 0;
-    std::uint16_t q = lineStart;
-    while (q < p) {
-        const std::uint8_t b = charAt(q);
-        if (b < 0x80 &&
-            (q + 1 >= textLength || charAt(static_cast<std::uint16_t>(q + 1)) < firstJoiningLead)) {
-            if (b == TAB)
-                col |= 7;
-            ++col;
-            ++q;
-            continue;
-        }
-        int w = 1;
-        q = stepUtf8(q, w);
-        if (b == TAB)
-            col |= 7;
-        col += w;
-    }
-    return static_cast<std::int16_t>(std::min(col, 32767));
+    return static_cast<std::int16_t>(std::min(cellsBetween(lineStart, p, true), 32767));
 }
 
 std::uint16_t EditorCore::posAtColumnUtf8(std::uint16_t lineStart, int column) const {

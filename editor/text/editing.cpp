@@ -135,11 +135,14 @@ void EditorCore::tab(std::uint8_t selMode) {
         }
         return;
     }
-    for (int k = 0; k < i - c; ++k) {
-        if (i > lineEndOf(cursor) - lineStartOf(cursor) || i > len) {
+    // The cursor passes i - c cells' worth of characters (a TAB counting one), as many
+    // characters as that in a code page 437 text.
+    for (int k = 0; k < i - c;) {
+        if (i > spanCells(lineStartOf(cursor), lineEndOf(cursor)) || i > len) {
             toNextLine();
             return;
         }
+        k += std::max(1, cellsAt(cursor));
         if (cursor < textLength)
             moveCursor(nextCharPos(cursor), selMode);
     }
@@ -236,7 +239,9 @@ void EditorCore::copyWord() {
 
 void EditorCore::replaceSelection(std::string_view found, std::string_view replacement) {
     int diff = static_cast<int>(replacement.size()) - static_cast<int>(found.size());
-    if (wordWrap && cursorCol + diff > rightMargin) {
+    // The margin counts cells, the bookmarks bytes.
+    const int cellDiff = cellsOf(replacement, kind) - cellsOf(found, kind);
+    if (wordWrap && cursorCol + cellDiff > rightMargin) {
         EditorDialogHook::call(dlgReplaceNoRoom);
         return;
     }

@@ -97,6 +97,17 @@ std::uint16_t EditorCore::nextCharPos(std::uint16_t p) const {
     if (p >= textLength)
         return textLength;
     if (kind == TextKind::Utf8) {
+        // An ASCII character with no mark after it is one byte, a CR LF two.
+        const std::uint8_t b = charAt(p);
+        if (b < 0x80) {
+            if (p + 1 >= textLength)
+                return static_cast<std::uint16_t>(p + 1);
+            const std::uint8_t after = charAt(static_cast<std::uint16_t>(p + 1));
+            if (b == CR && after == LF)
+                return static_cast<std::uint16_t>(p + 2);
+            if (after < 0xCC)
+                return static_cast<std::uint16_t>(p + 1);
+        }
         int cells = 0;
         return stepUtf8(p, cells);
     }
@@ -108,8 +119,16 @@ std::uint16_t EditorCore::nextCharPos(std::uint16_t p) const {
 }
 
 std::uint16_t EditorCore::prevCharPos(std::uint16_t p) const {
-    if (kind == TextKind::Utf8)
-        return p == 0 ? 0 : prevUtf8(std::min(p, textLength));
+    if (kind == TextKind::Utf8) {
+        if (p == 0)
+            return 0;
+        p = std::min(p, textLength);
+        // No ASCII byte ends a longer character, bar the LF of a CR LF.
+        const std::uint8_t b = charAt(static_cast<std::uint16_t>(p - 1));
+        if (b < 0x80 && b != LF)
+            return static_cast<std::uint16_t>(p - 1);
+        return prevUtf8(p);
+    }
     if (p <= 1)
         return 0;
     if (charAt(static_cast<std::uint16_t>(p - 2)) == CR &&

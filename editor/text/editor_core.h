@@ -147,6 +147,8 @@ public:
     // The cells of the characters from..to, a TAB counting one: what a line's length is
     // measured in against the right margin. In a code page 437 text, the byte count.
     int spanCells(std::uint16_t from, std::uint16_t to) const;
+    // The same for bytes outside the text read as a text of kind.
+    static int cellsOf(std::string_view bytes, TextKind kind);
     // The whole text as one string (for tests and streams; the gap is skipped).
     std::string text() const;
 
@@ -320,6 +322,9 @@ private:
     std::uint16_t stepUtf8(std::uint16_t p, int& cells) const;
     std::uint16_t prevUtf8(std::uint16_t p) const;
     std::int16_t columnOfUtf8(std::uint16_t lineStart, std::uint16_t p) const;
+    // The cells of the characters from..to; with tabStops a TAB runs to the next multiple of
+    // 8 (a column), without it counts one (a length against the margin).
+    int cellsBetween(std::uint16_t from, std::uint16_t to, bool tabStops) const;
     std::uint16_t posAtColumnUtf8(std::uint16_t lineStart, int column) const;
     bool replayHistory(bool back);
     bool replaceForHistory(std::uint16_t pos, std::uint16_t removeLength, const std::uint8_t* bytes,

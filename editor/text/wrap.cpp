@@ -45,7 +45,7 @@ std::optional<std::uint16_t> EditorCore::typingBreakPoint(std::uint16_t lineStar
     if (autoIndent)
         for (std::uint16_t q = lineStart; q < first && isBlank(charAt(q)); ++q)
             ++indent;
-    if (indent + (lineEndOf(cursor) - first) <= rightMargin)
+    if (indent + spanCells(first, lineEndOf(cursor)) <= rightMargin)
         return first;
     return std::nullopt;
 }
@@ -87,8 +87,11 @@ bool EditorCore::wrapLine(bool center, WrapFor purpose) {
         }
     } else {
         std::uint16_t k = cursor;
-        while (k - s > rightMargin)
-            k = prevWordPos(k);
+        for (int cells = spanCells(s, k); cells > rightMargin;) {
+            const std::uint16_t before = prevWordPos(k);
+            cells -= spanCells(before, k);
+            k = before;
+        }
         // No break point after the first one fits: breaking at or before it would only
         // push an empty line in front of the same long line on every further key.
         if (k <= t && purpose == WrapFor::Reformat) {
@@ -167,7 +170,7 @@ bool EditorCore::reformatParagraph(std::uint8_t selMode, bool center) {
         return true;
     }
     std::uint16_t s = lineStartOf(cursor);
-    if (nextWordPos(s) - s >= rightMargin - 1) {
+    if (spanCells(s, nextWordPos(s)) >= rightMargin - 1) {
         EditorDialogHook::call(dlgReformatNoRoom);
         return false;
     }
@@ -178,7 +181,7 @@ bool EditorCore::reformatParagraph(std::uint8_t selMode, bool center) {
     std::uint16_t lineNo = static_cast<std::uint16_t>(cursorLine);
     collapseDoubleSpaces();
     std::uint16_t p0 = moveLines(0, lineNo);
-    p0 = std::min<std::uint16_t>(static_cast<std::uint16_t>(p0 + column), lineEndOf(p0));
+    p0 = charStart(std::min<std::uint16_t>(static_cast<std::uint16_t>(p0 + column), lineEndOf(p0)));
 
     std::uint16_t l = lineStartOf(p0);
     for (;;) {
@@ -205,7 +208,7 @@ bool EditorCore::reformatParagraph(std::uint8_t selMode, bool center) {
         else
             insertText(" ", 1, false);
         moveCursor(lineEndOf(cursor), selMode);
-        while (lineEndOf(cursor) - lineStartOf(cursor) > rightMargin) {
+        while (spanCells(lineStartOf(cursor), lineEndOf(cursor)) > rightMargin) {
             int length = lineEndOf(cursor) - lineStartOf(cursor);
             if (!wrapLine(center, WrapFor::Reformat))
                 return false;
@@ -246,7 +249,10 @@ bool EditorCore::justifyLine() {
     std::uint16_t s = lineStartOf(cursor);
     std::uint16_t e = lineEndOf(cursor);
     std::uint16_t w0 = nextWordPos(cursor);
-    if (w0 > e || e - w0 > rightMargin || e - s >= rightMargin || e - s < rightMargin / 2)
+    if (w0 > e)
+        return false;
+    const int length = spanCells(s, e);
+    if (spanCells(w0, e) > rightMargin || length >= rightMargin || length < rightMargin / 2)
         return false;
     std::uint16_t t = firstBreakPoint(s);
     std::vector<std::uint16_t> entries;
@@ -271,7 +277,7 @@ bool EditorCore::justifyLine() {
         trimLineEnd(0);
         unlock();
         e = lineEndOf(cursor);
-    } while (e - s < rightMargin);
+    } while (spanCells(s, e) < rightMargin);
     return true;
 }
 
@@ -328,13 +334,13 @@ void EditorCore::centerLine(std::uint8_t selMode) {
         std::uint16_t w = s;
         while (w < e && isBlank(charAt(w)))
             ++w;
-        if (w == e || e - w > rightMargin)
+        if (w == e || spanCells(w, e) > rightMargin)
             return;
         deleteRange(cursor, nextWordPos(cursor), true);
-    } else if (e - s > rightMargin) {
+    } else if (spanCells(s, e) > rightMargin) {
         return;
     }
-    int l = lineEndOf(cursor) - lineStartOf(cursor);
+    int l = spanCells(lineStartOf(cursor), lineEndOf(cursor));
     int pad = (rightMargin - l) / 2;
     if (pad >= 1) {
         std::string spaces(static_cast<std::size_t>(pad), ' ');

@@ -241,3 +241,85 @@ TEST(Utf8Text, AWideCharacterUnderTheCursorIsScrolledIntoViewWhole) {
     e.trackCursor(false);
     EXPECT_EQ(e.scrollCol, 0);
 }
+
+namespace {
+
+// Each line of the text, without its line end.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos)
+            return lines;
+        start = end + 2;
+    }
+}
+
+} // namespace
+
+TEST(Utf8Text, WrapReformatCentreAndJustifyMeasureLinesInCells) {
+    // café naïve, three wide characters, é as e with a combining acute, an emoji, über:
+    // 4 + 1 + 5 + 1 + 6 + 1 + 3 + 1 + 2 + 1 + 4 cells, but more bytes.
+    const std::string words = "caf\xC3\xA9 na\xC3\xAFve \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E "
+                              "e\xCC\x81t\xC3\xA9 \xF0\x9F\x98\x80 \xC3\xBC"
+                              "ber";
+    {
+        SCOPED_TRACE("reformat at margin 12");
+        EditorCore e(512);
+        load(e, words);
+        e.rightMargin = 12;
+        run(e, cmReformatParagraph);
+        EXPECT_EQ(linesOf(e.text()), (std::vector<std::string>{
+                                         "caf\xC3\xA9 na\xC3\xAFve",
+                                         "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E e\xCC\x81t\xC3\xA9",
+                                         "\xF0\x9F\x98\x80 \xC3\xBC"
+                                         "ber"}));
+    }
+    {
+        SCOPED_TRACE("typing at margin 12 breaks before the wide word");
+        EditorCore e(512);
+        e.wordWrap = true;
+        e.rightMargin = 12;
+        for (const char* c : {"c", "a", "f", "\xC3\xA9", " ", "n", "a", "\xC3\xAF", "v", "e", " ",
+                              "\xE6\x97\xA5", "\xE6\x9C\xAC", "\xE8\xAA\x9E"})
+            e.typeText(c, false);
+        EXPECT_EQ(withCursor(e),
+                  "caf\xC3\xA9 na\xC3\xAFve\r\n\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E|");
+    }
+    {
+        SCOPED_TRACE("centre: three wide characters are six cells");
+        EditorCore e(512);
+        load(e, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E");
+        e.rightMargin = 20;
+        run(e, cmCenterLine);
+        EXPECT_EQ(e.text(), std::string(7, ' ') + "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E");
+    }
+    {
+        SCOPED_TRACE("justify fills a line to the margin in cells");
+        EditorCore e(512);
+        load(e, "\xE6\x97\xA5\xE6\x9C\xAC \xC3\xA9\xC3\xA9 ab cd ef\r\nend");
+        e.rightMargin = 20;
+        run(e, cmJustifyParagraph);
+        const std::string first = linesOf(e.text())[0];
+        EXPECT_EQ(EditorCore::cellsOf(first, TextKind::Utf8), 20) << first;
+        EXPECT_EQ(linesOf(e.text())[1], "end");
+    }
+}
+
+TEST(Cp437Text, WrapAndCentreCountBytesAsBefore) {
+    // The same letters in code page 437 bytes and in UTF-8's: the byte count decides there.
+    EditorCore e(512);
+    e.kind = TextKind::Cp437;
+    load(e, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E");
+    e.rightMargin = 20;
+    run(e, cmCenterLine);
+    EXPECT_EQ(e.text(), std::string(5, ' ') + "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E");
+    load(e, "caf\x82 na\x8Bve \x82t\x82 \x81"
+            "ber");
+    e.rightMargin = 11;
+    run(e, cmReformatParagraph);
+    EXPECT_EQ(e.text(), "caf\x82 na\x8Bve\r\n\x82t\x82 \x81"
+                        "ber");
+}
