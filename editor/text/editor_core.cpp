@@ -208,6 +208,21 @@ std::string EditorCore::text() const {
     return s;
 }
 
+std::string EditorCore::textBetween(std::uint16_t from, std::uint16_t to) const {
+    to = std::min(to, textLength);
+    std::string s;
+    if (from >= to)
+        return s;
+    s.reserve(to - from);
+    if (from < cursor)
+        s.append(reinterpret_cast<const char*>(buffer) + from, std::min(to, cursor) - from);
+    if (to > cursor) {
+        const std::uint16_t start = std::max(from, cursor);
+        s.append(reinterpret_cast<const char*>(buffer) + start + gapLength, to - start);
+    }
+    return s;
+}
+
 // ---- The block.
 
 void EditorCore::resetText(std::uint16_t n) {

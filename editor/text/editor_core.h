@@ -151,6 +151,8 @@ public:
     static int cellsOf(std::string_view bytes, TextKind kind);
     // The whole text as one string (for tests and streams; the gap is skipped).
     std::string text() const;
+    // The text from..to, wherever the gap is.
+    std::string textBetween(std::uint16_t from, std::uint16_t to) const;
 
     // ---- The block.
     // Takes the block's last n bytes as the whole text, a text loaded anew: its kind is
@@ -263,6 +265,11 @@ public:
                                    std::string_view text);
     static std::uint16_t scanFolded(const std::uint8_t* block, std::uint16_t size,
                                     std::string_view text);
+    // In a UTF-8 text, from from on (at or after the cursor): the first place what (UTF-8)
+    // stands that begins and ends where characters do, folded: with case ignored (the case
+    // folding of every script). 0xFFFF when there is none; length gets its bytes.
+    std::uint16_t scanUtf8(std::uint16_t from, std::string_view what, bool folded,
+                           std::uint16_t& length) const;
 
     // ---- Markers, jump, scrolling by a line.
     void setMarker(int n);

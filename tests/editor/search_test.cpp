@@ -244,6 +244,7 @@ TEST_F(SearchTest, ReplaceAllAgreesWithAStringModel) {
         }
 
         EditorCore e(4096);
+        e.kind = TextKind::Cp437; // the model's bytes: 82 is one letter, as in an old PC file
         editor_test::load(e, text, static_cast<std::uint16_t>(start));
         settings(find.c_str(), with.c_str(), options);
         e.runCommand(cmSearchAgain, 0, false);
@@ -251,4 +252,75 @@ TEST_F(SearchTest, ReplaceAllAgreesWithAStringModel) {
         ASSERT_TRUE(invariantsHold(e));
     }
     EXPECT_TRUE(dialogs.codes.empty()); // a replace-all never says "not found"
+}
+
+TEST_F(SearchTest, AUtf8TextIsSearchedForTheDialogsCharactersByWholeCharacters) {
+    // The dialogs give code page 437 bytes: 82 is e acute, 90 capital E acute, 81 u umlaut.
+    struct Case {
+        const char* text;
+        const char* find;
+        bool matchCase;
+        std::uint16_t start;  // 0xFFFF: not found
+        std::uint16_t length; // the bytes found
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9", "caf\x82", true, 0, 5},
+        {"cafe\xCC\x81 caf\xC3\xA9", "cafe", true, 0xFFFF, 0}, // never the e of e + mark
+        {"e\xCC\x81 e", "e", true, 4, 1},
+        {"e\xCC\x81", "\x82", true, 0xFFFF, 0}, // another form of the letter: not the same
+        {"x CAF\xC3\x89", "caf\x82", false, 2, 5},
+        {"\xC3\xBC"
+         "ber",
+         "\x9A"
+         "BER",
+         false, 0, 5},                                         // U umlaut folds to u umlaut
+        {"\xCF\x83", "\xE4", false, 0, 2},                     // capital sigma to small sigma
+        {"o\xE2\x84\xAA", "ok", false, 0, 4},                  // the Kelvin sign folds to k
+        {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6", true, 0xFFFF, 0}, // no byte of a character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.find);
+        ScriptedDialogs dialogs;
+        EditorCore e(256);
+        editor_test::load(e, c.text);
+        ASSERT_EQ(e.kind, TextKind::Utf8);
+        settings(c.find, "", c.matchCase ? findCaseSensitive : 0);
+        e.runCommand(cmSearchAgain, 0, false);
+        if (c.start == 0xFFFF) {
+            EXPECT_EQ(dialogs.codes, std::vector<std::uint16_t>{dlgNotFound});
+            EXPECT_EQ(e.selStart, e.selEnd);
+        } else {
+            EXPECT_TRUE(dialogs.codes.empty());
+            EXPECT_EQ(e.selStart, c.start);
+            EXPECT_EQ(e.selEnd, c.start + c.length);
+        }
+    }
+}
+
+TEST_F(SearchTest, AReplacementGoesIntoAUtf8TextAsUtf8AndInPlaceOfWhatWasFound) {
+    ScriptedDialogs dialogs;
+    EditorCore e(256);
+    editor_test::load(e, "Caf\xC3\xA9s, caf\xC3\xA9 \xE2\x84\xAA");
+    settings("CAF\x90", "th\x82",
+             findDoReplace | findReplaceAll | findWholeWords); // whole words, any case
+    e.runCommand(cmSearchAgain, 0, false);
+    EXPECT_EQ(e.text(), "Caf\xC3\xA9s, th\xC3\xA9 \xE2\x84\xAA");
+    settings("k", "K", findDoReplace | findReplaceAll);
+    e.setSelection(0, 0, false);
+    e.runCommand(cmSearchAgain, 0, false);
+    EXPECT_EQ(e.text(), "Caf\xC3\xA9s, th\xC3\xA9 K"); // three bytes found, one put back
+    EXPECT_TRUE(invariantsHold(e));
+    // Word wrap counts the replacement's cells against the margin, not its bytes: two accented
+    // letters for two plain ones still end at column 10.
+    load(e, "12345678ab", 0);
+    e.wordWrap = true;
+    e.rightMargin = 10;
+    e.setSelection(8, 10, false);
+    e.replaceSelection("ab", "\xC3\xA9\xC3\xA9");
+    EXPECT_EQ(e.text(), "12345678\xC3\xA9\xC3\xA9");
+    EXPECT_TRUE(dialogs.codes.empty());
+    e.setSelection(8, 12, false);
+    e.replaceSelection("\xC3\xA9\xC3\xA9", "\xE6\x97\xA5\xE6\x9C\xAC"); // two cells more
+    EXPECT_EQ(dialogs.codes, std::vector<std::uint16_t>{dlgReplaceNoRoom});
 }

@@ -1,0 +1,28 @@
+#pragma once
+// Text carried from one kind to the other: a paste between a UTF-8 and a code page 437 text, a
+// search text from a dialog (code page 437) into a UTF-8 text, a UTF-8 text on its way to a
+// printer that takes code page 437.
+
+#include <string>
+#include <string_view>
+
+#include "editor/text/editor_core.h"
+
+namespace editor {
+
+// Code page 437 bytes as UTF-8: ASCII (controls too) as it is, every other byte as the
+// character the code page shows for it. Always possible.
+std::string cp437ToUtf8(std::string_view bytes);
+
+// UTF-8 as code page 437: each character as the byte that shows exactly it (a letter and its
+// combining mark as the one letter they compose to, e with U+0301 as 82). A byte that is no
+// valid UTF-8 stays the byte it is. False, with missing set to the first code point of the
+// first character the code page lacks, when there is such a character; with replace set, that
+// character becomes "?" instead and the result is true.
+bool utf8ToCp437(std::string_view utf8, std::string& out, char32_t& missing, bool replace = false);
+
+// bytes of a text of kind from, for a text of kind to; false (missing set) as utf8ToCp437.
+bool convertText(std::string_view bytes, TextKind from, TextKind to, std::string& out,
+                 char32_t& missing);
+
+} // namespace editor
