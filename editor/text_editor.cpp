@@ -283,9 +283,8 @@ void TextEditor::handleEvent(ui::Event& event) {
     }
     case ui::evCommand:
         if (event.message.command == ui::cmPasteText) {
-            if (event.text)
-                insertPasted(*event.text, static_cast<std::size_t>(event.message.infoInt),
-                             centerCursor);
+            if (event.utf8)
+                insertPasted(*event.utf8, event.utf8Size, centerCursor);
             clearEvent(event);
         } else if (runCommand(event.message.command, selMode, centerCursor)) {
             clearEvent(event);

@@ -454,6 +454,17 @@ std::uint16_t editorDialog(std::uint16_t code, void* argument) {
                                           "\x03What could be undone is lost.");
         return showBox(Box::Question, "%s has been modified. Reopen it and lose the changes?",
                        nameOf(argument));
+    case editor::dlgPasteNotInCodePage: {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "\x03Nothing was pasted: the text has a\r"
+                      "\x03character code page 437 lacks\r"
+                      "\x03(U+%04X). File, Character Set\r"
+                      "\x03reads this window as UTF-8.",
+                      argument ? static_cast<unsigned>(*static_cast<const char32_t*>(argument))
+                               : 0u);
+        return showWholeBox(Box::Error, literal(text), std::string());
+    }
     case editor::dlgNotInCodePage:
         return refuseCharacter(argument ? *static_cast<const char32_t*>(argument) : 0);
     case editor::dlgOverwriteFile:

@@ -60,6 +60,11 @@ constexpr std::uint16_t dlgReopenModified = 33;
 // char32_t. Nothing is typed; the answer is ignored.
 constexpr std::uint16_t dlgNotInCodePage = 34;
 
+// A paste into a code page 437 text (from the clipboard or the terminal) of a text with a
+// character the code page lacks; the argument is that character's code point, a char32_t.
+// Nothing is pasted; the answer is ignored.
+constexpr std::uint16_t dlgPasteNotInCodePage = 35;
+
 struct PasteTooLarge {
     std::size_t size = 0; // the pasted text's bytes, line ends as CR LF
     std::size_t room = 0; // the bytes the text could still take

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "editor/text/conversion.h"
 #include "editor/text/edit_history.h"
 #include "editor/text/editor_core.h"
 #include "editor/text/history_step_internal.h"
@@ -160,9 +161,51 @@ void EditorCore::editTabRuler() {
 }
 
 bool EditorCore::insertFrom(EditorCore& source) {
-    return insertBytes(&source.buffer, source.physicalIndex(source.selStart),
-                       static_cast<std::uint16_t>(source.selEnd - source.selStart), undoEnabled,
-                       this == clipboard);
+    const bool intoClipboard = this == clipboard;
+    // The clipboard that holds nothing but its last copy takes the kind of the next one.
+    if (source.kind != kind && intoClipboard && selStart == 0 && selEnd == textLength)
+        kind = source.kind;
+    if (source.kind == kind)
+        return insertBytes(&source.buffer, source.physicalIndex(source.selStart),
+                           static_cast<std::uint16_t>(source.selEnd - source.selStart), undoEnabled,
+                           intoClipboard);
+    std::string bytes;
+    char32_t missing = 0;
+    if (!convertText(source.textBetween(source.selStart, source.selEnd), source.kind, kind, bytes,
+                     missing)) {
+        if (!intoClipboard) {
+            EditorDialogHook::call(dlgPasteNotInCodePage, &missing);
+            return false;
+        }
+        // The clipboard keeps what it held beside the selection, read as UTF-8 from now on,
+        // so that the copy goes in whole.
+        if (!becomeUtf8())
+            return false;
+        bytes = source.textBetween(source.selStart, source.selEnd);
+    }
+    std::uint8_t* from = reinterpret_cast<std::uint8_t*>(bytes.data());
+    return insertBytes(&from, 0, static_cast<std::uint16_t>(bytes.size()), undoEnabled,
+                       intoClipboard);
+}
+
+bool EditorCore::becomeUtf8() {
+    if (kind == TextKind::Utf8)
+        return true;
+    const std::string before = cp437ToUtf8(textBetween(0, selStart));
+    const std::string selected = cp437ToUtf8(textBetween(selStart, selEnd));
+    const std::string after = cp437ToUtf8(textBetween(selEnd, textLength));
+    const std::string whole = before + selected + after;
+    const bool cursorAtStart = cursor == selStart && selStart != selEnd;
+    setSelection(0, textLength, false);
+    std::uint8_t* from = reinterpret_cast<std::uint8_t*>(const_cast<char*>(whole.data()));
+    if (!insertBytes(&from, 0,
+                     static_cast<std::uint16_t>(std::min<std::size_t>(whole.size(), 0xFFFF)), false,
+                     false))
+        return false;
+    kind = TextKind::Utf8;
+    setSelection(static_cast<std::uint16_t>(before.size()),
+                 static_cast<std::uint16_t>(before.size() + selected.size()), cursorAtStart);
+    return true;
 }
 
 bool EditorCore::copyToClipboard() {
@@ -188,15 +231,46 @@ void EditorCore::pasteFromClipboard() {
         EditorDialogHook::call(dlgPasteNoRoom);
         return;
     }
+    if (clipboard->kind == kind) {
+        if (cursor == selStart)
+            adjustMarkers(static_cast<std::uint16_t>(clipboard->selEnd - clipboard->selStart), 0,
+                          clipboard->selStart, clipboard->selEnd);
+        insertFrom(*clipboard);
+        return;
+    }
+    // From a clipboard of the other kind the text comes converted, or not at all.
+    std::string bytes;
+    char32_t missing = 0;
+    if (!convertText(clipboard->textBetween(clipboard->selStart, clipboard->selEnd),
+                     clipboard->kind, kind, bytes, missing)) {
+        EditorDialogHook::call(dlgPasteNotInCodePage, &missing);
+        return;
+    }
+    if (bytes.size() > maxTextSize) {
+        EditorDialogHook::call(dlgNoMemory);
+        return;
+    }
+    const auto length = static_cast<std::uint16_t>(bytes.size());
     if (cursor == selStart)
-        adjustMarkers(static_cast<std::uint16_t>(clipboard->selEnd - clipboard->selStart), 0,
-                      clipboard->selStart, clipboard->selEnd);
-    insertFrom(*clipboard);
+        adjustMarkers(length, 0, selStart, static_cast<std::uint16_t>(selStart + length));
+    std::uint8_t* from = reinterpret_cast<std::uint8_t*>(bytes.data());
+    insertBytes(&from, 0, length, undoEnabled, false);
 }
 
-bool EditorCore::insertPasted(std::string_view text, std::size_t size, bool centerCursor) {
+bool EditorCore::insertPasted(std::string_view utf8, std::size_t size, bool centerCursor) {
     if (size == 0)
         return true;
+    std::string converted;
+    std::string_view text = utf8;
+    if (kind == TextKind::Cp437 && size == utf8.size()) {
+        char32_t missing = 0;
+        if (!utf8ToCp437(utf8, converted, missing)) {
+            EditorDialogHook::call(dlgPasteNotInCodePage, &missing);
+            return false;
+        }
+        text = converted;
+        size = converted.size();
+    }
     const std::size_t capacity = std::min<std::uint32_t>(textCapacity(), maxTextSize);
     const std::size_t kept = textLength - static_cast<std::size_t>(selEnd - selStart);
     if (size > text.size() || kept + size > capacity) {

@@ -223,13 +223,19 @@ public:
     bool canRedo() const;
     virtual bool insertFrom(EditorCore& source);
     bool copyToClipboard();
+    // A code page 437 text becomes a UTF-8 text of the same characters, its selection kept
+    // around the same ones: how the clipboard takes a copy it could not hold otherwise. False,
+    // with nothing changed, when the longer text does not fit.
+    bool becomeUtf8();
     void cutToClipboard();
     void pasteFromClipboard();
-    // Text pasted from the terminal (code page 437, CR LF line ends; size is its whole length,
-    // more than text holds when it was cut on the way): inserted as it was copied, in place of
-    // the selection, as one change: no auto-indent, no word wrap, no trimming. A paste larger
-    // than the room left is refused with dlgPasteTooLarge and the text stays as it was.
-    bool insertPasted(std::string_view text, std::size_t size, bool centerCursor);
+    // Text pasted from the terminal (UTF-8, CR LF line ends; size is its whole length, more
+    // than text holds when it was cut on the way): inserted in the text's kind as it was
+    // copied, in place of the selection, as one change: no auto-indent, no word wrap, no
+    // trimming. A paste larger than the room left is refused with dlgPasteTooLarge, one with a
+    // character a code page 437 text lacks with dlgPasteNotInCodePage; the text then stays as
+    // it was.
+    bool insertPasted(std::string_view utf8, std::size_t size, bool centerCursor);
     void copyWord();
     void replaceSelection(std::string_view found, std::string_view replacement);
     static std::string dateText(const std::tm& t);

@@ -148,7 +148,7 @@ bool Application::translate(const screen::Event& in, Event& out) {
         }
         return false;
     case screen::EventKind::Paste:
-        out = Event::paste(in.paste.text, in.paste.size);
+        out = Event::paste(in.paste.text, in.paste.size, in.paste.utf8, in.paste.utf8Size);
         return true;
     case screen::EventKind::Resize:
         terminalResized();

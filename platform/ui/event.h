@@ -41,7 +41,10 @@ struct Event {
     MouseEventInfo mouse;
     KeyEventInfo keyDown;
     MessageEventInfo message;
-    std::shared_ptr<const std::string> text; // cmPasteText: the pasted text
+    std::shared_ptr<const std::string> text; // cmPasteText: the pasted text (code page 437)
+    // cmPasteText: the same paste as UTF-8, every character kept, and its whole length.
+    std::shared_ptr<const std::string> utf8;
+    std::size_t utf8Size = 0;
 
     static Event command(std::uint16_t cmd, void* info = nullptr) {
         Event e;
@@ -55,13 +58,11 @@ struct Event {
         e.what = evBroadcast;
         return e;
     }
-    // The command that hands a paste to the focused view; size is the whole paste's length.
-    static Event paste(std::string pasted, std::size_t size) {
-        Event e = command(cmPasteText);
-        e.message.infoInt = static_cast<long>(size);
-        e.text = std::make_shared<const std::string>(std::move(pasted));
-        return e;
-    }
+    // The command that hands a paste to the focused view, in its code page 437 form and as
+    // UTF-8; the sizes are the whole paste's lengths in each. Without a UTF-8 form, the code
+    // page 437 one is taken through the table.
+    static Event paste(std::string pasted, std::size_t size, std::string utf8 = std::string(),
+                       std::size_t utf8Size = 0);
     static Event key(std::uint16_t keyCode, std::uint8_t shiftState = 0) {
         Event e;
         e.what = evKeyDown;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/screen/device.h"
 #include "platform/screen/keys.h"
 #include "platform/screen/screen.h"
+#include "platform/ui/application.h"
 #include "platform/ui/control_internal.h"
 #include "platform/ui/control_types.h"
 #include "platform/ui/group.h"
@@ -152,6 +154,14 @@ void InputLine::handleEvent(Event& event) {
     if (event.what != evKeyDown)
         return;
     const KeyEventInfo& key = event.keyDown;
+    if (key.keyCode == 0 && key.codePoint != 0) {
+        // A character code page 437 lacks: the line holds code page 437 bytes, as the dialog
+        // records it fills do, so it cannot take it and says so with the bell.
+        if (Application* app = Application::current())
+            app->device().bell();
+        clearEvent(event);
+        return;
+    }
     const Extend extend = shiftHeld(key) ? Extend::Yes : Extend::No;
     switch (key.keyCode) {
     case screen::kbLeft:

@@ -2,8 +2,26 @@
 #include "platform/ui/group.h"
 #include "platform/ui/view.h"
 #include "platform/ui/view_internal.h"
+#include "platform/unicode/cp437.h"
 
 namespace ui {
+
+Event Event::paste(std::string pasted, std::size_t size, std::string utf8, std::size_t utf8Size) {
+    Event e = command(cmPasteText);
+    e.message.infoInt = static_cast<long>(size);
+    if (utf8.empty() && !pasted.empty()) {
+        // ASCII as it is (line ends and TABs too), the upper half through the code page.
+        for (char c : pasted)
+            utf8 += static_cast<std::uint8_t>(c) < 0x80
+                        ? std::string(1, c)
+                        : std::string(unicode::cp437Utf8(static_cast<std::uint8_t>(c)));
+        utf8Size = size == pasted.size() ? utf8.size() : utf8.size() + (size - pasted.size());
+    }
+    e.text = std::make_shared<const std::string>(std::move(pasted));
+    e.utf8Size = utf8Size;
+    e.utf8 = std::make_shared<const std::string>(std::move(utf8));
+    return e;
+}
 
 void View::handleEvent(Event& event) {
     if (event.what == evMouseDown && !(state & (sfSelected | sfDisabled)) &&

@@ -423,3 +423,53 @@ TEST(Editing, WholeLineSelection) {
     e.moveCursor(9, selExtend | selWholeLines);
     EXPECT_EQ(picture(e), "aa\r\n[bb\r\ncc\r\n|]dd");
 }
+
+TEST(Editing, TheClipboardCarriesItsKindAndAPasteIsConvertedOrRefusedWhole) {
+    ScriptedDialogs dialogs;
+    char32_t refused = 0;
+    dialogs.edit = [&](std::uint16_t code, void* argument) {
+        if (code == dlgPasteNotInCodePage)
+            refused = *static_cast<char32_t*>(argument);
+    };
+    Clipboard clip;
+    EditorCore pc(256);
+    pc.kind = TextKind::Cp437;
+    EditorCore u(256);
+
+    // Code page 437 to UTF-8 always goes: the clipboard takes the copy's kind.
+    setUp(pc, "[caf\x82 \xFB]");
+    run(pc, cmCopy);
+    EXPECT_EQ(clip.editor.kind, TextKind::Cp437);
+    setUp(u, "x|");
+    run(u, cmPaste);
+    EXPECT_EQ(u.text(), "xcaf\xC3\xA9 \xE2\x88\x9A");
+
+    // UTF-8 to code page 437: where every character has its byte (the e with a combining
+    // acute is the one letter 82), and otherwise not at all.
+    setUp(u, "[e\xCC\x81t\xC3\xA9]");
+    run(u, cmCopy);
+    EXPECT_EQ(clip.editor.kind, TextKind::Utf8);
+    setUp(pc, "|");
+    run(pc, cmPaste);
+    EXPECT_EQ(pc.text(), "\x82t\x82");
+    setUp(u, "[ok \xE2\x9C\x93]");
+    run(u, cmCut);
+    setUp(pc, "ab|");
+    run(pc, cmPaste);
+    EXPECT_EQ(pc.text(), "ab");
+    EXPECT_EQ(dialogs.codes, std::vector<std::uint16_t>{dlgPasteNotInCodePage});
+    EXPECT_EQ(refused, U'\x2713');
+
+    // A clipboard that holds more than its selection keeps it, read as UTF-8, to take a
+    // copy of the other kind that code page 437 could not hold.
+    setUp(pc, "[\x82]");
+    run(pc, cmCopy);
+    clip.editor.setSelection(0, 0, false);
+    clip.editor.insertText("\xFB");
+    clip.editor.setSelection(1, 2, false); // the 82 copied, after the 221A typed there
+    setUp(u, "[\xE2\x9C\x93]");
+    run(u, cmCopy);
+    EXPECT_EQ(clip.editor.kind, TextKind::Utf8);
+    EXPECT_EQ(clip.editor.text(), "\xE2\x88\x9A\xE2\x9C\x93");
+    EXPECT_EQ(clip.content(), "\xE2\x9C\x93");
+}

@@ -664,3 +664,22 @@ TEST(TextEditorView, EveryTypedCharacterGoesIntoAUtf8TextAndACodePage437TextSays
     EXPECT_EQ(dialogs.codes, std::vector<std::uint16_t>{dlgNotInCodePage});
     EXPECT_EQ(refused, U'\x2713');
 }
+
+TEST(TextEditorView, ATerminalPasteGoesInInTheTextsKindOrIsRefusedWhole) {
+    editor_test::ScriptedDialogs dialogs;
+    EditScreen s;
+    s.dev.pushBytes("\x1b[200~caf\xC3\xA9 \xE2\x9C\x93\r\xE6\x97\xA5\x1b[201~");
+    s.settle();
+    EXPECT_EQ(s.editor->text(), "caf\xC3\xA9 \xE2\x9C\x93\r\n\xE6\x97\xA5");
+    s.editor->setSelection(0, s.editor->textLength, false);
+    s.editor->deleteSelection();
+    s.editor->kind = TextKind::Cp437;
+    s.dev.pushBytes("\x1b[200~caf\xC3\xA9 e\xCC\x81\x1b[201~");
+    s.settle();
+    EXPECT_EQ(s.editor->text(), "caf\x82 \x82");
+    EXPECT_TRUE(dialogs.codes.empty());
+    s.dev.pushBytes("\x1b[200~ok \xE2\x9C\x93\x1b[201~"); // nothing of it, not "ok "
+    s.settle();
+    EXPECT_EQ(s.editor->text(), "caf\x82 \x82");
+    EXPECT_EQ(dialogs.codes, std::vector<std::uint16_t>{dlgPasteNotInCodePage});
+}

@@ -168,6 +168,15 @@ TEST_F(Dialogs, MessagesAndQuestions) {
     device.pushKey('y');
     EXPECT_EQ(shell::editorDialog(editor::dlgSaveModified, &name), ui::cmYes);
     EXPECT_TRUE(shows("/tmp/notes.txt has been"));
+    device.pushKey('y');
+    EXPECT_EQ(shell::editorDialog(editor::dlgReopenModified, &name), ui::cmYes);
+    EXPECT_TRUE(shows("Reopen it and lose the changes?"));
+    const char32_t check = 0x2713;
+    device.pushKey(screen::kbEnter);
+    EXPECT_EQ(shell::editorDialog(editor::dlgPasteNotInCodePage, const_cast<char32_t*>(&check)),
+              ui::cmOK);
+    EXPECT_TRUE(shows("Nothing was pasted"));
+    EXPECT_TRUE(shows("(U+2713)."));
 }
 
 TEST_F(Dialogs, ReplacePromptStaysClearOfTheCursor) {
