@@ -157,6 +157,23 @@ TEST_F(ScanFixture, QuotedLinesAndLongLines) {
     EXPECT_EQ(port.Read(2, 80).character, 179);
 }
 
+// A paragraph kept on one line (as many editors save them) is checked to its end: a word far
+// past the third segment is offered and corrected, and the rest of the line is written back.
+TEST_F(ScanFixture, EveryWordOfAVeryLongLineIsChecked) {
+    std::string known;
+    for (int i = 0; i < 120; ++i)
+        known += "the cat sat ";
+    const std::string line = known + "hous on a mat";
+    WriteFile(file, line + "\nthe dog\n");
+    port.Press('l'); // hous, near column 1440
+    port.Press(kwEnter);
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(scan.statistics.BadWords, 1);
+    EXPECT_EQ(scan.statistics.TotalWords, 360 + 4 + 2);
+    EXPECT_EQ(readFile(file), known + "house on a mat\nthe dog\n");
+    EXPECT_TRUE(port.NoKeysLeft());
+}
+
 // A correction that lengthens a 78-character line pushes its last word one column past the
 // window; the word is still offered, and replaced, whole.
 TEST_F(ScanFixture, AWordPushedPastTheWindowEdgeStaysWhole) {
