@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/screen/cp437.h"
+#include "platform/screen/renderer_numbers.h"
 #include "platform/screen/terminal_colors.h"
 
 namespace screen {
@@ -23,8 +24,6 @@ constexpr std::size_t hiddenCursorFrameLimit = 160;
 constexpr int maxResentGap = 4;
 // A trailing blank run at least this long is cleared with CSI K (3 bytes) instead.
 constexpr int minEraseRun = 4;
-// The widest sideways move of a row's cells looked for: a typed or deleted character, a word.
-constexpr int maxShift = 8;
 
 bool isBlank(const Cell& c) {
     return c.form == Cell::Byte && (c.ch == ' ' || c.ch == 0);
@@ -40,18 +39,6 @@ bool widthUncertain(const Cell& c) {
     const auto lead = static_cast<std::uint8_t>(c.text[0]);
     const int first = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     return c.size > first || lead >= 0xF0;
-}
-
-void appendNumber(std::string& out, int n) {
-    char buf[12];
-    int len = 0;
-    unsigned v = n < 0 ? 0u : static_cast<unsigned>(n);
-    do {
-        buf[len++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (len > 0)
-        out += buf[--len];
 }
 
 int digits(int n) {
@@ -102,8 +89,7 @@ int cursorShapeCode(CursorShape shape) {
 
 void Renderer::invalidate() {
     known = false;
-    penFg = penBg = penBlink = -1;
-    penKey = -1;
+    pen = Pen{};
     curRow = curCol = -1;
     shownShape = shownVisible = -1;
 }
@@ -192,7 +178,7 @@ void Renderer::setMonoPen(std::uint8_t attr, bool blinkBit, std::string& out) {
     const MonoLook look = monochromeLook(attr, blinkBit);
     const int bits = (look.bold ? 1 : 0) | (look.faint ? 2 : 0) | (look.underline ? 4 : 0) |
                      (look.blink ? 8 : 0) | (look.reverse ? 16 : 0);
-    if (bits == penFg && penBg == 0 && penBlink == 0)
+    if (bits == pen.fg && pen.bg == 0 && pen.blink == 0)
         return;
     // From the plain state each time: turning one attribute off has its own number for each,
     // and bold and faint share one.
@@ -205,9 +191,9 @@ void Renderer::setMonoPen(std::uint8_t attr, bool blinkBit, std::string& out) {
         }
     }
     out += 'm';
-    penFg = bits;
-    penBg = 0;
-    penBlink = 0;
+    pen.fg = bits;
+    pen.bg = 0;
+    pen.blink = 0;
 }
 
 bool Renderer::blankErases(std::uint8_t attr, bool blinkBit) const {
@@ -216,9 +202,9 @@ bool Renderer::blankErases(std::uint8_t attr, bool blinkBit) const {
 
 void Renderer::setPen(std::uint8_t attr, bool blinkBit, std::string& out) {
     const int key = attr | (blinkBit ? 0x100 : 0);
-    if (key == penKey)
+    if (key == pen.key)
         return;
-    penKey = key;
+    pen.key = key;
     if (mono) {
         setMonoPen(attr, blinkBit, out);
         return;
@@ -235,7 +221,7 @@ void Renderer::setPen(std::uint8_t attr, bool blinkBit, std::string& out) {
         bg = bgAnsi < 8 ? 40 + bgAnsi : 100 + bgAnsi - 8;
         blink = 0;
     }
-    if (fg == penFg && bg == penBg && blink == penBlink)
+    if (fg == pen.fg && bg == pen.bg && blink == pen.blink)
         return;
     out += "\x1b[";
     bool first = true;
@@ -245,16 +231,16 @@ void Renderer::setPen(std::uint8_t attr, bool blinkBit, std::string& out) {
         first = false;
         appendNumber(out, n);
     };
-    if (blink != penBlink)
+    if (blink != pen.blink)
         param(blink ? 5 : 25);
-    if (fg != penFg)
+    if (fg != pen.fg)
         param(fg);
-    if (bg != penBg)
+    if (bg != pen.bg)
         param(bg);
     out += 'm';
-    penFg = fg;
-    penBg = bg;
-    penBlink = blink;
+    pen.fg = fg;
+    pen.bg = bg;
+    pen.blink = blink;
 }
 
 void Renderer::putCell(const Cell& cell, bool blinkBit, std::string& out) {
@@ -270,10 +256,7 @@ void Renderer::putCell(const Cell& cell, bool blinkBit, std::string& out) {
 void Renderer::noteCursor(const std::string& out) {
     if (curRow == cursorTargetRow && curCol == cursorTargetCol && curCol >= 0) {
         savePoint = out.size();
-        saveFg = penFg;
-        saveBg = penBg;
-        saveBlink = penBlink;
-        saveKey = penKey;
+        savePen = pen;
     }
 }
 
@@ -363,159 +346,6 @@ void Renderer::drawRow(int r, std::span<const Cell> want, Cell* have, bool blink
     }
 }
 
-bool Renderer::splitsCharacter(const Cell* have, int col, int count) const {
-    const int cols = shownCols;
-    const int n = count > 0 ? count : -count;
-    auto cut = [&](int k) { return k > 0 && k < cols && have[k].rightHalf(); };
-    // Where the cells move apart or together, and where cells fall off the end: terminals
-    // differ on what becomes of a wide character cut there, so none may be.
-    return cut(col) || (count < 0 ? cut(col + n) : cut(cols - n));
-}
-
-void Renderer::insertOrDelete(int r, int col, int count, std::uint8_t attr, Cell* have,
-                              std::string& out) {
-    const int cols = shownCols;
-    const int n = count > 0 ? count : -count;
-    setPen(attr, shownBlink, out);
-    moveTo(r, col, out);
-    out += "\x1b[";
-    if (n > 1)
-        appendNumber(out, n);
-    out += count > 0 ? '@' : 'P';
-    const Cell blank{' ', attr};
-    if (count > 0) {
-        for (int k = cols - 1; k >= col + n; --k)
-            have[k] = have[k - n];
-        for (int k = col; k < col + n; ++k)
-            have[k] = blank;
-    } else {
-        for (int k = col; k < cols - n; ++k)
-            have[k] = have[k + n];
-        for (int k = cols - n; k < cols; ++k)
-            have[k] = blank;
-    }
-    // Neither moves the cursor, which moveTo has left at col.
-}
-
-bool Renderer::shiftRow(int r, int col, int end, int shift, std::uint8_t attr, Cell* have,
-                        std::string& out) {
-    const int n = shift > 0 ? shift : -shift;
-    // Each step is checked on the cells as they are by then.
-    auto step = [&](int at, int count) {
-        if (splitsCharacter(have, at, count))
-            return false;
-        insertOrDelete(r, at, count, attr, have, out);
-        return true;
-    };
-    if (end >= shownCols)
-        return step(col, shift);
-    if (shift > 0) {
-        // The edge is first moved left over the cells that are to fall off; the insertion
-        // then pushes it back into place.
-        return step(end - n, -n) && step(col, n);
-    }
-    return step(col, -n) && step(end - n, n);
-}
-
-void Renderer::shiftIfShorter(int r, std::span<const Cell> want, Cell* have, bool blinkBit,
-                              std::string& out) {
-    const int cols = static_cast<int>(want.size());
-    int first = 0;
-    while (first < cols && want[first] == have[first])
-        ++first;
-    if (first + 1 >= cols)
-        return;
-    // The unchanged cells that end the row, which a shift may keep in place.
-    int edge = cols;
-    while (edge > first && want[edge - 1] == have[edge - 1])
-        --edge;
-
-    // The shift that puts the most cells where they belong, found by counting; it must gain
-    // more cells than its sequence costs bytes.
-    int bestGain = 2;
-    int shift = 0;
-    int end = cols;
-    for (int n = 1; n <= maxShift && first + n < cols; ++n) {
-        for (int s : {n, -n}) {
-            // The first cell kept must land where it belongs, or the shift gains nothing.
-            if (s > 0 ? want[first + n] != have[first] : want[first] != have[first + n])
-                continue;
-            for (int i = 0; i < (edge < cols ? 2 : 1); ++i) {
-                const int e = i == 0 ? cols : edge;
-                if (first + n >= e)
-                    continue;
-                int gain = 0;
-                for (int k = first; k < e; ++k) {
-                    const int from = k - s;
-                    gain += static_cast<int>(from >= first && from < e && want[k] == have[from]) -
-                            static_cast<int>(want[k] == have[k]);
-                }
-                if (gain > bestGain) {
-                    bestGain = gain;
-                    shift = s;
-                    end = e;
-                }
-            }
-        }
-    }
-    if (shift == 0)
-        return;
-
-    // It is tried on a copy of the row and of the terminal state, and its bytes counted
-    // against the plain update's.
-    const int savedFg = penFg, savedBg = penBg, savedBlink = penBlink, savedKey = penKey;
-    const int savedRow = curRow, savedCol = curCol;
-    const std::size_t savedPoint = savePoint;
-    const int savedSaveFg = saveFg, savedSaveBg = saveBg, savedSaveBlink = saveBlink,
-              savedSaveKey = saveKey;
-    auto restore = [&] {
-        penKey = savedKey;
-        penFg = savedFg;
-        penBg = savedBg;
-        penBlink = savedBlink;
-        curRow = savedRow;
-        curCol = savedCol;
-        savePoint = savedPoint;
-        saveFg = savedSaveFg;
-        saveBg = savedSaveBg;
-        saveBlink = savedSaveBlink;
-        saveKey = savedSaveKey;
-    };
-    std::vector<Cell>& trial = trialCells;
-    std::string& bytes = trialBytes;
-    trial.assign(have, have + cols);
-    bytes.clear();
-    drawRow(r, want, trial.data(), blinkBit, bytes);
-    restore();
-    std::size_t best = bytes.size();
-    bool better = false;
-    std::uint8_t bestAttr = 0;
-    // Inserted blanks sit under the new cells, deleted ones where the shifted cells end:
-    // either they already are what is wanted there or they are overwritten with that pen.
-    const int n = shift > 0 ? shift : -shift;
-    const std::uint8_t attrs[2] = {want[first].attr, want[end - n].attr};
-    const int attrCount = shift > 0 || attrs[0] == attrs[1] ? 1 : 2;
-    for (int a = 0; a < attrCount; ++a) {
-        if (!blankErases(attrs[a], blinkBit))
-            continue;
-        trial.assign(have, have + cols);
-        bytes.clear();
-        if (!shiftRow(r, first, end, shift, attrs[a], trial.data(), bytes)) {
-            restore();
-            break; // it would cut a wide character: the plain update it is
-        }
-        drawRow(r, want, trial.data(), blinkBit, bytes);
-        restore();
-        if (bytes.size() < best) {
-            best = bytes.size();
-            better = true;
-            bestAttr = attrs[a];
-        }
-    }
-    if (better)
-        (void)shiftRow(r, first, end, shift, bestAttr, have, out); // it took on the trial
-}
-
 void Renderer::returnCursor(int row, int col, std::string& out) {
     if (row == curRow && col == curCol)
         return;
@@ -531,10 +361,7 @@ void Renderer::returnCursor(int row, int col, std::string& out) {
                    "8";
             curRow = row;
             curCol = col;
-            penFg = saveFg;
-            penBg = saveBg;
-            penBlink = saveBlink;
-            penKey = saveKey;
+            pen = savePen;
             return;
         }
     }
@@ -563,10 +390,7 @@ void Renderer::render(const Screen& screen, std::string& out) {
     noteCursor(out);
     if (!known) {
         out += "\x1b[0m";
-        penFg = mono ? 0 : -1;
-        penBg = mono ? 0 : -1;
-        penBlink = 0;
-        penKey = -1;
+        pen = Pen{mono ? 0 : -1, mono ? 0 : -1, 0, -1};
         if (terminalRows > rows) {
             moveTo(rows, 0, out);
             out += "\x1b[J"; // the rows below a limited screen are blank
