@@ -48,6 +48,14 @@ void report(benchmark::State& state, std::size_t totalBytes) {
         state.iterations() ? static_cast<double>(totalBytes) / state.iterations() : 0.0;
 }
 
+// One frame of the screen as it is now, in out; its bytes.
+std::size_t frame(Renderer& r, const Screen& s, std::string& out) {
+    out.clear();
+    r.render(s, out);
+    benchmark::DoNotOptimize(out.data());
+    return out.size();
+}
+
 // Draws the editor-like screen once, then one frame after each change(screen, frame number),
 // and reports the bytes of a frame.
 template <class Change> void measureFrames(benchmark::State& state, Change change) {
@@ -60,10 +68,7 @@ template <class Change> void measureFrames(benchmark::State& state, Change chang
     int i = 0;
     for (auto _ : state) {
         change(s, i++);
-        out.clear();
-        r.render(s, out);
-        bytes += out.size();
-        benchmark::DoNotOptimize(out.data());
+        bytes += frame(r, s, out);
     }
     report(state, bytes);
 }
@@ -111,15 +116,10 @@ void BM_CharacterInsertedAndDeleted(benchmark::State& state) {
     for (auto _ : state) {
         shiftCells(s, 5, 10, 79, 1, 'x', 0x1E);
         s.setCursor(5, 11);
-        out.clear();
-        r.render(s, out);
-        inserted += out.size();
+        inserted += frame(r, s, out);
         shiftCells(s, 5, 10, 79, -1, ' ', 0x1E);
         s.setCursor(5, 10);
-        out.clear();
-        r.render(s, out);
-        deleted += out.size();
-        benchmark::DoNotOptimize(out.data());
+        deleted += frame(r, s, out);
     }
     const double n = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
     state.counters["insert_bytes"] = static_cast<double>(inserted) / n;
@@ -147,10 +147,7 @@ void fullRedraw(benchmark::State& state, int cols, int rows) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         r.invalidate();
-        out.clear();
-        r.render(s, out);
-        bytes += out.size();
-        benchmark::DoNotOptimize(out.data());
+        bytes += frame(r, s, out);
     }
     report(state, bytes);
 }
