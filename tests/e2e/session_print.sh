@@ -23,7 +23,7 @@ done
 cmp "$expected" "$E2E_DIR/printed" || e2e_fail "printed bytes differ: $(od -c "$E2E_DIR/printed" | head)"
 e2e_keys M-x
 e2e_wait "[exit 0]"
-tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
+e2e_fresh
 
 e2e_start 80 25 "QUIBREN_PRINTER='|cat > $E2E_DIR/piped' $Q notes.txt"
 e2e_wait "second"
@@ -35,7 +35,7 @@ done
 cmp "$expected" "$E2E_DIR/piped" || e2e_fail "piped bytes differ"
 e2e_keys M-x
 e2e_wait "[exit 0]"
-tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
+e2e_fresh
 
 e2e_start 80 25 "QUIBREN_PRINTER=$E2E_DIR/no/such/dir/lp $Q notes.txt"
 e2e_wait "second"

@@ -56,7 +56,7 @@ tarnwick_exit 0
 
 # A terminal smaller than the checker's fixed layout is told so plainly.
 printf 'the cat\n' >small.txt
-tarnwick_fresh
+e2e_fresh
 e2e_start 70 20 "$QUIBREN_BIN_DIR/tarnwick small.txt"
 e2e_wait "needs a terminal of at least 80 x 25 (this one is 70 x 20)"
 tarnwick_exit 1
