@@ -145,4 +145,28 @@ TEST(FileNames, PathPieces) {
     EXPECT_EQ(dos::expandPath(tooLong), tooLong);
 }
 
+TEST(FileNames, AShownPathKeepsItsEnd) {
+    struct Case {
+        const char* path;
+        std::size_t width;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"/home/ann/notes.txt", 19, "/home/ann/notes.txt"}, // fits exactly
+        {"/home/ann/notes.txt", 18, "...e/ann/notes.txt"},  // one too long: the mark costs 3
+        {"/home/ann/notes.txt", 12, "...notes.txt"},
+        {"/home/ann/notes.txt", 4, "...t"},
+        {"/home/ann/notes.txt", 3, "/ho"}, // no room for the mark
+        {"/home/ann/notes.txt", 0, ""},
+        {"/d/\xc3\xa9t\xc3\xa9.txt", 11, "...t\xc3\xa9.txt"}, // an é is not cut in half
+        {"/d/\xc3\xa9t\xc3\xa9.txt", 9, "...\xc3\xa9.txt"},
+        {"/d/\xc3\xa9t\xc3\xa9.txt", 8, "....txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " in " + std::to_string(c.width));
+        EXPECT_EQ(dos::shownPath(c.path, c.width), c.shown);
+        EXPECT_LE(dos::shownPath(c.path, c.width).size(), c.width);
+    }
+}
+
 } // namespace
