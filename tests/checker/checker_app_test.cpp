@@ -157,6 +157,58 @@ TEST_F(AppFixture, ATextThatCannotBeWrittenBackIsSaidAtOnce) {
     EXPECT_TRUE(port.NoKeysLeft());
 }
 
+// A long path loses its front, behind "...", wherever the checker names the text: in the
+// title and the summary, where its end would be cut off, and on the bottom line, whose message
+// and prompt must fit the row.
+TEST_F(AppFixture, ALongPathKeepsItsEndWhereverTheTextIsNamed) {
+    const fs::path deep = directory / std::string(40, 'd') / std::string(40, 'e');
+    fs::create_directories(deep);
+    std::ofstream(deep / "long.txt") << "the cat\n";
+    std::ofstream(deep / "ro.txt") << "the cat\n";
+    fs::permissions(deep / "ro.txt", fs::perms::owner_read | fs::perms::group_read);
+    struct Case {
+        const char* name;
+        int exitCode;
+        void (*look)(HeadlessPort&);
+    };
+    const Case cases[] = {
+        {"gone.txt", 0,
+         [](HeadlessPort& p) {
+             EXPECT_EQ(p.RowText(25).find("Can NOT find file - ..."), 0u) << p.RowText(25);
+             EXPECT_NE(p.RowText(25).find("eee/gone.txt .. Any key continues .."),
+                       std::string::npos);
+         }},
+        {"ro.txt", 5,
+         [](HeadlessPort& p) {
+             EXPECT_EQ(p.RowText(25).find("Can NOT write file - ..."), 0u) << p.RowText(25);
+             EXPECT_NE(p.RowText(25).find("eee/ro.txt .. Any key continues .."), std::string::npos);
+         }},
+        {"long.txt", 0,
+         [](HeadlessPort& p) {
+             const std::string title = " SPELL CHECK - ..." + std::string(9, 'd') + "/" +
+                                       std::string(40, 'e') + "/long.txt ";
+             EXPECT_EQ(p.RowText(1).substr(1, 78), title);
+             EXPECT_NE(
+                 p.RowText(6).find("File Name      : ..." + std::string(24, 'e') + "/long.txt"),
+                 std::string::npos)
+                 << p.RowText(6);
+         }},
+    };
+    // Looked at when the program waits for the key that ends the message or the summary.
+    static void (*look)(HeadlessPort&) = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        look = c.look;
+        port.onWait = [](HeadlessPort& p) {
+            look(p);
+            p.Type(" ");
+            p.onWait = nullptr;
+        };
+        EXPECT_EQ(Run({(deep / c.name).string()}), c.exitCode);
+        EXPECT_EQ(port.onWait, nullptr) << "the program waited for a key";
+    }
+}
+
 TEST_F(AppFixture, FailedOpenShowsTheErrorBox) {
     std::ofstream(directory / "a.txt") << "the\n";
     services.openDictionaries = [](const std::string&, const std::string&, const std::string&) {

@@ -49,8 +49,11 @@ tarnwick_run /NI
 e2e_wait "Can NOT find file -  .. Any key continues .."
 e2e_keys Space
 tarnwick_exit 0
+# The full path of the name, its front cut where the message would not fit the row.
 tarnwick_run missing.txt
-e2e_wait "Can NOT find file - $E2E_DIR/work/missing.txt"
+e2e_wait "/work/missing.txt .. Any key continues .."
+e2e_screen | grep -Eq "^ *Can NOT find file - (\.\.\.)?.*/work/missing\.txt \.\. Any key continues \.\.$" ||
+    e2e_fail "missing file message"
 e2e_keys Space
 tarnwick_exit 0
 
