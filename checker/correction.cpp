@@ -4,6 +4,7 @@
 
 #include "checker/dictionary.h"
 #include "checker/line_rules.h"
+#include "checker/text_cells.h"
 #include "checker/toolkit.h"
 #include "spelling/spell_errors.h"
 
@@ -13,11 +14,18 @@ namespace {
 
 constexpr std::size_t wordLimit = 32;
 
-std::string UpperCut(const std::string& word) {
-    std::string upper = word.substr(0, wordLimit);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
+// The word as the dictionary is asked about it: its first 32 characters, a to z upper-cased.
+// In a UTF-8 text a letter that carries a combining mark stays as it is: with its mark it is a
+// national letter (e and an acute are the byte of e acute), whose case the engine keeps.
+std::string UpperCut(const std::string& word, TextKind kind) {
+    std::string upper = word.substr(0, CharactersPrefix(word, kind, wordLimit));
+    for (std::size_t at = 0; at < upper.size();) {
+        const std::size_t size = kind == TextKind::Cp437 ? 1 : CellAt(upper, at, kind, 0).size;
+        char& c = upper[at];
+        if (size == 1 && c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
+        at += size;
+    }
     return upper;
 }
 
@@ -67,14 +75,14 @@ void TellAddFailure(CorrectionContext& cx, std::uint16_t code) {
 
 // The correction menu: items with their hot keys, drawn in a framed popup.
 struct Menu {
-    std::vector<std::string> items; // without the "^" marks, padded to one length
+    std::vector<std::string> items; // without the "^" marks, padded to one width
     std::vector<int> hotPositions;  // index of each item's hot key in its text
     std::vector<char> hotKeys;
     int top = 0, left = 0, width = 0, itemColumn = 0;
     int current = 0;
 };
 
-Menu BuildMenu(const std::string& taken, PopupAnchor anchor, int screenRows) {
+Menu BuildMenu(const std::string& taken, TextKind kind, PopupAnchor anchor, int screenRows) {
     const std::string raw[] = {
         " ^Look Up Word : " + taken + " ",
         " ^Skip Word Once ",
@@ -86,8 +94,10 @@ Menu BuildMenu(const std::string& taken, PopupAnchor anchor, int screenRows) {
     };
     Menu menu;
     std::size_t longest = 0;
+    // Widths count cells: the labels are ASCII, the word may take more cells than bytes or
+    // fewer. The hot keys all lie in the labels, before the word.
     for (const std::string& item : raw) {
-        std::string cut = item.substr(0, 50);
+        std::string cut = item.substr(0, FitWidth(item, kind, 50));
         const std::size_t mark = cut.find('^');
         int position = 0;
         if (mark != std::string::npos) {
@@ -96,11 +106,11 @@ Menu BuildMenu(const std::string& taken, PopupAnchor anchor, int screenRows) {
         }
         menu.hotPositions.push_back(position);
         menu.hotKeys.push_back(UpperChar(static_cast<std::uint8_t>(cut[position])));
-        longest = std::max(longest, cut.size());
+        longest = std::max(longest, static_cast<std::size_t>(TextWidth(cut, kind)));
         menu.items.push_back(cut);
     }
     for (std::string& item : menu.items)
-        item.resize(longest, ' ');
+        item = PadToWidth(item, kind, static_cast<int>(longest));
     const std::string title = " Select Option ";
     menu.width = static_cast<int>(std::max(longest, title.size() + 2)) + 3;
     menu.top = anchor.row;
@@ -120,7 +130,7 @@ void DrawItem(CorrectionContext& cx, const Menu& menu, int index, bool withBar) 
                         withBar ? cx.colours.select : cx.colours.window);
     if (withBar)
         return;
-    kit.Write(row, menu.itemColumn, cx.colours.window, menu.items[index]);
+    kit.Write(row, menu.itemColumn, cx.colours.window, menu.items[index], cx.kind);
     kit.ChangeAttribute(row, menu.itemColumn + menu.hotPositions[index], 1, cx.colours.highlight);
 }
 
@@ -180,7 +190,7 @@ PopupAnchor ComputePopupAnchor(int row, int column, int screenColumns, int scree
 WordAction CorrectWord(CorrectionContext& cx, int row, int column, std::string& word) {
     Toolkit& kit = cx.toolkit;
     const PopupAnchor anchor = ComputePopupAnchor(row, column, kit.Columns(), kit.Rows());
-    if (cx.dictionary.LookupWord(UpperCut(word)))
+    if (cx.dictionary.LookupWord(UpperCut(word, cx.kind)))
         return WordLeft;
     ++cx.badWords;
     const CursorShape shape = kit.SaveCursor();
@@ -188,7 +198,7 @@ WordAction CorrectWord(CorrectionContext& cx, int row, int column, std::string& 
     WordAction result = WordLeft;
     std::uint16_t addFailure = 0;
 
-    Menu menu = BuildMenu(taken, anchor, kit.Rows());
+    Menu menu = BuildMenu(taken, cx.kind, anchor, kit.Rows());
     kit.OpenWindow(menu.top, menu.left, 9, menu.width, cx.colours.window, cx.colours.border,
                    frameDoubleTop, shadowRight, effectGrow);
     kit.Title(" Select Option ", 0, titleCentre, cx.colours.title);
@@ -217,7 +227,7 @@ WordAction CorrectWord(CorrectionContext& cx, int row, int column, std::string& 
             std::string edited = taken;
             const std::uint8_t ended = EditWord(cx, anchor.row, edited);
             word = edited;
-            if (ended == key::enter && cx.dictionary.LookupWord(UpperCut(edited))) {
+            if (ended == key::enter && cx.dictionary.LookupWord(UpperCut(edited, cx.kind))) {
                 result = WordEdited;
                 done = true;
             } else {

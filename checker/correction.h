@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checker/run_settings.h"
+#include "spelling/text_speller.h"
 
 namespace checker {
 
@@ -30,7 +31,8 @@ struct CorrectionContext {
     ColourSettings colours;
     bool nationalText = false;
     std::int32_t badWords = 0;
-    std::vector<std::uint16_t> toldAddFailures; // reasons a failed addition was shown for
+    std::vector<std::uint16_t> toldAddFailures;          // reasons a failed addition was shown for
+    spelling::TextKind kind = spelling::TextKind::Cp437; // of the text being checked
 };
 
 // Where the popups of one word's dialogue go, from the word's row and column on a screen of

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "checker/dictionary.h"
 #include "checker/error_box.h"
 #include "checker/line_rules.h"
 #include "checker/toolkit.h"
@@ -16,42 +17,36 @@ namespace {
     EndProgram(number);
 }
 
-std::string Padded(const std::string& segment) {
-    std::string shown = segment.substr(0, segmentWidth);
-    shown.resize(segmentWidth, ' ');
-    return shown;
+std::string Padded(const std::string& segment, TextKind kind) {
+    return PadToWidth(segment, kind, static_cast<int>(segmentWidth));
 }
 
 // Checks the words of the segment shown on row; returns true when the user quit. Each word is
 // taken whole from the segment, not from the screen: a correction that lengthens the line can
 // push its last word past the window's right edge, and a word cut there would be shown, and
-// corrected, without its end. The screen shows as much of the word as fits.
+// corrected, without its end. The screen shows as much of the word as fits. Columns count
+// cells, so that a word after wide characters is found where the screen shows it.
 bool CheckSegmentWords(ScanContext& cx, std::string& segment, int row, int startColumn,
                        std::uint8_t textColour, std::uint8_t selectColour) {
     Toolkit& kit = cx.correction.toolkit;
-    const bool national = cx.settings.NationalText;
+    const TextKind kind = cx.correction.kind;
+    const spelling::WordCharacters chars = ScanWordCharacters(cx.settings.NationalText);
     int column = startColumn;
+    std::size_t at = 0; // the byte of the segment that column shows
     int action = NoWordYet;
-    auto wordCharAt = [&](std::size_t at) {
-        return at < segment.size() &&
-               IsWordCharacter(static_cast<std::uint8_t>(segment[at]), national);
-    };
     while (column < 79 && action != WordQuit) {
-        std::size_t at = static_cast<std::size_t>(column - startColumn);
-        while (at < segment.size() && !wordCharAt(at))
-            ++at;
-        column = startColumn + static_cast<int>(at);
-        std::size_t end = at;
-        while (wordCharAt(end))
-            ++end;
-        std::string word = segment.substr(std::min(at, segment.size()), end - at);
+        spelling::TextWord found;
+        if (!spelling::NextWord(segment, kind, chars, at, found))
+            break;
+        column += TextWidth(std::string_view(segment).substr(at, found.start - at), kind);
+        at = found.start;
+        std::string word = segment.substr(found.start, found.size);
         const std::string taken = word;
         // Writes of a word never reach the window's right frame.
         auto showWord = [&](std::uint8_t attr) {
-            kit.Write(row, column, attr,
-                      word.substr(0, static_cast<std::size_t>(std::max(0, 80 - column))));
+            kit.Write(row, column, attr, word.substr(0, FitWidth(word, kind, 80 - column)), kind);
         };
-        if (!word.empty() && column < 80) {
+        if (column < 80) {
             ++cx.statistics.TotalWords;
             showWord(selectColour);
             action = CorrectWord(cx.correction, row, column, word);
@@ -61,11 +56,10 @@ bool CheckSegmentWords(ScanContext& cx, std::string& segment, int row, int start
             ++cx.statistics.Corrections;
             segment.erase(at, taken.size());
             segment.insert(at, word);
-            kit.Write(row, startColumn, textColour, Padded(segment));
+            kit.Write(row, startColumn, textColour, Padded(segment, kind), kind);
         }
-        column += static_cast<int>(word.size());
-        if (word.empty())
-            break;
+        column += TextWidth(word, kind);
+        at += word.size();
     }
     return action == WordQuit;
 }
@@ -98,6 +92,10 @@ bool CheckDocument(ScanContext& cx, const std::string& fileName, int startRow, i
     if (std::uint16_t code = work.Create(cx.random); code != 0)
         FileError(kit, code);
 
+    // The text's kind is the whole file's: one byte that is not UTF-8 makes it code page 437.
+    const TextKind kind = reader.Kind();
+    cx.correction.kind = kind;
+    cx.correction.dictionary.SetTextKind(kind);
     CheckStatistics& stats = cx.statistics;
     stats = {};
     stats.FileSize = static_cast<std::int32_t>(std::min<std::int64_t>(reader.Size(), INT32_MAX));
@@ -111,7 +109,7 @@ bool CheckDocument(ScanContext& cx, const std::string& fileName, int startRow, i
     while (!quit && reader.ReadLine(line, ending)) {
         ++row;
         ++stats.TotalLines;
-        LineSegments segments = SplitLine(line);
+        LineSegments segments = SplitLine(line, kind);
         const int markerRow = std::min(row, kit.Rows());
         if (segments.count == 1)
             kit.Port().Write(
@@ -119,20 +117,20 @@ bool CheckDocument(ScanContext& cx, const std::string& fileName, int startRow, i
                 {static_cast<std::uint8_t>(row >= 25 ? 217 : 179), settings.colours.border});
         else
             kit.Port().Write(markerRow, 80, {'>', settings.colours.border});
-        kit.WriteScrolling(row, startColumn, textColour, Padded(segments.parts[0]));
-        if (SegmentIsChecked(segments.parts[0], settings.SkipQuotedLines, quotedSeen))
+        kit.WriteScrolling(row, startColumn, textColour, Padded(segments.parts[0], kind), kind);
+        if (SegmentIsChecked(segments.parts[0], settings.SkipQuotedLines, quotedSeen, kind))
             quit = CheckSegmentWords(cx, segments.parts[0], row, startColumn, textColour,
                                      selectColour);
         if (!quit)
             quit = kit.TakeKeyIf(key::esc);
         for (int i = 1; i < segments.count && !quit; ++i) {
-            if (!SegmentIsChecked(segments.parts[i], settings.SkipQuotedLines, quotedSeen))
+            if (!SegmentIsChecked(segments.parts[i], settings.SkipQuotedLines, quotedSeen, kind))
                 continue;
-            kit.Write(row, startColumn, textColour, Padded(segments.parts[i]));
+            kit.Write(row, startColumn, textColour, Padded(segments.parts[i], kind), kind);
             quit = CheckSegmentWords(cx, segments.parts[i], row, startColumn, textColour,
                                      selectColour);
         }
-        kit.Write(row, startColumn, textColour, Padded(segments.parts[0]));
+        kit.Write(row, startColumn, textColour, Padded(segments.parts[0], kind), kind);
         // A line none of whose words changed goes back byte for byte, so the blanks at its
         // cuts (or a long word cut hard) stay as they were.
         const int correctionsBefore = lineCorrections;

@@ -15,8 +15,10 @@
 #include "checker/dictionary_search.h"
 #include "checker/pipe_streams.h"
 #include "platform/dos/file_names.h"
+#include "platform/unicode/unicode.h"
 #include "spelling/personal_dictionary.h"
 #include "spelling/spell_engine.h"
+#include "spelling/text_speller.h"
 
 namespace checker {
 
@@ -44,12 +46,6 @@ bool ModeOf(std::string_view arg, Mode& mode) {
     else
         return false;
     return true;
-}
-
-// The checker's word characters when the text is not national: the apostrophe, digits and
-// the ASCII letters.
-bool IsWordChar(char c) {
-    return c == '\'' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 std::string Trim(std::string_view s) {
@@ -158,6 +154,8 @@ int Help() {
         "-T TYPE, ...) are accepted and ignored; -p FILE names the user dictionary when\n"
         "FILE exists.\n"
         "In -a and -l a token with a digit in it (libgl1, x86) is not checked.\n"
+        "A line of valid UTF-8 is read as UTF-8: words are whole (café, Straße) and\n"
+        "offsets count characters; any other line is read as code page 437.\n"
         "Suggestions come in the ranked order in -a (likely slips and common words\n"
         "first, a wrong first letter mended) and in the classic order on the screen;\n"
         "ZEPSPELL_ORDER=classic gives the classic order everywhere, ZEPSPELL_ORDER=ranked\n"
@@ -171,12 +169,14 @@ class PipeRun {
 public:
     PipeRun(spelling::SpellEngine& e, Output& o)
         : engine(e)
+        , speller(e)
         , out(o) {}
 
     // Lists each unknown word of a text line.
     void ListLine(std::string_view line) {
-        ForEachWord(line, [&](std::string_view word, std::size_t) {
-            if (!engine.LookupWord(word)) {
+        SetLine(line);
+        ForEachWord(line, 0, [&](std::string_view word, std::size_t) {
+            if (!Known(word)) {
                 out.Put(word);
                 out.Put('\n');
             }
@@ -187,8 +187,9 @@ public:
     // command or a text line. Returns true when the line got its whole answer, which the other
     // end is waiting for.
     bool PipeLine(std::string_view line, bool ended) {
+        SetLine(line);
         textLine = false;
-        lineOffset = line.size();
+        lineOffset = spelling::CharacterCount(line, speller.Kind());
         if (line.empty()) {
             out.Put('\n');
             return true;
@@ -199,7 +200,7 @@ public:
             AddWord(Trim(line.substr(1)));
             return false;
         case '@':
-            engine.IgnoreWord(Trim(line.substr(1)));
+            speller.Ignore(Trim(line.substr(1)));
             return false;
         case '#': // additions are written as they are made
         case '+':
@@ -223,19 +224,32 @@ public:
     // A later piece of a long line: more text to check, with offsets that go on counting from
     // the start of the line; the rest of a command line is ignored.
     bool ContinueLine(std::string_view piece, bool ended) {
+        SetLine(piece);
         std::size_t offset = lineOffset;
-        lineOffset += piece.size();
+        lineOffset += spelling::CharacterCount(piece, speller.Kind());
         if (!textLine)
             return false;
         return CheckPiece(piece, 0, offset, ended);
     }
 
 private:
+    // Each line is UTF-8 or code page 437 on its own (a long line piece by piece): a pipe
+    // cannot look ahead, and an editor sends its text one line at a time. The words of an
+    // ASCII line, the same in both, are found byte by byte.
+    void SetLine(std::string_view line) {
+        asciiLine = unicode::isAscii(line);
+        speller.SetKind(asciiLine ? spelling::TextKind::Utf8 : spelling::KindOfText(line));
+    }
+
+    bool Known(std::string_view word) {
+        return asciiLine ? engine.LookupWord(word) : speller.Lookup(word);
+    }
+
     // The other end expects no answer to an addition, so a word that cannot be stored is only
     // noted on standard error, once for each reason, and accepted for the rest of the run (the
     // engine does that). An error the engine keeps ends the run after this line.
     void AddWord(const std::string& word) {
-        const std::uint16_t code = engine.AddWord(word);
+        const std::uint16_t code = speller.Add(word);
         if (code == 0 || engine.ErrorCode() != 0)
             return;
         const std::uint16_t kind = spelling::AddFailureReason(code);
@@ -270,18 +284,16 @@ private:
         std::fputs("the words are accepted for this run only\n", stderr);
     }
 
+    // Calls visit(word, start) for each word of the line from byte from on, start being the
+    // word's first byte.
     template <typename Visit>
-    static void ForEachWord(std::string_view line, Visit visit, std::size_t from = 0) {
-        std::size_t i = from;
-        while (i < line.size()) {
-            while (i < line.size() && !IsWordChar(line[i]))
-                ++i;
-            std::size_t start = i;
-            while (i < line.size() && IsWordChar(line[i]))
-                ++i;
+    void ForEachWord(std::string_view line, std::size_t from, Visit visit) {
+        spelling::TextWord w;
+        const spelling::TextKind kind = asciiLine ? spelling::TextKind::Cp437 : speller.Kind();
+        for (std::size_t i = from; spelling::NextWord(line, kind, {}, i, w); i = w.start + w.size) {
             // Apostrophes at either end are quotes, as other spellers take them: the engine
             // would pass any word after one unchecked, and flag every plural possessive.
-            std::size_t end = i;
+            std::size_t start = w.start, end = w.start + w.size;
             while (start < end && line[start] == '\'')
                 ++start;
             while (end > start && line[end - 1] == '\'')
@@ -296,51 +308,55 @@ private:
         }
     }
 
+    // Offsets count characters, as the other spellers give them: bytes of a code page 437
+    // line, code points of a UTF-8 one. base is the count before this piece.
     bool CheckPiece(std::string_view line, std::size_t from, std::size_t base, bool ended) {
         textLine = true;
-        ForEachWord(
-            line,
-            [&](std::string_view word, std::size_t at) {
-                std::size_t offset = base + at;
-                if (engine.LookupWord(word)) {
-                    if (!terse)
-                        out.Put("*\n");
-                    return;
-                }
-                std::uint16_t count = 0;
-                const spelling::Suggestion* list = engine.Suggest(word, count);
-                if (list == nullptr || count == 0) {
-                    out.Put("# ");
-                    out.Put(word);
-                    out.Put(' ');
-                    out.PutNumber(offset);
-                    out.Put('\n');
-                    return;
-                }
-                out.Put("& ");
+        std::size_t counted = 0; // bytes of the piece whose characters are in base
+        ForEachWord(line, from, [&](std::string_view word, std::size_t at) {
+            base += spelling::CharacterCount(line.substr(counted, at - counted), speller.Kind());
+            counted = at;
+            const std::size_t offset = base;
+            if (Known(word)) {
+                if (!terse)
+                    out.Put("*\n");
+                return;
+            }
+            const std::vector<std::string>& list = speller.Suggest(word);
+            const std::size_t count = list.size();
+            if (count == 0) {
+                out.Put("# ");
                 out.Put(word);
                 out.Put(' ');
-                out.PutNumber(count);
-                out.Put(' ');
                 out.PutNumber(offset);
-                out.Put(':');
-                for (std::uint16_t k = 0; k < count; ++k) {
-                    out.Put(k == 0 ? " " : ", ");
-                    out.Put(list[k].View());
-                }
                 out.Put('\n');
-            },
-            from);
+                return;
+            }
+            out.Put("& ");
+            out.Put(word);
+            out.Put(' ');
+            out.PutNumber(count);
+            out.Put(' ');
+            out.PutNumber(offset);
+            out.Put(':');
+            for (std::size_t k = 0; k < count; ++k) {
+                out.Put(k == 0 ? " " : ", ");
+                out.Put(list[k]);
+            }
+            out.Put('\n');
+        });
         if (ended)
             out.Put('\n');
         return ended;
     }
 
     spelling::SpellEngine& engine;
+    spelling::TextSpeller speller; // the words of the line being read, in its encoding
     Output& out;
     bool terse = false;
-    bool textLine = false;      // the line being read is text, not a command
-    std::size_t lineOffset = 0; // where in that line the next piece begins
+    bool asciiLine = false;          // the piece being read is all ASCII
+    bool textLine = false;           // the line being read is text, not a command
+    std::size_t lineOffset = 0;      // characters of that line before the next piece
     std::vector<std::uint16_t> told; // reasons already noted for a failed addition
 };
 

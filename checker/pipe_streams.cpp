@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include "platform/unicode/unicode.h"
+
 namespace checker {
 
 void Output::Put(std::string_view s) {
@@ -49,16 +51,17 @@ bool Input::NextPiece(std::string& piece, bool& ended, std::size_t limit) {
         carry.reserve(limit);
     piece.assign(carry);
     carry.clear();
-    bool any = !piece.empty();
     for (;;) {
         if (start == end && !Fill()) {
-            // A last line without its LF still counts.
             if (!piece.empty() && piece.back() == '\r')
                 piece.pop_back();
+            // A last line without its LF still counts, and so does the end of a line given
+            // out in pieces; a lone CR after the last LF is no line.
+            const bool line = !piece.empty() || midLine;
+            midLine = false;
             ended = true;
-            return any;
+            return line;
         }
-        any = true;
         const char* from = buffer + start;
         std::size_t room = limit > piece.size() ? limit - piece.size() : 0;
         std::size_t look = std::min(end - start, room);
@@ -73,17 +76,26 @@ bool Input::NextPiece(std::string& piece, bool& ended, std::size_t limit) {
             start += static_cast<std::size_t>(nl - from) + 1;
             if (!piece.empty() && piece.back() == '\r')
                 piece.pop_back();
+            midLine = false;
             ended = true;
             return true;
         }
-        // The piece is full and the line goes on: cut after its last blank.
+        // The piece is full and the line goes on: cut after its last blank, or where no
+        // UTF-8 sequence is cut in two, nor a CR from the LF that may follow it.
         piece.append(from, look);
         start += look;
         std::size_t blank = piece.find_last_of(" \t");
-        if (blank != std::string::npos && blank + 1 < piece.size()) {
-            carry.assign(piece, blank + 1, std::string::npos);
-            piece.resize(blank + 1);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(piece.data());
+        std::size_t cut = piece.size() - unicode::cutTail(bytes, piece.size());
+        if (cut == piece.size() && piece.back() == '\r')
+            --cut;
+        if (blank != std::string::npos)
+            cut = blank + 1;
+        if (cut > 0 && cut < piece.size()) {
+            carry.assign(piece, cut, std::string::npos);
+            piece.resize(cut);
         }
+        midLine = true;
         ended = false;
         return true;
     }

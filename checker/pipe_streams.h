@@ -32,8 +32,9 @@ private:
 class Input {
 public:
     // The next piece of the current line, at most `limit` bytes: the rest of the line when it
-    // fits, otherwise cut after its last blank (space or tab), or at the limit when it has
-    // none; `ended` tells whether the line ends with this piece. False at the end of the input.
+    // fits, otherwise cut after its last blank (space or tab), or when it has none at the
+    // limit, moved back to the start of a UTF-8 sequence that the limit would cut; `ended`
+    // tells whether the line ends with this piece. False at the end of the input.
     bool NextPiece(std::string& piece, bool& ended, std::size_t limit);
 
 private:
@@ -41,7 +42,8 @@ private:
 
     char buffer[ioBufferSize];
     std::size_t start = 0, end = 0;
-    std::string carry; // the part of a line after the last cut, not yet given out
+    std::string carry;    // the part of a line after the last cut, not yet given out
+    bool midLine = false; // a piece of a line that goes on was given out
 };
 
 } // namespace checker

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "checker/text_cells.h"
+#include "platform/unicode/cp437.h"
+
 namespace checker {
 
 Cell ScreenPort::Read(int row, int column) const {
@@ -37,10 +40,10 @@ void ScreenPort::Present() {
     const int left = leftOffset();
     std::array<screen::Cell, columns> line;
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const Cell& cell = cells[static_cast<std::size_t>(r * columns + c)];
-            line[static_cast<std::size_t>(c)] = {cell.character, cell.attribute};
-        }
+        for (int c = 0; c < columns; ++c)
+            line[static_cast<std::size_t>(c)] =
+                ToScreenCell(cells[static_cast<std::size_t>(r * columns + c)]);
+        // The screen blanks half a wide character whose other half a popup overwrote.
         s.writeCells(top + r, left, line);
     }
     placeCursor();
@@ -95,9 +98,16 @@ std::optional<std::uint16_t> ScreenPort::NextKeyWord(int timeoutMs) {
         const screen::Event event = device.poll(timeoutMs);
         switch (event.kind) {
         case screen::EventKind::KeyDown:
-            if (event.key.keyWord == 0)
-                break; // a character code page 437 lacks: no key of the checker's
-            return event.key.keyWord;
+            lastCharacter = event.key.codePoint;
+            if (lastCharacter == 0 && event.key.ch >= 0x20)
+                lastCharacter = unicode::cp437ToUnicode(event.key.ch);
+            // A character code page 437 lacks comes without a key word; only the edit box of a
+            // UTF-8 text can take it, and LastCharacter tells which it was.
+            if (event.key.keyWord != 0)
+                return event.key.keyWord;
+            if (lastCharacter != 0)
+                return otherCharacterKeyWord;
+            break;
         case screen::EventKind::Resize:
             device.invalidate(); // the cells are kept here; show them all again
             Present();
@@ -105,6 +115,7 @@ std::optional<std::uint16_t> ScreenPort::NextKeyWord(int timeoutMs) {
         case screen::EventKind::Paste:
             // The checker's only field of text is the edit box, which holds one word.
             pasted = screen::pastedLine(event.paste.text);
+            pastedUtf8 = screen::pastedLine(event.paste.utf8);
             return pasteKeyWord;
         case screen::EventKind::Nothing:
             return std::nullopt;

@@ -32,7 +32,9 @@ public:
     void SetBlink(bool on) override;
     bool BlinkOn() const override;
     std::optional<std::uint16_t> NextKeyWord(int timeoutMs) override;
+    char32_t LastCharacter() const override { return lastCharacter; }
     std::string PastedLine() const override { return pasted; }
+    std::string PastedUtf8Line() const override { return pastedUtf8; }
     void Bell() override { device.bell(); }
     void Present() override;
     void Sleep(int milliseconds) override { device.delay(milliseconds); }
@@ -48,7 +50,9 @@ private:
     int cursorRow = 1; // the checker's cursor, from 1
     int cursorColumn = 1;
     std::array<Cell, rows * columns> cells{};
-    std::string pasted; // the first line of the last paste (code page 437)
+    std::string pasted;     // the first line of the last paste (code page 437)
+    std::string pastedUtf8; // the same as UTF-8
+    char32_t lastCharacter = 0;
 };
 
 } // namespace checker

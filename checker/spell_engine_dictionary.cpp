@@ -3,6 +3,7 @@
 #include "checker/dictionary_search.h"
 #include "checker/interactive_main.h"
 #include "spelling/spell_engine.h"
+#include "spelling/text_speller.h"
 
 namespace checker {
 
@@ -11,7 +12,8 @@ namespace {
 class SpellEngineDictionary : public Dictionary {
 public:
     explicit SpellEngineDictionary(std::unique_ptr<spelling::SpellEngine> opened)
-        : engine(std::move(opened)) {
+        : engine(std::move(opened))
+        , speller(*engine, spelling::TextKind::Cp437) {
         // The checker accepts ordinals without testing them and offers two-word splits.
         engine->SetOptions(spelling::SuggestSplits);
         engine->ClearOptions(spelling::CheckOrdinals);
@@ -21,22 +23,17 @@ public:
         WaitOutLockConflicts(*engine);
     }
 
-    bool LookupWord(const std::string& word) override { return engine->LookupWord(word); }
-
+    void SetTextKind(spelling::TextKind kind) override { speller.SetKind(kind); }
+    bool LookupWord(const std::string& word) override { return speller.Lookup(word); }
     std::vector<std::string> Suggest(const std::string& word) override {
-        std::uint16_t count = 0;
-        const spelling::Suggestion* list = engine->Suggest(word, count);
-        std::vector<std::string> words;
-        for (std::uint16_t i = 0; list != nullptr && i < count; ++i)
-            words.emplace_back(list[i].View());
-        return words;
+        return speller.Suggest(word);
     }
-
-    void IgnoreWord(const std::string& word) override { engine->IgnoreWord(word); }
-    std::uint16_t AddWord(const std::string& word) override { return engine->AddWord(word); }
+    void IgnoreWord(const std::string& word) override { speller.Ignore(word); }
+    std::uint16_t AddWord(const std::string& word) override { return speller.Add(word); }
 
 private:
     std::unique_ptr<spelling::SpellEngine> engine; // closed when the dictionary goes
+    spelling::TextSpeller speller;                 // the engine's calls in the text's encoding
 };
 
 } // namespace

@@ -107,9 +107,25 @@ void Toolkit::Fill(int row, int column, int count, std::uint8_t ch, std::uint8_t
         port.Write(row, column + i, {ch, attr});
 }
 
-void Toolkit::Write(int row, int column, std::uint8_t attr, const std::string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i)
-        port.Write(row, column + static_cast<int>(i), {static_cast<std::uint8_t>(text[i]), attr});
+void Toolkit::Write(int row, int column, std::uint8_t attr, std::string_view text, TextKind kind) {
+    if (kind == TextKind::Cp437) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            port.Write(row, column + static_cast<int>(i),
+                       {static_cast<std::uint8_t>(text[i]), attr});
+        return;
+    }
+    for (std::size_t at = 0; at < text.size() && column <= Columns();) {
+        const TextCell t = CellAt(text, at, kind, attr);
+        at += t.size;
+        if (t.width == 2 && column == Columns()) {
+            port.Write(row, column, {' ', attr});
+            break;
+        }
+        port.Write(row, column, t.cell);
+        if (t.width == 2)
+            port.Write(row, column + 1, RightHalfOf(t.cell));
+        column += t.width;
+    }
 }
 
 void Toolkit::WriteTilde(int row, int column, std::uint8_t inner, std::uint8_t outer,
@@ -125,6 +141,14 @@ void Toolkit::WriteTilde(int row, int column, std::uint8_t inner, std::uint8_t o
 }
 
 void Toolkit::ChangeAttribute(int row, int column, int count, std::uint8_t attr) {
+    if (count <= 0)
+        return;
+    if (port.Read(row, column).form == Cell::RightHalf && column > 1) {
+        --column;
+        ++count;
+    }
+    if (port.Read(row, column + count - 1).form == Cell::Wide)
+        ++count;
     for (int i = 0; i < count; ++i) {
         Cell cell = port.Read(row, column + i);
         cell.attribute = attr;
@@ -367,12 +391,13 @@ void Toolkit::CloseAllWindows(bool withEffect) {
         CloseWindow(withEffect);
 }
 
-void Toolkit::Title(const std::string& text, int position, int alignment, std::uint8_t attr) {
+void Toolkit::Title(const std::string& text, int position, int alignment, std::uint8_t attr,
+                    TextKind kind) {
     if (windows.empty())
         return;
     const Window& w = windows.back();
     const int row = position == titleBottom ? w.top + w.height - 1 : w.top;
-    const int length = static_cast<int>(text.size());
+    const int length = TextWidth(text, kind);
     int column;
     if (alignment == titleLeft)
         column = w.left + 2;
@@ -381,8 +406,8 @@ void Toolkit::Title(const std::string& text, int position, int alignment, std::u
     else
         column = w.left + (w.width - (length + 1)) / 2 + 1;
     // A title never runs over the window's corners.
-    std::string shown = text.substr(0, static_cast<std::size_t>(std::max(0, w.width - 2)));
-    Write(row, std::max(column, w.left + 1), attr, shown);
+    std::string shown = text.substr(0, FitWidth(text, kind, std::max(0, w.width - 2)));
+    Write(row, std::max(column, w.left + 1), attr, shown, kind);
 }
 
 int Toolkit::InnerTop() const {
@@ -413,7 +438,8 @@ int Toolkit::InnerRight() const {
     return w.left + w.width - (w.frameStyle == frameNone ? 1 : 2);
 }
 
-void Toolkit::WriteScrolling(int& row, int column, std::uint8_t attr, const std::string& text) {
+void Toolkit::WriteScrolling(int& row, int column, std::uint8_t attr, const std::string& text,
+                             TextKind kind) {
     const int bottom = InnerBottom();
     if (row > bottom) {
         const int top = InnerTop();
@@ -426,7 +452,7 @@ void Toolkit::WriteScrolling(int& row, int column, std::uint8_t attr, const std:
         Fill(bottom, left, right - left + 1, ' ', blank);
         row = bottom;
     }
-    Write(row, column, attr, text);
+    Write(row, column, attr, text, kind);
 }
 
 CursorShape Toolkit::SaveCursor() {
@@ -476,11 +502,13 @@ std::uint8_t Toolkit::ReadKey(Paste paste) {
     if (!pendingKey)
         port.Present();
     for (;;) {
-        std::optional<std::uint16_t> word = pendingKey ? pendingKey : port.NextKeyWord(-1);
+        const bool pending = pendingKey.has_value();
+        std::optional<std::uint16_t> word = pending ? pendingKey : port.NextKeyWord(-1);
         pendingKey.reset();
         if (!word)
             continue;
         lastKey = *word;
+        lastCharacter = pending ? pendingCharacter : port.LastCharacter();
         if (*word != pasteKeyWord)
             return KeyByte(lastKey);
         if (paste == Paste::Accept)
@@ -506,6 +534,7 @@ bool Toolkit::KeyWaiting() {
         pendingKey = port.NextKeyWord(0);
         if (pendingKey == pasteKeyWord)
             pendingKey.reset(); // while the scan runs a paste has nowhere to go
+        pendingCharacter = port.LastCharacter();
     }
     return pendingKey.has_value();
 }

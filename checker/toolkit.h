@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/text_cells.h"
 #include "checker/video_port.h"
 
 namespace checker {
@@ -99,7 +100,8 @@ public:
     void CloseWindow(bool withEffect);
     void CloseAllWindows(bool withEffect);
     int OpenCount() const { return static_cast<int>(windows.size()); }
-    void Title(const std::string& text, int position, int alignment, std::uint8_t attr);
+    void Title(const std::string& text, int position, int alignment, std::uint8_t attr,
+               TextKind kind = TextKind::Cp437);
 
     // The inner area of the top window (the whole screen when none is open).
     int InnerTop() const;
@@ -109,11 +111,17 @@ public:
 
     // Writes text through the top window's inner area: a row past its last inner row scrolls
     // the area up one line and row becomes that last row.
-    void WriteScrolling(int& row, int column, std::uint8_t attr, const std::string& text);
-    void Write(int row, int column, std::uint8_t attr, const std::string& text);
+    void WriteScrolling(int& row, int column, std::uint8_t attr, const std::string& text,
+                        TextKind kind = TextKind::Cp437);
+    // Writes text from (row, column): a code page 437 text a byte per cell, a UTF-8 one a
+    // character per cell, two for a wide one. A wide character that the screen's right edge
+    // would cut leaves a blank.
+    void Write(int row, int column, std::uint8_t attr, std::string_view text,
+               TextKind kind = TextKind::Cp437);
     // Pieces between "~" alternate between outer (first) and inner attributes.
     void WriteTilde(int row, int column, std::uint8_t inner, std::uint8_t outer,
                     const std::string& text);
+    // A wide character has one attribute: touching either half changes both.
     void ChangeAttribute(int row, int column, int count, std::uint8_t attr);
     void Fill(int row, int column, int count, std::uint8_t ch, std::uint8_t attr);
     Cell Read(int row, int column) const { return port.Read(row, column); }
@@ -149,9 +157,14 @@ public:
         Accept,
     };
     std::uint8_t ReadKey(Paste paste = Paste::Ignore);
-    std::string PastedLine() const { return port.PastedLine(); }
+    // The pasted line in the kind of the text it goes into.
+    std::string PastedLine(TextKind kind = TextKind::Cp437) const {
+        return kind == TextKind::Utf8 ? port.PastedUtf8Line() : port.PastedLine();
+    }
     // Whether the last key read carried a character (so 200 is a typed byte, not Up).
     bool LastKeyWasCharacter() const;
+    // The character the last key read typed, as Unicode; 0 for none.
+    char32_t LastCharacter() const { return lastCharacter; }
     bool KeyWaiting();
     // Takes the waiting key when it is this one.
     bool TakeKeyIf(std::uint8_t wanted);
@@ -184,6 +197,8 @@ private:
     std::size_t savedBytes = 0;
     std::optional<std::uint16_t> pendingKey; // a key word taken by KeyWaiting
     std::uint16_t lastKey = 0;
+    char32_t pendingCharacter = 0; // what the pending key typed
+    char32_t lastCharacter = 0;
     std::chrono::steady_clock::time_point lastPresent{};
     bool pausesEnabled = true;
 };

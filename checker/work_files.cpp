@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include "platform/dos/descriptor.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_replace.h"
+#include "platform/unicode/unicode.h"
 
 namespace checker {
 
@@ -40,6 +42,36 @@ void RemoveWorkFileAfterSignal() {
         (void)unlink(workFileForSignal); // the text file itself is only ever replaced whole
 }
 
+namespace {
+
+// Reads the file from its start to its end and back to its start. A file that cannot be read
+// through counts as code page 437, and the reading of its lines then reports the error.
+spelling::TextKind FileKind(std::FILE* file) {
+    constexpr std::size_t chunk = 1 << 16;
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[chunk + 4]);
+    std::size_t kept = 0; // the start of a sequence the last chunk cut short
+    bool valid = true;
+    for (;;) {
+        const std::size_t n = std::fread(buffer.get() + kept, 1, chunk, file);
+        const std::size_t total = kept + n;
+        if (n == 0) {
+            valid = kept == 0 && !std::ferror(file);
+            break;
+        }
+        const std::size_t whole = total - unicode::cutTail(buffer.get(), total);
+        if (!unicode::isValid(buffer.get(), whole)) {
+            valid = false;
+            break;
+        }
+        kept = total - whole;
+        std::memmove(buffer.get(), buffer.get() + whole, kept);
+    }
+    std::rewind(file);
+    return valid ? spelling::TextKind::Utf8 : spelling::TextKind::Cp437;
+}
+
+} // namespace
+
 LineReader::~LineReader() {
     Close();
 }
@@ -57,6 +89,7 @@ std::uint16_t LineReader::Open(const std::string& path) {
         return error;
     }
     size = info.st_size;
+    kind = FileKind(file);
     return 0;
 }
 

@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include "spelling/text_speller.h"
+
 namespace checker {
 
 // Reads a text file line by line. A line keeps its ending apart ("\n", "\r\n" or none for a
@@ -18,7 +20,10 @@ public:
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
     ~LineReader();
+    // Opens the file and reads it through once to tell its kind: UTF-8 when the whole file
+    // is valid UTF-8, else code page 437.
     std::uint16_t Open(const std::string& path);
+    spelling::TextKind Kind() const { return kind; }
     // False at the end of the file or on an error (see Error).
     bool ReadLine(std::string& text, std::string& ending);
     std::uint16_t Error() const { return error; }
@@ -31,6 +36,7 @@ private:
     std::size_t capacity = 0;
     std::int64_t size = 0;
     std::uint16_t error = 0;
+    spelling::TextKind kind = spelling::TextKind::Cp437;
 };
 
 // The work file: written line by line, its first error kept.

@@ -34,9 +34,9 @@ bool Walk(const std::uint8_t* block, std::size_t length, std::string_view word, 
         while (pos < length && block[pos] >= firstWordChar) {
             if (k == n)
                 return false; // longer than the word, so after it
-            // Compared as signed bytes, as ScanBlock does.
-            auto have = static_cast<signed char>(block[pos]);
-            auto want = static_cast<signed char>(word[k]);
+            // Compared as unsigned bytes, as ScanBlock does.
+            const std::uint8_t have = block[pos];
+            const auto want = static_cast<std::uint8_t>(word[k]);
             if (have > want)
                 return false;
             if (have < want) {

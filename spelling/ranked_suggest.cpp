@@ -375,7 +375,7 @@ void SpellEngine::RankSplits() {
         // Two-letter words abound (SH, ER, TI ...); only a common one makes a split.
         if (head.size() < 3 && !single(head) && !splitFrequent[k])
             continue;
-        if (!LookupWord(tail))
+        if (!SplitTailKnown(tail))
             continue;
         if (tail.size() < 3 && !single(tail) && !(mainCount > 0 && FindResident(*mains[0], tail)))
             continue;

@@ -171,6 +171,8 @@ private:
     void ScanSplits(const std::uint8_t* block, std::size_t length, std::uint16_t bucket,
                     const MainDictionary* resident = nullptr, bool frequent = false);
     bool MissingFirstLetter();
+    // Is the rest of a split word a word: found, not merely passed over by LookupWord.
+    bool SplitTailKnown(std::string_view tail);
     void NumberBranch(const CaseNotes& notes);
 
     // The ranked order (ranked_suggest.cpp).

@@ -136,6 +136,15 @@ void SpellEngine::NumberBranch(const CaseNotes& notes) {
     }
 }
 
+bool SpellEngine::SplitTailKnown(std::string_view tail) {
+    // LookupWord passes over what it does not check: a tail that begins with an apostrophe or
+    // a national letter (CATT'X, NA\x8BVE) would split off as if it were a word.
+    const char c = tail.empty() ? '\0' : tail[0];
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+        return false;
+    return LookupWord(tail);
+}
+
 const Suggestion* SpellEngine::Suggest(std::string_view given, std::uint16_t& count) {
     count = 0;
     suggestions.count = 0;
@@ -209,7 +218,7 @@ const Suggestion* SpellEngine::Suggest(std::string_view given, std::uint16_t& co
         for (int k = 1; k < word.length; ++k) {
             if (!splitMarks[k])
                 continue;
-            if (!LookupWord(word.View().substr(k)))
+            if (!SplitTailKnown(word.View().substr(k)))
                 continue;
             char joined[maxWordLength + 1];
             std::copy_n(word.text, k, joined);

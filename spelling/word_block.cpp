@@ -32,8 +32,9 @@ bool ScanBlockFrom(const std::uint8_t* block, std::size_t length, std::string_vi
                    std::size_t matched) {
     bool live = true;
     std::size_t pos = 0;
-    // Characters are compared as signed bytes: only 7-bit words sort correctly, and the
-    // dictionaries hold nothing else.
+    // Characters are compared as unsigned bytes, the order in which AddWord places a word with
+    // a national letter (0x80 and up) among the others; compared as signed they would sort
+    // first, and such a word, once added, would never be found again.
     while (matched < word.size() && pos < length) {
         std::uint8_t b = block[pos++];
         if (b < firstWordChar) {
@@ -48,8 +49,8 @@ bool ScanBlockFrom(const std::uint8_t* block, std::size_t length, std::string_vi
             pos = SkipLetters(block, pos, length);
             continue;
         }
-        auto have = static_cast<signed char>(b);
-        auto want = static_cast<signed char>(word[matched]);
+        const std::uint8_t have = b;
+        const auto want = static_cast<std::uint8_t>(word[matched]);
         if (have == want)
             ++matched;
         else if (have < want)

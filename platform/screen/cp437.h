@@ -1,6 +1,6 @@
 #pragma once
 // Code page 437 against Unicode: how each byte is shown, and which byte a typed character is.
-// The table is generated at build time from data/cp437.tsv.
+// The table itself is the unicode library's (platform/unicode/cp437.h).
 
 #include <cstdint>
 #include <string>

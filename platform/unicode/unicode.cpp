@@ -1,5 +1,7 @@
 #include "platform/unicode/unicode.h"
 
+#include <cstring>
+
 #include <utf8proc.h>
 
 namespace unicode {
@@ -87,14 +89,36 @@ void append(std::string& s, char32_t cp) {
     s.append(bytes, static_cast<std::size_t>(encode(cp, bytes)));
 }
 
+std::size_t cutTail(const std::uint8_t* bytes, std::size_t n) {
+    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
+        const std::uint8_t b = bytes[n - back];
+        if (isContinuation(b))
+            continue;
+        return static_cast<std::size_t>(sequenceLength(b)) > back ? back : 0;
+    }
+    return 0;
+}
+
+bool isAscii(const std::uint8_t* bytes, std::size_t n) {
+    std::size_t i = 0;
+    std::uint64_t bits = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        bits |= word;
+    }
+    for (; i < n; ++i)
+        bits |= bytes[i];
+    return (bits & 0x8080808080808080ull) == 0;
+}
+
 bool isValid(const std::uint8_t* bytes, std::size_t n) {
     std::size_t i = 0;
     while (i < n) {
         // Eight ASCII bytes at a time: most texts are mostly ASCII.
         while (i + 8 <= n) {
-            std::uint64_t word = 0;
-            for (int k = 0; k < 8; ++k)
-                word |= static_cast<std::uint64_t>(bytes[i + k]) << (8 * k);
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
             if ((word & 0x8080808080808080ull) != 0)
                 break;
             i += 8;
@@ -180,6 +204,50 @@ bool isLetterSlow(char32_t cp) {
 
 char32_t foldCaseSlow(char32_t cp) {
     return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(cp)));
+}
+
+std::size_t characterSize(std::string_view text, std::size_t at, char32_t& first) {
+    if (at >= text.size())
+        return 0;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const std::size_t n = text.size();
+    char32_t cp = 0;
+    int len = decode(bytes + at, n - at, cp);
+    if (len == 0) {
+        first = replacementChar;
+        return 1;
+    }
+    first = cp;
+    std::size_t end = at + static_cast<std::size_t>(len);
+    char32_t next = 0;
+    // No code point below U+0300 joins another, so an ASCII byte next ends the character.
+    while (end < n && bytes[end] >= 0xC0 && (len = decode(bytes + end, n - end, next)) > 0 &&
+           joins(cp, next)) {
+        end += static_cast<std::size_t>(len);
+        cp = next;
+    }
+    return end - at;
+}
+
+char32_t composed(std::string_view character) {
+    // Nothing below U+0300 changes when composed, nor takes a mark to make another.
+    char32_t cp = 0;
+    const int len = decode(character, cp);
+    if (len > 0 && static_cast<std::size_t>(len) == character.size() && cp < 0x300)
+        return cp;
+    // Canonical decomposition takes at most four code points for one; a character with more
+    // marks than fit cannot come to one code point anyway.
+    constexpr utf8proc_ssize_t room = 32;
+    utf8proc_int32_t buffer[room];
+    const utf8proc_ssize_t used =
+        utf8proc_decompose(reinterpret_cast<const utf8proc_uint8_t*>(character.data()),
+                           static_cast<utf8proc_ssize_t>(character.size()), buffer, room,
+                           static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_DECOMPOSE));
+    if (used <= 0 || used > room)
+        return 0;
+    const utf8proc_ssize_t length = utf8proc_normalize_utf32(
+        buffer, used, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    return length == 1 ? static_cast<char32_t>(buffer[0]) : 0;
 }
 
 } // namespace unicode

@@ -44,6 +44,17 @@ int encode(char32_t cp, char out[4]);
 // Appends the UTF-8 form of cp to s; nothing for a value encode refuses.
 void append(std::string& s, char32_t cp);
 
+// How many bytes at the end of bytes (0 to 3) start a sequence that the end cuts short: the
+// place to cut a buffer so that no sequence is split. 0 when the end is whole, or when the
+// bytes there could never be UTF-8 anyway.
+std::size_t cutTail(const std::uint8_t* bytes, std::size_t n);
+
+// True when all n bytes are ASCII (below 0x80): text that is the same in every encoding.
+bool isAscii(const std::uint8_t* bytes, std::size_t n);
+inline bool isAscii(std::string_view s) {
+    return isAscii(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+}
+
 // True when all n bytes are valid UTF-8 (every sequence whole, none overlong, no surrogates).
 bool isValid(const std::uint8_t* bytes, std::size_t n);
 inline bool isValid(std::string_view s) {
@@ -93,5 +104,16 @@ inline char32_t foldCase(char32_t cp) {
         return cp >= 'A' && cp <= 'Z' ? cp + 0x20 : cp;
     return foldCaseSlow(cp);
 }
+
+// The bytes of the character that starts at byte at of text: a code point and every code point
+// that joins it; 1 for a byte that starts no valid sequence (a character of its own, as the
+// screen shows it), 0 at the end of the text. first receives the character's first code point
+// (U+FFFD for such a byte).
+std::size_t characterSize(std::string_view text, std::size_t at, char32_t& first);
+
+// The one code point a character (UTF-8: a code point and the marks that join it) comes to
+// under canonical composition, or 0 when it stays more than one or is not valid UTF-8: e and
+// U+0301 give é, while a letter with a mark that has no composed form stays two.
+char32_t composed(std::string_view character);
 
 } // namespace unicode

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -160,6 +162,59 @@ TEST(CheckerWithEngine, ThePopupKeepsTheClassicOrderUnlessAskedForTheRanked) {
         EXPECT_EQ(list[0], c.first);
     }
     ::unsetenv("ZEPSPELL_ORDER");
+}
+
+std::vector<std::string> offered;
+
+// The mixed UTF-8 fixture with the real engine: the screen check flags the words the pipe mode
+// flags, each whole; the word added in UTF-8 goes to the user dictionary as code page 437, and
+// the same word spelled with a combining mark is known from then on.
+TEST(CheckerWithEngine, AUtf8TextMeetsTheEngineInCodePage437) {
+    CheckFolder folder;
+    const fs::path binDirectory = QUIBREN_BIN_DIR;
+    fs::copy_file(binDirectory / "AUXILARY.SPL", folder.path / "AUX.SPL");
+    const std::string original =
+        readFile(fs::path(QUIBREN_SOURCE_DIR) / "tests/checker/data/mixed_utf8.txt");
+    std::ofstream(folder.path / "mixed.txt") << original;
+
+    HeadlessPort port;
+    CheckerServices services;
+    services.openDictionaries = OpenSpellEngine;
+    services.programDirectory = binDirectory.string() + "/";
+    offered.clear();
+    // One key at a time, looked at on the screen it answers: the menu's word decides it.
+    port.onWait = [](HeadlessPort& p) {
+        if (p.Contains(" Spell Check Complete ")) {
+            EXPECT_TRUE(p.Contains("Bad Words      : 9"));
+            p.Type(" ");
+            return;
+        }
+        if (p.Contains("Home,End")) {
+            p.Press(kwEnter); // the look-up list: its first word
+            return;
+        }
+        std::string word;
+        for (int r = 1; r <= 25 && word.empty(); ++r) {
+            const std::string row = p.RowUtf8(r);
+            if (const std::size_t at = row.find(" Look Up Word : "); at != std::string::npos)
+                word = row.substr(at + 16, row.find(' ', at + 16) - at - 16);
+        }
+        offered.push_back(word);
+        p.Type(word == "Café" ? "a" : word == "wory" ? "l" : "s");
+    };
+    const std::string dictionary = "/D:" + (folder.path / "AUX.SPL").string();
+    EXPECT_EQ(RunChecker({"mixed.txt", dictionary}, port, services), 0);
+    const std::vector<std::string> words = {"Café", "naïve", "teh", "Straße", "wrold",
+                                            "qick", "teh",   "teh", "wory"};
+    EXPECT_EQ(offered, words);
+    // Every byte but the corrected word's is as it was.
+    const std::string corrected = readFile(folder.path / "mixed.txt");
+    const std::size_t wory = original.rfind("wory");
+    EXPECT_EQ(corrected.substr(0, wory), original.substr(0, wory));
+    EXPECT_EQ(corrected.back(), '\n');
+    EXPECT_NE(corrected.substr(wory), "wory\n");
+    EXPECT_NE(readFile(folder.path / "AUX.SPL").find("CAF\x82"), std::string::npos);
+    EXPECT_TRUE(port.NoKeysLeft());
 }
 
 } // namespace

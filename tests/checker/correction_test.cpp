@@ -310,5 +310,96 @@ TEST(CorrectWord, APasteInTheEditBoxIsTypedAsFarAsTheBoxTakesIt) {
     }
 }
 
+int frameWidth = 0;
+
+// The widest row of a single frame around the text's row: its corners' distance in cells.
+void NoteMenuWidth(HeadlessPort& p) {
+    for (int r = 1; r <= 25; ++r) {
+        const std::string row = p.RowText(r);
+        if (row.find(" Look Up Word : ") == std::string::npos)
+            continue;
+        const std::size_t left = row.find('\xB3');
+        frameWidth = static_cast<int>(row.find('\xB3', left + 1) - left + 1);
+    }
+    p.onKey = nullptr;
+}
+
+// A word of a UTF-8 text in the menu, the look-up list and the edit box: widths are cells,
+// moves and deletions whole characters, typed and pasted letters UTF-8.
+TEST(CorrectWord, Utf8WordsInTheMenuTheListAndTheEditBox) {
+    Fixture f;
+    f.context.kind = spelling::TextKind::Utf8;
+    std::string word = "naive";
+    f.port.onKey = NoteMenuWidth;
+    f.port.Press(kwEsc);
+    f.Correct(word);
+    const int asciiWidth = frameWidth;
+    word = "naïve";
+    frameWidth = 0;
+    f.port.onKey = [](HeadlessPort& p) {
+        EXPECT_TRUE(p.Contains(" Look Up Word : na\x8Bve "));
+        NoteMenuWidth(p);
+    };
+    f.port.Press(kwEsc);
+    f.Correct(word);
+    EXPECT_EQ(frameWidth, asciiWidth) << "ï is one cell, though two bytes";
+
+    // The list's search text folds the case of every letter.
+    f.dictionary.suggestions["naïve"] = {"native", "naïve", "naive"};
+    for (std::uint16_t k : {std::uint16_t{'N'}, std::uint16_t{'A'}, std::uint16_t{0x8B}, kwEnter})
+        f.port.Press(k); // 8B: ï as the keyboard gives it
+    EXPECT_TRUE(LookUpWord(f.context, {4, 20}, "naïve", word));
+    EXPECT_EQ(word, "naïve");
+
+    struct Case {
+        const char* name;
+        std::string word;
+        std::vector<std::uint16_t> keys;
+        std::string sent; // after the keys: bytes from the terminal
+        bool paste;       // sent as a paste, not typed
+        std::string result;
+    };
+    const Case cases[] = {
+        {"Right and Del take whole characters", "漢字x", {kwRight, kwDel}, "", false, "漢x"},
+        {"Backspace takes a letter and its mark",
+         "cafe\u0301s",
+         {kwEnd, kwLeft, kwBackspace},
+         "",
+         false,
+         "cafs"},
+        {"typed é goes in as UTF-8", "caf", {kwEnd, 0x82}, "", false, "café"},
+        {"a full field of wide characters makes room",
+         "漢漢漢漢漢漢漢漢漢漢漢漢漢漢漢漢",
+         {kwEnd, 'a'},
+         "",
+         false,
+         "漢漢漢漢漢漢漢漢漢漢漢漢漢漢漢a"},
+        {"a letter code page 437 lacks goes in too", "odz", {kwEnd, kwLeft}, "ź", false, "odźz"},
+        {"a paste is UTF-8 too", "x", {}, "Łódź", true, "Łódź"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::uint16_t k : c.keys)
+            f.port.Press(k);
+        if (c.paste)
+            f.port.Paste(c.sent);
+        else if (!c.sent.empty())
+            f.port.Send(c.sent);
+        f.port.Press(kwEnter);
+        word = c.word;
+        EXPECT_EQ(EditWord(f.context, 4, word), key::enter);
+        EXPECT_EQ(word, c.result);
+    }
+    // A code page 437 text has no byte for it: a beep, and the word stays.
+    f.context.kind = spelling::TextKind::Cp437;
+    f.port.Send("ź");
+    f.port.Press(kwEnter);
+    word = "odz";
+    const int bells = f.port.Bells();
+    EditWord(f.context, 4, word);
+    EXPECT_EQ(word, "odz");
+    EXPECT_EQ(f.port.Bells() - bells, 2) << "chirp and low beep";
+}
+
 } // namespace
 } // namespace checker

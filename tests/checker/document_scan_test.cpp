@@ -215,6 +215,177 @@ TEST_F(ScanFixture, TheWindowScrollsAndTheCornerMarksTheLastRow) {
     EXPECT_EQ(port.RowText(2).substr(1, 6), "cat 7 ");
 }
 
+std::string Fixture(const std::string& name) {
+    return readFile(fs::path(QUIBREN_SOURCE_DIR) / "tests/checker/data" / name);
+}
+
+// A row of the main window as the terminal shows it, without the frame and the blanks after
+// the text.
+std::string Shown(const HeadlessPort& port, int row) {
+    std::string text = port.RowUtf8(row);
+    text.erase(0, std::string("│").size());
+    text.erase(text.find_last_not_of(" │>┘") + 1);
+    return text;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
+// The mixed UTF-8 fixture: accents, a wide character, a combining mark, an emoji, a tab, a
+// letter code page 437 lacks. Its words are taken whole and found at the cells the screen shows
+// them in; the corrections change those words and no other byte.
+TEST_F(ScanFixture, AUtf8TextIsShownAsItIsAndCorrectedWordByWord) {
+    const std::string original = Fixture("mixed_utf8.txt");
+    WriteFile(file, original);
+    dictionary.known = {"CAFé", "NAïVE", "STRAßE", "漢字",  "CAFe\u0301", "AND",
+                        "ŁóDź", "IS",    "FAR",    "DON’T", "WORRY"};
+    dictionary.suggestions["teh"] = {"the"};
+    port.Type("s"); // teh
+    port.Type("s"); // wrold
+    port.Type("s"); // qick
+    port.Type("l"); // teh, after the tab: the look-up list
+    port.Press(kwEnter);
+    port.Type("s"); // teh after the decomposed café
+    port.Type("e"); // wory: typed
+    port.Type("worry");
+    port.Press(kwEnter);
+    port.onKey = [](HeadlessPort& p) {
+        // Each word is highlighted where the screen shows it: after "漢字 " (five cells) and
+        // after "漢字 wrold 😀 " (fourteen); the column of "teh" counts the tab as one cell.
+        if (p.Contains("Look Up Word : wrold")) {
+            EXPECT_EQ(p.AttributeAt(3, 7), 0x2F);
+            EXPECT_EQ(p.AttributeAt(3, 6), 0x1F);
+        }
+        if (p.Contains("Look Up Word : qick")) {
+            EXPECT_EQ(p.AttributeAt(3, 16), 0x2F);
+            EXPECT_EQ(p.AttributeAt(3, 15), 0x1F);
+        }
+        if (p.Contains("Look Up Word : wory")) {
+            EXPECT_EQ(p.AttributeAt(5, 21), 0x2F);
+        }
+    };
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(dictionary.kind, spelling::TextKind::Utf8);
+    std::string expected = Replaced(original, "qick\tteh", "qick\tthe");
+    expected = Replaced(expected, "wory", "worry");
+    EXPECT_EQ(readFile(file), expected);
+    EXPECT_EQ(scan.statistics.BadWords, 6);
+    EXPECT_EQ(scan.statistics.Corrections, 2);
+    // The text as it is, in the cells the terminal shows; a tab is the code page's glyph, as it
+    // is in a code page 437 text.
+    EXPECT_EQ(Shown(port, 2), "Café naïve teh Straße");
+    EXPECT_EQ(Shown(port, 3), "漢字 wrold 😀 qick○the");
+    EXPECT_EQ(Shown(port, 4), "cafe\u0301 and teh");
+    EXPECT_EQ(Shown(port, 5), "Łódź is far, don’t worry");
+    // And so the terminal gets it: the wide characters in two cells each (22 cells of text),
+    // the frame in its place.
+    port.Present();
+    EXPECT_EQ(port.TerminalRow(3), "│漢字 wrold 😀 qick○the" + std::string(56, ' ') + "│");
+    EXPECT_EQ(port.Read(2, 80).character, 179) << "no line there is longer than 78 cells";
+}
+
+// A line of wide characters is cut at 78 cells; the word in its second segment is offered,
+// shown and written back, with the line's one blank at the cut.
+TEST_F(ScanFixture, AUtf8LineIsCutByCells) {
+    std::string wide;
+    for (int k = 0; k < 36; ++k)
+        wide += "漢";
+    WriteFile(file, wide + " abc zzq\n");
+    dictionary.known = {"ABC", "漢" /* never asked: a word the engine passes over */};
+    for (int k = 0; k < 36; ++k)
+        dictionary.known.insert(wide.substr(0, 3 * (k + 1)));
+    port.onKey = [](HeadlessPort& p) {
+        if (p.Contains("Look Up Word")) {
+            EXPECT_TRUE(p.Contains("Look Up Word : zzq "));
+            EXPECT_EQ(p.AttributeAt(2, 2), 0x2F) << "zzq begins its segment";
+            EXPECT_EQ(p.RowUtf8(2).substr(0, 12), "│zzq        ");
+        }
+    };
+    port.Type("m");
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(readFile(file), wide + " abc ~zzq\n");
+    EXPECT_EQ(port.Read(2, 80).character, '>');
+    EXPECT_EQ(Shown(port, 2), wide + " abc");
+    EXPECT_EQ(port.RowUtf8(2).substr(port.RowUtf8(2).size() - 3), "  >") << "76 cells shown";
+}
+
+// In a UTF-8 text the quoted-line rule counts a letter as a letter; as code page 437 bytes the
+// same line still looks like initials and a quote mark.
+TEST_F(ScanFixture, AUtf8LetterIsNoQuoteMark) {
+    struct Case {
+        std::string text;
+        int badWords;
+    };
+    const Case cases[] = {{"Señor zzqa\n", 1}, {"Se\xA4or zzqa\n", 0}};
+    dictionary.known.insert("SEñOR");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteFile(file, c.text);
+        if (c.badWords > 0)
+            port.Type("s");
+        EXPECT_TRUE(Check());
+        EXPECT_EQ(scan.statistics.BadWords, c.badWords);
+        EXPECT_TRUE(port.NoKeysLeft());
+    }
+}
+
+// Typing é into the edit box of a UTF-8 text puts it in as UTF-8, and Backspace takes a
+// whole character back; a code page 437 text takes the byte, as before.
+TEST_F(ScanFixture, TheEditBoxWritesTheTextsOwnEncoding) {
+    struct Case {
+        std::string text, expected;
+        bool national;
+    };
+    const Case cases[] = {
+        {"the cafx\n", "the café\n", false},
+        {"the cafx \xB3\n", "the caf\x82 \xB3\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteFile(file, c.text);
+        settings.NationalText = c.national;
+        correction.nationalText = c.national;
+        dictionary.known = {"THE", "CAFé", "CAF\x82"};
+        port.Type("e");
+        port.Type("caf\x82\x82"); // é twice, as the terminal's key gives it
+        port.Press(kwBackspace);
+        port.Press(kwEnter);
+        EXPECT_TRUE(Check());
+        EXPECT_EQ(readFile(file), c.expected);
+    }
+}
+
+// A code page 437 text is read, shown and rewritten byte for byte as before: its letters are
+// one byte each, shown through the code page.
+TEST_F(ScanFixture, ACodePage437TextIsCheckedAsBefore) {
+    const std::string original = Fixture("cp437.txt");
+    WriteFile(file, original);
+    settings.NationalText = true;
+    dictionary.known = {"CAF\x82", "NA\x8BVE",
+                        "STRA\xE1"
+                        "E",
+                        "SE\xA4OR",
+                        "GR\x81\xE1"
+                        "E"};
+    dictionary.suggestions["teh"] = {"the"};
+    port.Type("l");
+    port.Press(kwEnter);
+    port.Type("s"); // wrold
+    port.Type("s"); // qick
+    port.Type("s"); // teh
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(dictionary.kind, spelling::TextKind::Cp437);
+    EXPECT_EQ(readFile(file), Replaced(original, "teh", "the"));
+    EXPECT_EQ(scan.statistics.BadWords, 4);
+    EXPECT_EQ(port.RowText(2).substr(0, 22), "\xB3"
+                                             "Caf\x82 na\x8Bve the Stra\xE1"
+                                             "e");
+    EXPECT_EQ(Shown(port, 3), "╔═╗ wrold │ qick○teh");
+}
+
 int messagePipe = -1;
 
 // How a check that ends the program with its error line went: the bottom line it showed and

@@ -16,7 +16,9 @@ public:
     std::map<std::string, std::vector<std::string>> suggestions;
     std::vector<std::string> ignored, added;
     std::uint16_t addFailure = 0; // what AddWord answers; a refused word is accepted all the same
+    spelling::TextKind kind = spelling::TextKind::Cp437; // as the scan set it
 
+    void SetTextKind(spelling::TextKind k) override { kind = k; }
     bool LookupWord(const std::string& word) override { return known.count(word) != 0; }
     std::vector<std::string> Suggest(const std::string& word) override {
         auto it = suggestions.find(word);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "checker/screen_port.h"
+#include "checker/text_cells.h"
 #include "platform/screen/headless.h"
 
 namespace checker {
@@ -28,6 +29,10 @@ public:
     }
 
     void Type(const std::string& text) { device.pushText(text); }
+    // Bytes as the terminal sends them: UTF-8 characters, escape sequences.
+    void Send(const std::string& bytes) { device.pushBytes(bytes); }
+    // A row of the device's screen, as the terminal shows it (rows from 1).
+    std::string TerminalRow(int row) const { return device.rowUtf8(row - 1, true); }
     void Press(std::uint16_t keyWord) { device.pushKey(keyWord); }
     // A bracketed paste of UTF-8 text, as a terminal sends it.
     void Paste(const std::string& text) { device.pushBytes("\x1b[200~" + text + "\x1b[201~"); }
@@ -40,6 +45,14 @@ public:
         for (int c = 1; c <= 80; ++c)
             text += static_cast<char>(Read(row, c).character);
         return text;
+    }
+    // The row as the terminal shows it, in UTF-8: code page 437 cells through the code page,
+    // Unicode cells as they are.
+    std::string RowUtf8(int row) const {
+        Cell shown[80];
+        for (int c = 1; c <= 80; ++c)
+            shown[c - 1] = Read(row, c);
+        return CellsAsUtf8(shown, 80);
     }
     std::uint8_t AttributeAt(int row, int column) const { return Read(row, column).attribute; }
     bool Contains(const std::string& text) const {

@@ -68,6 +68,47 @@ TEST(LineRules, LongLinesSplitAndJoinWithOneBlankAtEachCut) {
     EXPECT_EQ(JoinSegments(three), words);
 }
 
+std::string Repeat(const std::string& s, std::size_t n) {
+    std::string out;
+    for (std::size_t k = 0; k < n; ++k)
+        out += s;
+    return out;
+}
+
+// A UTF-8 text is cut at 78 screen cells, between two characters: a wide one takes two cells,
+// a letter with its combining mark one.
+TEST(LineRules, Utf8TextsAreCutByCells) {
+    struct Case {
+        const char* name;
+        std::string text, first, rest;
+    };
+    const std::string e = "e\u0301"; // e and a combining acute: one character
+    const Case cases[] = {
+        {"39 wide characters fill 78 cells", Repeat("漢", 39), Repeat("漢", 39), ""},
+        {"the 40th is cut hard", Repeat("漢", 41), Repeat("漢", 39), Repeat("漢", 2)},
+        {"a wide character is never halved", "a" + Repeat("漢", 40), "a" + Repeat("漢", 38),
+         Repeat("漢", 2)},
+        {"accents take a cell each", Repeat("é", 70) + " " + Repeat("ß", 20), Repeat("é", 70),
+         Repeat("ß", 20)},
+        {"marks take none", Repeat(e, 78), Repeat(e, 78), ""},
+        {"a cut after marks", Repeat(e, 77) + " " + Repeat(e, 5), Repeat(e, 77), Repeat(e, 5)},
+        {"a blank at the wide limit", Repeat("漢", 38) + " " + Repeat("b", 10), Repeat("漢", 38),
+         Repeat("b", 10)},
+        {"emoji are wide", Repeat("😀", 40), Repeat("😀", 39), "😀"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineCut cut = CutAtWidth(c.text, spelling::TextKind::Utf8);
+        EXPECT_EQ(cut.first, c.first);
+        EXPECT_EQ(cut.rest, c.rest);
+    }
+    // The same bytes in a code page 437 text count one cell each, as they always did.
+    const std::string bytes = Repeat("é", 50);
+    EXPECT_EQ(CutAtWidth(bytes).first.size(), 78u);
+    EXPECT_EQ(SplitLine(Repeat("é", 78), spelling::TextKind::Utf8).count, 1);
+    EXPECT_EQ(SplitLine(Repeat("é", 78)).count, 2);
+}
+
 TEST(LineRules, QuotedSegmentsAreSkipped) {
     struct Case {
         const char* text;
@@ -101,6 +142,41 @@ TEST(LineRules, QuotedSegmentsAreSkipped) {
     }
 }
 
+// In a UTF-8 text the rules look at characters, and a letter of any script is a letter:
+// "Señor" is no quote mark after two initials, though its third byte is above "z".
+TEST(LineRules, QuoteRulesCountUtf8Letters) {
+    struct Case {
+        const char* text;
+        bool quotedSeenBefore;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"Señor zzqa", false, true},
+        {"Ñu ñu", false, true},
+        {"Zoë says", false, true},
+        {"Straße", false, true},
+        {"ab\u2502 box after two letters", false, false},
+        {"ÉÉ\u2502 box after two letters", false, false},
+        {"ab\u00BB guillemet after initials", false, false},
+        {"éé> quoted", false, false}, // the ">" is the third character
+        {"é é> x", false, false},     // and the fourth
+        {"éé éé>", false, true},
+        {"  \u2502 indented box line", true, false},
+        {"  \u2502 indented box line", false, true},
+        {"  é indented letter", true, true},
+        {"!| a tool line", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        bool seen = c.quotedSeenBefore;
+        EXPECT_EQ(SegmentIsChecked(c.text, true, seen, spelling::TextKind::Utf8), c.checked);
+        EXPECT_EQ(seen, c.quotedSeenBefore || !c.checked);
+    }
+    // Read as code page 437 bytes, the same line is skipped, as it always was.
+    bool seen = false;
+    EXPECT_FALSE(SegmentIsChecked("Señor zzqa", true, seen));
+}
+
 TEST(LineRules, WordAndEditCharacters) {
     EXPECT_TRUE(IsWordCharacter('7', false));
     EXPECT_FALSE(IsWordCharacter('7', true));
@@ -113,6 +189,11 @@ TEST(LineRules, WordAndEditCharacters) {
     EXPECT_FALSE(IsEditCharacter(127, true));
     EXPECT_FALSE(IsEditCharacter(0x86, false));
     EXPECT_TRUE(IsEditCharacter(0xE0, true));
+    // A UTF-8 text's field takes any printable character.
+    for (char32_t cp : {U'a', U'\u00E9', U'\u0142', U'\u4E2D', U'\U0001F600', U'\u0301'})
+        EXPECT_TRUE(IsUnicodeEditCharacter(cp)) << static_cast<std::uint32_t>(cp);
+    for (char32_t cp : {U'\t', U'\x7F', U'\x85', U'\u200B', U'\uE000'})
+        EXPECT_FALSE(IsUnicodeEditCharacter(cp)) << static_cast<std::uint32_t>(cp);
 }
 
 } // namespace

@@ -342,6 +342,147 @@ TEST(ListMode, MemoryStaysFlatHoweverLongTheLine) {
     }
 }
 
+std::string Fixture(const std::string& name) {
+    return test_support::readFile(std::string(QUIBREN_SOURCE_DIR) + "/tests/checker/data/" + name);
+}
+
+// The answers of -a up to their suggestions ("& word count offset", "# word offset", "*", and
+// "" after each line), without the banner and # comments of a recorded file.
+std::vector<std::string> Answers(const std::string& output, bool recorded) {
+    std::vector<std::string> answers;
+    std::vector<std::string> lines = Lines(output);
+    for (std::size_t i = recorded ? 0 : 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (recorded && line.rfind("# ", 0) == 0 && line.find(' ', 2) != line.rfind(' '))
+            continue; // a comment, not a "# word offset" answer
+        answers.push_back(line.substr(0, line.find(':')));
+    }
+    return answers;
+}
+
+// "& word count offset" without the count, which depends on the dictionary.
+std::string WordAndOffset(const std::string& answer) {
+    if (answer.rfind("& ", 0) != 0)
+        return answer;
+    std::istringstream in(answer.substr(2));
+    std::string word, count, offset;
+    in >> word >> count >> offset;
+    return "& " + word + " " + offset;
+}
+
+std::string Caret(const std::string& text) {
+    std::string out;
+    for (const std::string& line : Lines(text))
+        out += "^" + line + "\n";
+    return out;
+}
+
+// Latin accents, a wide character, a combining mark, an emoji, a tab, a letter code page 437
+// lacks and a typographic apostrophe: words are whole and offsets count characters, as aspell
+// counts them (recorded from aspell beside the fixture).
+TEST(PipeMode, Utf8LinesHaveWholeWordsAndOffsetsInCharacters) {
+    const std::string text = Fixture("mixed_utf8.txt");
+    Result r = RunTarnwick({"-a"}, Caret(text));
+    ASSERT_EQ(ExitCode(r), 0) << r.err;
+    std::vector<std::string> ours = Answers(r.out, false);
+    std::vector<std::string> aspell = Answers(Fixture("mixed_utf8.aspell"), true);
+    // Line by line, every word we flag aspell flags at the same place.
+    std::size_t a = 0;
+    std::vector<std::string> flagged;
+    for (const std::string& answer : ours) {
+        if (answer.empty()) {
+            while (a < aspell.size() && !aspell[a].empty())
+                ++a;
+            ++a;
+            continue;
+        }
+        if (answer == "*")
+            continue;
+        flagged.push_back(answer.substr(2, answer.find(' ', 2) - 2));
+        bool found = false;
+        for (std::size_t k = a; k < aspell.size() && !aspell[k].empty() && !found; ++k)
+            found = WordAndOffset(aspell[k]) == WordAndOffset(answer);
+        EXPECT_TRUE(found) << answer;
+    }
+    EXPECT_EQ(a, aspell.size()) << "as many lines answered as aspell answered";
+    // Łódź has a letter code page 437 lacks, and 漢字 none the engine knows: passed over.
+    const std::vector<std::string> words = {"Café", "naïve", "teh",        "Straße", "wrold",
+                                            "qick", "teh",   "cafe\u0301", "teh",    "wory"};
+    EXPECT_EQ(flagged, words);
+    std::string listed;
+    for (const std::string& w : words)
+        listed += w + "\n";
+    EXPECT_EQ(RunTarnwick({"-l"}, text).out, listed);
+}
+
+TEST(PipeMode, Utf8WordsGoInAndComeBackInUtf8) {
+    TempDir dir;
+    std::string user = CopyUserDictionary(dir);
+    Result r = RunTarnwick({"-a", "-p", user}, "*café\n@naïve\n!\n^cafè naïve won’tt\n");
+    ASSERT_EQ(ExitCode(r), 0) << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 4u) << r.out;
+    EXPECT_EQ(lines[1].rfind("& cafè ", 0), 0u) << lines[1];
+    EXPECT_NE((lines[1] + ",").find(" café,"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2].rfind("& won’tt ", 0), 0u) << lines[2];
+    EXPECT_NE(lines[2].find(" 12: won’t"), std::string::npos) << lines[2];
+    // The added word went in as code page 437, where the interactive checker finds it too.
+    EXPECT_EQ(RunTarnwick({"-l", "-p", user}, "café cafe\u0301\n").out, "");
+    EXPECT_EQ(RunTarnwick({"-l", "-p", user}, "caf\x82\n").out, "caf\n");
+}
+
+// Input that is not UTF-8 is read as code page 437 bytes, exactly as before UTF-8 was read
+// (recorded then): é is the byte 82 and ends a word in the pipe modes.
+TEST(PipeMode, CodePage437LinesAreReadAsBefore) {
+    const std::string text = Fixture("cp437.txt");
+    Result r = RunTarnwick({"-a"}, Caret(text));
+    ASSERT_EQ(ExitCode(r), 0) << r.err;
+    EXPECT_EQ(Answers(r.out, false), Answers(Fixture("cp437.pipe"), true));
+    EXPECT_EQ(RunTarnwick({"-l"}, text).out, Fixture("cp437.list"));
+}
+
+// A line with no blank to cut at is cut at the piece limit; a character is never cut in two,
+// or both pieces would read as code page 437 and the offsets would count bytes.
+TEST(PipeMode, LongLinesAreNeverCutInsideACharacter) {
+    struct Case {
+        std::string lead, unit;
+    };
+    // Leads of one to three bytes put the limit at each place inside a sequence.
+    const Case cases[] = {{"", "漢"}, {"-", "漢"}, {"-", "é"},  {"", "😀"},
+                          {"-", "😀"}, {"--", "😀"}, {"---", "😀"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lead + c.unit);
+        std::string line = "^" + c.lead;
+        const int count = 12000;
+        for (int k = 0; k < count; ++k)
+            line += c.unit;
+        Result r = RunTarnwick({"-a"}, "!\n" + line + " teh\n");
+        ASSERT_EQ(ExitCode(r), 0) << r.err;
+        std::vector<std::string> lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), 3u) << r.out.substr(0, 300);
+        const std::string offset = std::to_string(1 + c.lead.size() + count + 1);
+        EXPECT_NE(lines[1].find(" " + offset + ": the"), std::string::npos) << lines[1];
+    }
+}
+
+// However the input ends, each line gets one answer: a lone CR after the last line end is no
+// line, and a last line without its LF that fills a piece exactly still gets its empty line.
+TEST(PipeMode, EveryLineIsAnsweredOnceWhereverTheInputEnds) {
+    const std::string full = std::string(16383, 'x') + " ";
+    struct Case {
+        std::string input;
+        long lines; // after the banner: one per word and an empty one per text line
+    };
+    const Case cases[] = {{"teh\n\r", 2}, {full, 2}, {"teh\n" + full, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input.substr(0, 8));
+        Result r = RunTarnwick({"-a"}, c.input);
+        ASSERT_EQ(ExitCode(r), 0) << r.err;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n') - 1, c.lines)
+            << r.out.substr(0, 200);
+    }
+}
+
 TEST(PipeMode, VersionHelpAndVersionLine) {
     Result vv = RunTarnwick({"-vv"}, "");
     EXPECT_EQ(ExitCode(vv), 0);

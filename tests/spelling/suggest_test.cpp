@@ -98,6 +98,22 @@ TEST_F(Suggest, SplitsOnlyWhenAsked) {
     EXPECT_EQ(Joined(Words(*engine, "infact")), "");
 }
 
+// LookupWord passes over a word that begins with an apostrophe or a national letter; such a
+// rest of a word is no word to split off.
+TEST_F(Suggest, SplitsEndInAWordTheDictionariesHave) {
+    for (SuggestOrder order : {SuggestOrder::Classic, SuggestOrder::Ranked}) {
+        SCOPED_TRACE(order == SuggestOrder::Classic ? "classic" : "ranked");
+        auto engine = OpenAll();
+        engine->SetSuggestOrder(order);
+        for (const char* word : {"cats'x", "cats\x8Bve", "apple\x82"}) {
+            SCOPED_TRACE(word);
+            for (const std::string& s : Words(*engine, word))
+                EXPECT_EQ(s.find(' '), std::string::npos) << s;
+        }
+        EXPECT_EQ(Words(*engine, "catsapple").front(), "cats apple");
+    }
+}
+
 TEST_F(Suggest, ReadErrorOnABucketGivesNothingAndStaysPending) {
     for (SuggestOrder order : {SuggestOrder::Classic, SuggestOrder::Ranked}) {
         auto engine = Open(master, "");

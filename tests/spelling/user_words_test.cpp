@@ -87,6 +87,34 @@ TEST_F(AddWord, AWordAnotherUserAddedIsFoundAfterTheReload) {
     EXPECT_TRUE(mine->LookupWord("elk"));
 }
 
+// Words with national letters (code page 437 bytes from 0x80 on, such as \x82 for e acute)
+// sort after the ASCII letters in the block; the scan must follow that order.
+TEST_F(AddWord, WordsWithNationalLettersAreFoundOnceAdded) {
+    std::string user =
+        spelling_test::MakeSupplemental(dir, "USER.SPL", 200, {"CAFE", "CAFES", "CAT"});
+    auto engine = Open(other, user);
+    ASSERT_TRUE(engine);
+    const char* words[] = {"caf\x82", "CAF\x82S", "na\x8Bve",
+                           "Stra\xE1"
+                           "e"};
+    for (const char* w : words)
+        EXPECT_FALSE(engine->LookupWord(w)) << w;
+    for (const char* w : words)
+        EXPECT_EQ(engine->AddWord(w), 0) << w;
+    EXPECT_EQ(BlockOf(user), "0CAFE4S3\x82"
+                             "4S2T0NA\x8BVE0STRA\xE1"
+                             "E");
+    auto again = Open(other, user);
+    ASSERT_TRUE(again);
+    for (auto* e : {engine.get(), again.get()}) {
+        for (const char* w : words)
+            EXPECT_TRUE(e->LookupWord(w)) << w;
+        for (const char* w : {"cafe", "cafes", "cat"})
+            EXPECT_TRUE(e->LookupWord(w)) << w;
+        EXPECT_FALSE(e->LookupWord("caf\x83"));
+    }
+}
+
 TEST_F(AddWord, EmptySupplementalGetsItsFirstEntry) {
     std::string user = spelling_test::MakeSupplemental(dir, "EMPTY.SPL", 50);
     auto engine = Open(other, user);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/unicode/cp437.h"
+
 namespace {
 
 TEST(Unicode, DecodesOnlyWholeShortestSequences) {
@@ -36,6 +38,7 @@ TEST(Unicode, DecodesOnlyWholeShortestSequences) {
         EXPECT_EQ(unicode::decode(c.bytes, cp), c.length);
         EXPECT_EQ(cp, c.length > 0 ? c.cp : 0xDEAD);
         EXPECT_EQ(unicode::isValid(c.bytes), c.length == static_cast<int>(c.bytes.size()));
+        EXPECT_EQ(unicode::isAscii(c.bytes), c.length == 1 && c.cp < 0x80);
     }
 }
 
@@ -130,6 +133,104 @@ TEST(Unicode, CellWidthsLettersAndCase) {
         EXPECT_EQ(unicode::foldCase(c.cp), c.folded);
         EXPECT_EQ(unicode::isPrintable(c.cp), c.printable);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(Unicode, CharacterSizes) {
+    struct Case {
+        std::string text;
+        std::size_t at, size;
+        char32_t first;
+    };
+    const Case cases[] = {
+        {"ab", 0, 1, U'a'},
+        {"e\u0301x", 0, 3, U'e'},                       // a letter and its mark
+        {"e\u0301\u0308", 0, 5, U'e'},                  // two marks
+        {"\U0001F44D\U0001F3FD!", 0, 8, U'\U0001F44D'}, // an emoji with its skin tone
+        {"\u4E2D", 0, 3, U'\u4E2D'},
+        {"a\xC3", 1, 1, unicode::replacementChar}, // a sequence cut at the end
+        {"\xE9t\xE9", 0, 1, unicode::replacementChar},
+        {"\t\u0301", 0, 1, U'\t'}, // a mark joins no control
+        {"ab", 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        char32_t first = 0;
+        EXPECT_EQ(unicode::characterSize(c.text, c.at, first), c.size);
+        if (c.size > 0) {
+            EXPECT_EQ(first, c.first);
+        }
+    }
+}
+
+TEST(Unicode, CutTailsAreSequencesTheEndCutsShort) {
+    struct Case {
+        std::string bytes;
+        std::size_t tail;
+    };
+    const Case cases[] = {
+        {"abc", 0},           {"ab\xC3", 1},
+        {"ab\xC3\xA9", 0},    {"\xE6\xBC", 2},
+        {"\xF0\x9F\x98", 3},  {"\xF0\x9F\x98\x80", 0},
+        {"a\x80\x80\x80", 0}, // no lead byte near the end: nothing to keep together
+        {"\xFF", 0},          {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(
+            unicode::cutTail(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size()),
+            c.tail);
+    }
+}
+
+TEST(Unicode, ComposedCharacters) {
+    struct Case {
+        std::string character;
+        char32_t cp; // 0: no single code point
+    };
+    const Case cases[] = {
+        {"e", U'e'},
+        {"\u00E9", U'\u00E9'},        // é as it is
+        {"e\u0301", U'\u00E9'},       // e and a combining acute
+        {"A\u030A", U'\u00C5'},       // Å
+        {"\u212B", U'\u00C5'},        // the Angstrom sign is Å
+        {"s\u0323\u0307", U'\u1E69'}, // ṩ from its marks in either order
+        {"s\u0307\u0323", U'\u1E69'},
+        {"x\u0301", 0},                // no precomposed form
+        {"\U0001F600", U'\U0001F600'}, // an emoji
+        {"\xC3", 0},                   // not UTF-8
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.character));
+        EXPECT_EQ(unicode::composed(c.character), c.cp);
+    }
+}
+
+TEST(Cp437, BytesForCodePoints) {
+    struct Case {
+        char32_t cp;
+        int lookAlike; // unicodeToCp437
+        int exact;     // exactCp437
+    };
+    const Case cases[] = {
+        {U' ', 0x20, 0x20},      {U'A', 0x41, 0x41},
+        {U'\u00E9', 0x82, 0x82}, {U'\u00DF', 0xE1, 0xE1}, // sharp s
+        {U'\u03B2', 0xE1, -1},                            // beta only looks like it
+        {U'\u00F1', 0xA4, 0xA4}, {U'\u2500', 0xC4, 0xC4},
+        {U'\u263A', 0x01, 0x01}, {U'\u0142', -1, -1}, // ł
+        {U'\u4E2D', -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << static_cast<std::uint32_t>(c.cp));
+        EXPECT_EQ(unicode::unicodeToCp437(c.cp), c.lookAlike);
+        EXPECT_EQ(unicode::exactCp437(c.cp), c.exact);
+    }
+    EXPECT_EQ(unicode::cp437ToUnicode(0x82), U'\u00E9');
+    EXPECT_STREQ(unicode::cp437Utf8(0x82), "\xC3\xA9");
 }
 
 } // namespace

@@ -21,14 +21,14 @@ foreach(row IN LISTS rows)
     string(APPEND body "    0x${cpHex},\n")
 endforeach()
 file(WRITE "${OUTPUT}.tmp" "// Generated from data/cp437.tsv at build time; do not edit.
-#include \"platform/screen/cp437_internal.h\"
+#include \"platform/unicode/cp437_internal.h\"
 
-namespace screen::detail {
+namespace unicode::detail {
 
 const char32_t cp437CodePoints[256] = {
 ${body}};
 
-} // namespace screen::detail
+} // namespace unicode::detail
 ")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.tmp")

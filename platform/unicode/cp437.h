@@ -1,0 +1,26 @@
+#pragma once
+// Code page 437 against Unicode: the code point each byte stands for, and the byte of a code
+// point. The screen shows bytes through it and the spelling engine, whose words are code page
+// 437 bytes, meets UTF-8 text through it. The table is generated at build time from
+// data/cp437.tsv.
+
+#include <cstdint>
+
+namespace unicode {
+
+// The code point shown for a byte (graphic glyphs for 01-1F and 7F; a space for 00).
+char32_t cp437ToUnicode(std::uint8_t byte);
+
+// The UTF-8 form of that code point, 1 to 3 bytes, NUL-terminated.
+const char* cp437Utf8(std::uint8_t byte);
+
+// The byte for a code point, or -1 when code page 437 has none. U+0020 gives 20, never 00.
+// A few look-alikes are accepted too (beta for sharp s E1, micro sign's Greek mu E6,
+// ohm sign for omega EA, empty set ED, element of EE), as a typed character wants them.
+int unicodeToCp437(char32_t cp);
+
+// The byte whose code point is exactly cp, or -1: no look-alikes, since a word must come back
+// with the letters it went in with.
+int exactCp437(char32_t cp);
+
+} // namespace unicode
