@@ -12,6 +12,7 @@
 
 #include "tests/checker/fake_dictionary.h"
 #include "tests/checker/headless_port.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,13 +24,13 @@ namespace fs = std::filesystem;
 struct AppFixture : testing::Test {
     test_support::TempDir temp;
     fs::path directory = temp.path;
+    test_support::ScopedCurrentDirectory here{directory.string()};
     HeadlessPort port;
     CheckerServices services;
     std::string mainNamesAsked, supplementalAsked, personalAsked;
 
     void SetUp() override {
         ASSERT_FALSE(directory.empty());
-        fs::current_path(directory);
         services.programDirectory = (directory / "bin").string() + "/";
         fs::create_directory(directory / "bin");
         std::ofstream(directory / "bin" / "MASTER.SPL") << "m";
@@ -48,7 +49,6 @@ struct AppFixture : testing::Test {
             return opened;
         };
     }
-    void TearDown() override { fs::current_path("/"); }
     int Run(const std::vector<std::string>& arguments) {
         return RunChecker(arguments, port, services);
     }

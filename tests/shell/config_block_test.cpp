@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -283,16 +284,10 @@ TEST(SettingsPath, FromTheEnvironment) {
         {"", "relative", "/h", "/h/.config/quibren/QUIBREN.CFG"},
         {nullptr, nullptr, nullptr, ""},
     };
-    auto set = [](const char* name, const char* value) {
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    };
     for (const Case& c : cases) {
-        set("QUIBREN_CFG", c.cfg);
-        set("XDG_CONFIG_HOME", c.xdg);
-        set("HOME", c.home);
+        test_support::ScopedVariable cfg("QUIBREN_CFG", c.cfg);
+        test_support::ScopedVariable xdg("XDG_CONFIG_HOME", c.xdg);
+        test_support::ScopedVariable home("HOME", c.home);
         EXPECT_EQ(shell::settingsFilePath(), c.path);
     }
 }

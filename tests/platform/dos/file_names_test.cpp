@@ -10,6 +10,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/file_replace.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
@@ -55,9 +56,7 @@ TEST(FileNames, SearchPathTakesEntriesInOrderAndSkipsEmptyOnes) {
     dir.write("c/tool", "x");
     dir.write("tool", "x"); // in the current directory, which no entry names
     ASSERT_EQ(::mkdir(dir.file("a/tool").c_str(), 0700), 0); // a folder: not a file
-    char saved[4096];
-    ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
-    ASSERT_EQ(::chdir(dir.path.c_str()), 0);
+    test_support::ScopedCurrentDirectory here(dir.path);
     struct Case {
         std::string path;
         std::string found;
@@ -81,7 +80,6 @@ TEST(FileNames, SearchPathTakesEntriesInOrderAndSkipsEmptyOnes) {
     // The caller's test decides: here a folder is enough.
     ScopedVariable path("PATH", dir.file("a").c_str());
     EXPECT_EQ(dos::searchPath("tool", dos::fileExists), dir.file("a/tool"));
-    ASSERT_EQ(::chdir(saved), 0);
 }
 
 TEST(FileNames, MakeFoldersMakesWhatIsMissingForThisUserOnly) {
