@@ -1,7 +1,7 @@
 #include "editor/editor_streams.h"
 
-#include "editor/editor_core.h"
-#include "editor/editor_settings.h"
+#include "editor/text/editor_core.h"
+#include "editor/text/editor_settings.h"
 #include "platform/ui/stream.h"
 
 namespace editor {

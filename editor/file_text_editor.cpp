@@ -5,12 +5,12 @@
 #include <typeinfo>
 #include <vector>
 
-#include "editor/commands.h"
-#include "editor/dialog_hook.h"
-#include "editor/editor_settings.h"
 #include "editor/editor_streams.h"
-#include "editor/file_editing.h"
+#include "editor/load_save.h"
 #include "editor/position_indicator.h"
+#include "editor/text/commands.h"
+#include "editor/text/dialog_hook.h"
+#include "editor/text/editor_settings.h"
 #include "platform/dos/file_names.h"
 #include "platform/screen/keys.h"
 #include "platform/ui/commands.h"

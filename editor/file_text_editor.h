@@ -1,7 +1,8 @@
 #pragma once
-// The file editor, the edit window that holds it with its scroll bars and position indicator,
-// and the memo editor for dialog forms. The file editor loads its whole file into a growable
-// block of the buffer pool, saves it back with a ".BAK" copy, and asks before changes are lost.
+// FileTextEditor, the editing view bound to a file; the edit window that holds it with its scroll
+// bars and position indicator, and the memo editor for dialog forms. The file editor loads its
+// whole file into a growable block of the buffer pool, saves it back with a ".BAK" copy, and asks
+// before changes are lost.
 //
 // Stored forms (type numbers 70 to 74): an editor is the view's fields, three peer references
 // (horizontal and vertical scroll bar, indicator), then the editor fields of editor_streams.h.

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "editor/dialog_hook.h"
-#include "editor/editor_core.h"
-#include "editor/editor_settings.h"
 #include "editor/printer_device.h"
+#include "editor/text/dialog_hook.h"
+#include "editor/text/editor_core.h"
+#include "editor/text/editor_settings.h"
 
 namespace editor {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "editor/commands.h"
-#include "editor/edit_history.h"
-#include "editor/key_maps.h"
 #include "editor/position_indicator.h"
+#include "editor/text/commands.h"
+#include "editor/text/edit_history.h"
+#include "editor/text/key_maps.h"
 #include "platform/screen/device.h"
 #include "platform/screen/keys.h"
 #include "platform/ui/application.h"

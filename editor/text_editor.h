@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "editor/editor_core.h"
+#include "editor/text/editor_core.h"
 #include "platform/ui/view.h"
 
 namespace ui {
@@ -22,6 +22,11 @@ public:
     TextEditor(const ui::Rect& bounds, ui::ScrollBar* hScrollBar, ui::ScrollBar* vScrollBar,
                PositionIndicator* indicator, std::uint16_t bufferSize);
     ~TextEditor() override;
+
+    // The window's views that show where the text is; any of them may be none.
+    ui::ScrollBar* hScrollBar = nullptr;
+    ui::ScrollBar* vScrollBar = nullptr;
+    PositionIndicator* indicator = nullptr;
 
     // Both bases name these; the text core's meanings are the editor's.
     using EditorCore::cursor;

@@ -1,8 +1,8 @@
 #pragma once
-// Whole-file reading and writing for the file editor. A save goes through the DOS layer's
-// replaceFile: through links, keeping owner, group, mode and every hard link, refusing read-only
-// files, and leaving the old file and its ".BAK" copy as they were when it fails half way (a
-// full disk, a size limit, an I/O error).
+// A text file on disk, read and written whole as bytes; no editor here. A save goes through the DOS
+// layer's replaceFile: through links, keeping owner, group, mode and every hard link, refusing
+// read-only files, and leaving the old file and its ".BAK" copy as they were when it fails half way
+// (a full disk, a size limit, an I/O error).
 
 #include <cstddef>
 #include <cstdint>

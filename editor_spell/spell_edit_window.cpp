@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "editor/commands.h"
-#include "editor/editor_core.h"
+#include "editor/text/commands.h"
+#include "editor/text/editor_core.h"
 #include "editor_spell/spell_check_dialog.h"
 #include "platform/ui/application.h"
 #include "platform/ui/commands.h"

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/editor_core.h"
 #include "editor/editor_streams.h"
 #include "editor/file_text_editor.h"
+#include "editor/text/editor_core.h"
 #include "fuzz/fuzz_common.h"
 #include "fuzz/fuzz_stream_support.h"
 #include "platform/ui/control_types.h"

@@ -11,9 +11,9 @@
 
 #include <sys/stat.h>
 
-#include "editor/editor_core.h"
 #include "editor/editor_streams.h"
 #include "editor/file_text_editor.h"
+#include "editor/text/editor_core.h"
 #include "platform/screen/headless.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "editor/commands.h"
+#include "editor/text/commands.h"
 #include "platform/ui/commands.h"
 
 namespace shell {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/editor_core.h"
+#include "editor/text/editor_core.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file_names.h"
 #include "platform/dos/file_replace.h"

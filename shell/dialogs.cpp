@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "editor/dialog_hook.h"
+#include "editor/text/dialog_hook.h"
 #include "editor/text_file.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"

@@ -4,10 +4,10 @@
 
 #include <unistd.h>
 
-#include "editor/dialog_hook.h"
-#include "editor/editor_core.h"
-#include "editor/editor_settings.h"
 #include "editor/file_text_editor.h"
+#include "editor/text/dialog_hook.h"
+#include "editor/text/editor_core.h"
+#include "editor/text/editor_settings.h"
 #include "editor_spell/spell_edit_window.h"
 #include "platform/dos/dos.h"
 #include "platform/screen/device.h"

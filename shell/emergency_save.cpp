@@ -11,8 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "editor/editor_core.h"
 #include "editor/file_text_editor.h"
+#include "editor/text/editor_core.h"
 #include "editor/text_file.h"
 #include "platform/dos/descriptor.h"
 #include "platform/dos/dos.h"

@@ -1,6 +1,6 @@
 #include "shell/shell_state.h"
 
-#include "editor/editor_settings.h"
+#include "editor/text/editor_settings.h"
 
 namespace shell {
 

@@ -10,11 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "editor/commands.h"
-#include "editor/dialog_hook.h"
-#include "editor/edit_history.h"
-#include "editor/editor_core.h"
-#include "editor/editor_settings.h"
+#include "editor/text/commands.h"
+#include "editor/text/dialog_hook.h"
+#include "editor/text/edit_history.h"
+#include "editor/text/editor_core.h"
+#include "editor/text/editor_settings.h"
 
 using namespace editor;
 

@@ -4,11 +4,14 @@
 #include <cstring>
 
 #include "platform/screen/cp437.h"
-#include "platform/screen/renderer_numbers.h"
+#include "platform/screen/renderer_internal.h"
 #include "platform/screen/terminal_colors.h"
 
 namespace screen {
 namespace {
+
+using detail::appendNumber;
+using detail::digits;
 
 constexpr const char* syncBegin = "\x1b[?2026h";
 constexpr const char* syncEnd = "\x1b[?2026l";
@@ -39,10 +42,6 @@ bool widthUncertain(const Cell& c) {
     const auto lead = static_cast<std::uint8_t>(c.text[0]);
     const int first = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     return c.size > first || lead >= 0xF0;
-}
-
-int digits(int n) {
-    return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : 5;
 }
 
 // CSI n final, with n left out where it is 1 (the default of the motions).

@@ -1,9 +1,11 @@
 // The renderer's sideways shifts: where a row's change is its shown cells moved left or right
-// (a typed or deleted character), the terminal is told to insert or delete characters (ICH,
-// DCH) when that and the cells still to send are fewer bytes than sending the cells anew.
+// (a typed or deleted character in a long line), the terminal moves them with ICH and DCH,
+// when that and the cells still to send cost fewer bytes than sending the cells.
+
+#include <vector>
 
 #include "platform/screen/renderer.h"
-#include "platform/screen/renderer_numbers.h"
+#include "platform/screen/renderer_internal.h"
 
 namespace screen {
 namespace {
@@ -30,7 +32,7 @@ void Renderer::insertOrDelete(int r, int col, int count, std::uint8_t attr, Cell
     moveTo(r, col, out);
     out += "\x1b[";
     if (n > 1)
-        appendNumber(out, n);
+        detail::appendNumber(out, n);
     out += count > 0 ? '@' : 'P';
     const Cell blank{' ', attr};
     if (count > 0) {

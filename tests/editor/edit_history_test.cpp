@@ -2,7 +2,7 @@
 // and redone to the end, the record and the history taking turns, the bounds, and long random
 // sessions that undo and redo everything.
 
-#include "editor/edit_history.h"
+#include "editor/text/edit_history.h"
 
 #include <functional>
 #include <random>
@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/commands.h"
-#include "editor/editor_core.h"
-#include "editor/editor_settings.h"
+#include "editor/text/commands.h"
+#include "editor/text/editor_core.h"
+#include "editor/text/editor_settings.h"
 #include "tests/editor/editor_test_support.h"
 
 using namespace editor;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/commands.h"
-#include "editor/editor_core.h"
+#include "editor/text/commands.h"
+#include "editor/text/editor_core.h"
 #include "tests/editor/editor_test_support.h"
 #include "tests/support/editor_globals.h"
 

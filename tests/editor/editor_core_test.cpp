@@ -1,11 +1,11 @@
-#include "editor/editor_core.h"
+#include "editor/text/editor_core.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include <gtest/gtest.h>
 
-#include "editor/dialog_hook.h"
+#include "editor/text/dialog_hook.h"
 #include "tests/editor/editor_test_support.h"
 
 using editor::EditorCore;

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/editor_core.h"
-#include "editor/editor_settings.h"
+#include "editor/text/editor_core.h"
+#include "editor/text/editor_settings.h"
 #include "platform/ui/stream.h"
 #include "tests/support/editor_globals.h"
 

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/dialog_hook.h"
-#include "editor/editor_core.h"
+#include "editor/text/dialog_hook.h"
+#include "editor/text/editor_core.h"
 
 namespace editor_test {
 

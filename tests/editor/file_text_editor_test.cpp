@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/commands.h"
-#include "editor/dialog_hook.h"
-#include "editor/editor_settings.h"
+#include "editor/text/commands.h"
+#include "editor/text/dialog_hook.h"
+#include "editor/text/editor_settings.h"
 #include "platform/screen/headless.h"
 #include "platform/ui/application.h"
 #include "platform/ui/commands.h"

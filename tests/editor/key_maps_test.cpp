@@ -1,8 +1,8 @@
-#include "editor/key_maps.h"
+#include "editor/text/key_maps.h"
 
 #include <gtest/gtest.h>
 
-#include "editor/commands.h"
+#include "editor/text/commands.h"
 
 using namespace editor;
 

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/dialog_hook.h"
-#include "editor/editor_core.h"
-#include "editor/file_editing.h"
+#include "editor/load_save.h"
+#include "editor/text/dialog_hook.h"
+#include "editor/text/editor_core.h"
 #include "editor/text_file.h"
 #include "tests/support/editor_globals.h"
 #include "tests/support/file_fixture.h"

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/editor_core.h"
-#include "editor/editor_settings.h"
 #include "editor/printer_device.h"
 #include "editor/printing.h"
+#include "editor/text/editor_core.h"
+#include "editor/text/editor_settings.h"
 #include "tests/support/editor_globals.h"
 #include "tests/support/temp_dir.h"
 

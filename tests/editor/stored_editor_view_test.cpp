@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/dialog_hook.h"
 #include "editor/file_text_editor.h"
 #include "editor/position_indicator.h"
+#include "editor/text/dialog_hook.h"
 #include "platform/screen/headless.h"
 #include "platform/ui/application.h"
 #include "platform/ui/desktop.h"

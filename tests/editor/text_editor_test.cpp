@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/commands.h"
-#include "editor/edit_history.h"
-#include "editor/editor_settings.h"
 #include "editor/position_indicator.h"
+#include "editor/text/commands.h"
+#include "editor/text/edit_history.h"
+#include "editor/text/editor_settings.h"
 #include "platform/screen/headless.h"
 #include "platform/screen/keys.h"
 #include "platform/ui/application.h"

@@ -15,10 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/commands.h"
-#include "editor/dialog_hook.h"
-#include "editor/editor_core.h"
 #include "editor/file_text_editor.h"
+#include "editor/text/commands.h"
+#include "editor/text/dialog_hook.h"
+#include "editor/text/editor_core.h"
 #include "editor_spell/spell_check_dialog.h"
 #include "platform/screen/headless.h"
 #include "platform/screen/keys.h"

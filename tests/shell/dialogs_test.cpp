@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/dialog_hook.h"
-#include "editor/editor_core.h"
-#include "editor/editor_settings.h"
-#include "editor/file_editing.h"
 #include "editor/file_text_editor.h"
+#include "editor/load_save.h"
+#include "editor/text/dialog_hook.h"
+#include "editor/text/editor_core.h"
+#include "editor/text/editor_settings.h"
 #include "platform/screen/headless.h"
 #include "platform/screen/keys.h"
 #include "platform/ui/application.h"

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/editor_settings.h"
 #include "editor/file_text_editor.h"
+#include "editor/text/editor_settings.h"
 #include "platform/screen/headless.h"
 #include "platform/screen/keys.h"
 #include "platform/ui/desktop.h"

@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/dialog_hook.h"
 #include "editor/file_text_editor.h"
+#include "editor/text/dialog_hook.h"
 #include "editor/text_file.h"
 #include "platform/dos/dos.h"
 #include "platform/screen/headless.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "editor/dialog_hook.h"
-#include "editor/editor_settings.h"
+#include "editor/text/dialog_hook.h"
+#include "editor/text/editor_settings.h"
 #include "tests/support/scoped_state.h"
 
 namespace test_support {

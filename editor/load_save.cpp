@@ -1,11 +1,11 @@
-#include "editor/file_editing.h"
+#include "editor/load_save.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "editor/dialog_hook.h"
-#include "editor/editor_core.h"
-#include "editor/editor_settings.h"
+#include "editor/text/dialog_hook.h"
+#include "editor/text/editor_core.h"
+#include "editor/text/editor_settings.h"
 #include "editor/text_file.h"
 
 namespace editor {

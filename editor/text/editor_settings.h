@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "editor/dialog_hook.h"
+#include "editor/text/dialog_hook.h"
 
 namespace editor {
 

@@ -1,12 +1,12 @@
-#include "editor/editor_core.h"
+#include "editor/text/editor_core.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <new>
 
-#include "editor/edit_history.h"
-#include "editor/editor_settings.h"
+#include "editor/text/edit_history.h"
+#include "editor/text/editor_settings.h"
 
 namespace editor {
 

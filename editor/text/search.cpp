@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "editor/editor_core.h"
-#include "editor/editor_settings.h"
+#include "editor/text/editor_core.h"
+#include "editor/text/editor_settings.h"
 
 namespace editor {
 

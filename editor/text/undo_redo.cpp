@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/edit_history.h"
-#include "editor/editor_core.h"
+#include "editor/text/edit_history.h"
+#include "editor/text/editor_core.h"
 
 namespace editor {
 

@@ -1,4 +1,4 @@
-#include "editor/dialog_hook.h"
+#include "editor/text/dialog_hook.h"
 
 namespace editor {
 

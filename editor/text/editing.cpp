@@ -1,12 +1,13 @@
-// Typing, new lines, deletions, tabs, the clipboard and the stamps.
+// The text core's editing operations: typing, new lines, deletions, tabs, the clipboard and
+// the stamps.
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "editor/edit_history.h"
-#include "editor/editor_core.h"
-#include "editor/history_step_internal.h"
+#include "editor/text/edit_history.h"
+#include "editor/text/editor_core.h"
+#include "editor/text/history_step_internal.h"
 
 namespace editor {
 

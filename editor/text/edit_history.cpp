@@ -1,4 +1,4 @@
-#include "editor/edit_history.h"
+#include "editor/text/edit_history.h"
 
 #include <algorithm>
 #include <cassert>

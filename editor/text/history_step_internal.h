@@ -2,8 +2,8 @@
 // The scope of one step of an editor's history, for the editor's own operations. It sits
 // around every command and every typed key, so its checks are inline.
 
-#include "editor/edit_history.h"
-#include "editor/editor_core.h"
+#include "editor/text/edit_history.h"
+#include "editor/text/editor_core.h"
 
 namespace editor {
 

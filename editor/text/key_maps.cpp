@@ -1,6 +1,6 @@
-#include "editor/key_maps.h"
+#include "editor/text/key_maps.h"
 
-#include "editor/commands.h"
+#include "editor/text/commands.h"
 
 namespace editor {
 

@@ -6,11 +6,11 @@
 #include <ctime>
 #include <string>
 
-#include "editor/commands.h"
-#include "editor/edit_history.h"
-#include "editor/editor_core.h"
-#include "editor/editor_settings.h"
-#include "editor/history_step_internal.h"
+#include "editor/text/commands.h"
+#include "editor/text/edit_history.h"
+#include "editor/text/editor_core.h"
+#include "editor/text/editor_settings.h"
+#include "editor/text/history_step_internal.h"
 
 namespace editor {
 

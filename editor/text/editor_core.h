@@ -1,9 +1,9 @@
 #pragma once
-// The text of one editor: a gap buffer whose gap always sits at the cursor, the position
-// arithmetic over it (characters with CR LF as one step, lines, words, display columns), and
-// every editing, formatting and search operation built on its two primitives insertBytes and
-// setSelection. Nothing here knows a screen: the view derives from this class and supplies
-// its size, the hardware cursor's place and the real redraw through the virtual hooks.
+// EditorCore, the text core under every editor: a gap buffer whose gap always sits at the cursor,
+// the position arithmetic over it (characters with CR LF as one step, lines, words, display
+// columns), and every editing, formatting and search operation built on its two primitives
+// insertBytes and setSelection. Nothing here knows a screen: the view derives from this class and
+// supplies its size, the hardware cursor's place and the real redraw through the virtual hooks.
 
 #include <cstdint>
 #include <ctime>
@@ -12,15 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "editor/dialog_hook.h"
-
-namespace ui {
-class ScrollBar;
-}
+#include "editor/text/dialog_hook.h"
 
 namespace editor {
 
-class PositionIndicator;
 class EditHistory;
 class HistoryMemory;
 struct HistorySelection;
@@ -67,11 +62,8 @@ public:
     EditorCore(const EditorCore&) = delete;
     EditorCore& operator=(const EditorCore&) = delete;
 
-    // Fields, in the order the editor has always laid them out. The three views belong to
-    // the owning window; the text core only carries them for the view.
-    ui::ScrollBar* hScrollBar = nullptr;
-    ui::ScrollBar* vScrollBar = nullptr;
-    PositionIndicator* indicator = nullptr;
+    // Fields, in the order the editor has always laid them out (the view adds its scroll bars
+    // and position indicator).
     std::uint8_t* buffer = nullptr;
     std::uint16_t bufferSize = 0;
     std::uint16_t textLength = 0;

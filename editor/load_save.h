@@ -1,6 +1,6 @@
 #pragma once
-// Loading a file into an editor's text and saving the text back, with every failure reported
-// through the editor's dialog hook. Shared by the file editor and its tests.
+// Between a file on disk and an editor's text: loading it in and saving it back, with every failure
+// reported through the editor's dialog hook. Shared by the file editor and its tests.
 
 #include <string>
 

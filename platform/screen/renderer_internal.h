@@ -1,11 +1,10 @@
 #pragma once
-// Decimal numbers in the renderer's escape sequences, appended without a temporary string.
+// Number writing shared by the renderer's files; used only inside this folder.
 
 #include <string>
 
-namespace screen {
+namespace screen::detail {
 
-// n in decimal (0 for a negative n).
 inline void appendNumber(std::string& out, int n) {
     char buf[12];
     int len = 0;
@@ -18,4 +17,8 @@ inline void appendNumber(std::string& out, int n) {
         out += buf[--len];
 }
 
-} // namespace screen
+inline int digits(int n) {
+    return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : 5;
+}
+
+} // namespace screen::detail

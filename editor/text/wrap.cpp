@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_core.h"
+#include "editor/text/editor_core.h"
 
 namespace editor {
 
