@@ -70,8 +70,10 @@ TEST_F(AppFixture, MissingFileIsReportedOnTheBottomLine) {
 
     fs::create_directory(directory / "adir");
     port.onKey = [](HeadlessPort& p) {
-        EXPECT_NE(p.RowText(25).find("Can NOT find file - /"), std::string::npos);
-        EXPECT_NE(p.RowText(25).find("/adir"), std::string::npos) << "a directory is no file";
+        // The full path, its front cut when it is long (a long TMPDIR).
+        EXPECT_NE(p.RowText(25).find("Can NOT find file - "), std::string::npos);
+        EXPECT_NE(p.RowText(25).find("/adir .. Any key continues .."), std::string::npos)
+            << "a directory is no file";
     };
     port.Type(" ");
     EXPECT_EQ(Run({"adir"}), 0);
@@ -82,7 +84,7 @@ TEST_F(AppFixture, ChecksTheFileWithResolvedDictionaries) {
     std::ofstream(directory / "MY.SPL") << "x";
     port.onWait = [](HeadlessPort& p) {
         // The summary waits for its key over the main window.
-        EXPECT_NE(p.RowText(1).find(" SPELL CHECK - /"), std::string::npos);
+        EXPECT_NE(p.RowText(1).find(" SPELL CHECK - "), std::string::npos);
         EXPECT_NE(p.RowText(1).find("/Letter.txt "), std::string::npos) << "case kept";
         EXPECT_NE(p.RowText(2).find("the cat"), std::string::npos);
         EXPECT_TRUE(p.Contains(" Spell Check Complete "));
@@ -148,7 +150,7 @@ TEST_F(AppFixture, ATextThatCannotBeWrittenBackIsSaidAtOnce) {
     std::ofstream(directory / "ro.txt") << "the cat\n";
     fs::permissions(directory / "ro.txt", fs::perms::owner_read | fs::perms::group_read);
     port.onKey = [](HeadlessPort& p) {
-        EXPECT_NE(p.RowText(25).find("Can NOT write file - /"), std::string::npos);
+        EXPECT_NE(p.RowText(25).find("Can NOT write file - "), std::string::npos);
         EXPECT_NE(p.RowText(25).find("/ro.txt .. Any key continues .."), std::string::npos);
     };
     port.Type(" ");
