@@ -5,7 +5,11 @@
 # Every session gets its own tmux server socket, so parallel tests never meet.
 set -euo pipefail
 : "${QUIBREN_BIN_DIR:?QUIBREN_BIN_DIR must name build/bin}"
-E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quibren-e2e.XXXXXX")
+# TMPDIR when it is short, else /tmp: the programs hold a file name to 79 characters, and the
+# runs name files close to that limit.
+e2e_base=${TMPDIR:-/tmp}
+[ ${#e2e_base} -le 16 ] || e2e_base=/tmp
+E2E_DIR=$(mktemp -d "$e2e_base/quibren-e2e.XXXXXX")
 E2E_SOCK="$E2E_DIR/tmux.sock"
 E2E_TARGET=main
 export HOME="$E2E_DIR/home" XDG_CONFIG_HOME="$E2E_DIR/home/.config"
