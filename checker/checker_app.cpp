@@ -73,12 +73,12 @@ int RunChecker(const std::vector<std::string>& arguments, VideoPort& port,
     int exitCode = 0;
     std::string problem;
     if (!dos::isRegularFile(settings.FileName)) {
-        BottomLineMessage(kit, "Can NOT find file - " + settings.FileName, true, true);
+        BottomLineMessage(kit, "Can NOT find file - ", settings.FileName, true, true);
     } else if (std::uint16_t code = CheckRewrite(settings.FileName, settings.MakeBackup, problem);
                code != 0) {
         // Said before the first word, not after a whole session whose corrections would have
         // nowhere to go.
-        BottomLineMessage(kit, problem + settings.FileName, true, true);
+        BottomLineMessage(kit, problem, settings.FileName, true, true);
         exitCode = code;
     } else {
         // A user dictionary that was found rather than named gives way to the user's own when
@@ -104,7 +104,10 @@ int RunChecker(const std::vector<std::string>& arguments, VideoPort& port,
         dictionary = std::move(opened.dictionary);
         kit.OpenWindow(1, 1, 25, 80, colours.window, colours.border, frameSingle, shadowRight,
                        effectGrow);
-        kit.Title(" SPELL CHECK - " + settings.FileName + " ", 0, titleCentre, colours.title);
+        // A long name keeps its end, where the file's name is, in the frame's 78 columns.
+        const std::string title = " SPELL CHECK - ";
+        kit.Title(title + dos::shownPath(settings.FileName, 78 - title.size() - 1) + " ", 0,
+                  titleCentre, colours.title);
 
         CorrectionContext correction{kit, *dictionary, colours, settings.NationalText, 0, {}};
         ScanContext scan{correction, settings, {}, {}};

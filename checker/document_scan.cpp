@@ -7,6 +7,7 @@
 #include "checker/line_rules.h"
 #include "checker/toolkit.h"
 #include "checker/work_files.h"
+#include "platform/dos/file_names.h"
 
 namespace checker {
 
@@ -89,7 +90,7 @@ bool CheckDocument(ScanContext& cx, const std::string& fileName, int startRow, i
     LineReader reader;
     if (std::uint16_t code = reader.Open(fileName); code != 0)
         FileError(kit, code);
-    if (std::uint16_t code = work.Create(cx.random); code != 0)
+    if (std::uint16_t code = work.Create(cx.random, dos::directoryOf(fileName)); code != 0)
         FileError(kit, code);
 
     // The text's kind is the whole file's: one byte that is not UTF-8 makes it code page 437.

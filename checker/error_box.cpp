@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "checker/toolkit.h"
+#include "platform/dos/file_names.h"
 #include "platform/screen/signals.h"
 
 namespace checker {
@@ -31,10 +32,12 @@ constexpr std::uint8_t labelAttr = 0xB6;
 constexpr std::uint8_t titleAttr = 0x7E;
 constexpr std::uint8_t buttonHighlightAttr = 0x7F;
 
+// A source (a path) keeps its end, where the file's name is, behind "..."; other texts their
+// start.
 std::string FitText(const std::string& text, std::size_t width, bool keepTail) {
     if (text.size() <= width)
         return text;
-    return keepTail ? text.substr(text.size() - width) : text.substr(0, width);
+    return keepTail ? dos::shownPath(text, width) : text.substr(0, width);
 }
 
 } // namespace
@@ -44,7 +47,7 @@ ErrorReport& CurrentErrorReport() {
 }
 
 void SetErrorContext(const std::string& source, const std::string& action) {
-    errorReport.Source = source.substr(0, 79);
+    errorReport.Source = FitText(source, 79, true);
     errorReport.Action = action.substr(0, 79);
     errorReport.Code = 0;
 }

@@ -9,85 +9,100 @@ namespace checker {
 
 namespace {
 
-// The characters of a text, each with its first byte and its cells.
-struct Characters {
-    std::vector<std::size_t> starts; // byte of each character, and the text's size last
-    std::vector<int> widths;
-
-    Characters(const std::string& text, spelling::TextKind kind) {
-        for (std::size_t at = 0; at < text.size();) {
-            const TextCell t = CellAt(text, at, kind, 0);
-            starts.push_back(at);
-            widths.push_back(t.width);
-            at += t.size;
-        }
-        starts.push_back(text.size());
-    }
-    std::size_t count() const { return widths.size(); }
+// Where the cut of text from byte from on falls: the first part ends at firstEnd and the rest
+// starts at restStart. whole when everything from from on fits the width. The rule of
+// CutAtWidth needs no character beyond the one after those that fit, and the blanks after
+// the cut, so a cut costs what it takes and a long line is cut in one pass.
+struct CutPlace {
+    bool whole = false;
+    std::size_t firstEnd = 0;
+    std::size_t restStart = 0;
+    bool hard = false;
 };
 
-} // namespace
+bool IsBlankCell(const std::string& text, std::size_t at, const TextCell& t) {
+    return t.size == 1 && text[at] == ' ';
+}
 
-LineCut CutAtWidth(const std::string& text, spelling::TextKind kind) {
-    const Characters chars(text, kind);
-    const std::size_t n = chars.count();
-    // limit: the characters that fit the width, never half of a wide one.
-    std::size_t limit = 0;
-    for (int used = 0; limit < n && used + chars.widths[limit] <= int{segmentWidth}; ++limit)
-        used += chars.widths[limit];
-    if (limit == n)
-        return {text, {}};
-    // Positions count characters from 1 here, so that "position 78" is the 78th character.
-    auto blankAt = [&](std::size_t p) {
-        return chars.starts[p] - chars.starts[p - 1] == 1 && text[chars.starts[p - 1]] == ' ';
-    };
+CutPlace CutFrom(const std::string& text, std::size_t from, spelling::TextKind kind) {
+    CutPlace cut;
+    // Positions count characters from 1, so that "position 78" is the 78th character: ends[p]
+    // is the byte after the p-th, blank[p] whether it is a blank.
+    std::vector<std::size_t> ends{from};
+    std::vector<char> blank{0};
+    std::size_t at = from;
+    int used = 0;
+    TextCell t{};
+    while (at < text.size()) {
+        t = CellAt(text, at, kind, 0);
+        if (used + t.width > int{segmentWidth})
+            break;
+        used += t.width;
+        blank.push_back(IsBlankCell(text, at, t));
+        at += t.size;
+        ends.push_back(at);
+    }
+    if (at >= text.size()) {
+        cut.whole = true;
+        cut.firstEnd = cut.restStart = text.size();
+        return cut;
+    }
+    // limit: the characters that fit the width, never half of a wide one; t is the next one.
+    const std::size_t limit = blank.size() - 1;
+    const bool nextIsBlank = IsBlankCell(text, at, t);
     std::size_t p = limit;
-    while (p < n && !blankAt(p))
-        ++p;
-    while (p > 0 && blankAt(p))
-        --p;
-    if (p > limit) {
-        std::size_t q = p;
-        while (q > 0 && !blankAt(q))
+    if (limit > 0 && blank[limit]) {
+        while (p > 0 && blank[p])
+            --p;
+    } else if (!nextIsBlank) {
+        // Inside a word that runs past the width: back to the blank before it.
+        std::size_t q = limit;
+        while (q > 0 && !blank[q])
             --q;
         if (q > 0) {
-            while (q > 0 && blankAt(q))
+            while (q > 0 && blank[q])
                 --q;
             p = q;
-        } else {
-            p = limit;
         }
     }
     // A line that is all blanks up to one long word would otherwise lose its first part
     // (and its indent); cut it hard instead.
     if (p == 0)
         p = limit;
-    std::size_t restStart = p;
-    while (restStart < n && blankAt(restStart + 1))
-        ++restStart;
-    return {text.substr(0, chars.starts[p]), text.substr(chars.starts[restStart]), restStart == p};
+    std::size_t rest = ends[p];
+    while (rest < text.size() && IsBlankCell(text, rest, CellAt(text, rest, kind, 0)))
+        ++rest;
+    cut.firstEnd = ends[p];
+    cut.restStart = rest;
+    cut.hard = rest == ends[p];
+    return cut;
 }
 
+} // namespace
+
+LineCut CutAtWidth(const std::string& text, spelling::TextKind kind) {
+    const CutPlace cut = CutFrom(text, 0, kind);
+    if (cut.whole)
+        return {text, {}};
+    return {text.substr(0, cut.firstEnd), text.substr(cut.restStart), cut.hard};
+}
+
+// A line wider than three segments is cut on until every segment fits the window, so that
+// each of its words is shown and checked, however long the line.
 LineSegments SplitLine(const std::string& line, spelling::TextKind kind) {
     LineSegments segments;
-    if (TextWidth(line, kind) <= int{segmentWidth}) {
-        segments.parts[0] = line;
-        segments.count = 1;
-        return segments;
+    std::size_t from = 0;
+    bool hardBefore = false;
+    for (;;) {
+        const CutPlace cut = CutFrom(line, from, kind);
+        segments.parts.push_back(line.substr(from, cut.firstEnd - from));
+        segments.hardCut.push_back(hardBefore);
+        if (cut.whole)
+            break;
+        hardBefore = cut.hard;
+        from = cut.restStart;
     }
-    LineCut cut = CutAtWidth(line, kind);
-    segments.parts[0] = cut.first;
-    segments.hardCut[1] = cut.hard;
-    if (TextWidth(cut.rest, kind) > int{segmentWidth}) {
-        LineCut second = CutAtWidth(cut.rest, kind);
-        segments.parts[1] = second.first;
-        segments.parts[2] = second.rest;
-        segments.hardCut[2] = second.hard;
-        segments.count = 3;
-    } else {
-        segments.parts[1] = cut.rest;
-        segments.count = 2;
-    }
+    segments.count = static_cast<int>(segments.parts.size());
     return segments;
 }
 

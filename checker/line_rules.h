@@ -4,6 +4,7 @@
 // counts bytes; a UTF-8 text counts characters, and its widths in screen cells.
 
 #include <string>
+#include <vector>
 
 #include "spelling/text_speller.h"
 
@@ -23,11 +24,11 @@ struct LineCut {
 // characters.
 LineCut CutAtWidth(const std::string& text, spelling::TextKind kind = spelling::TextKind::Cp437);
 
-// The segments of one line: one for a short line, two or three for a longer one. The third
-// holds everything that remains, however long.
+// The segments of one line: one for a short line, two or three for a longer one, and as many
+// more as a line wider than that needs, each cut by CutAtWidth from what remains.
 struct LineSegments {
-    std::string parts[3];
-    bool hardCut[3] = {}; // the cut before this part was hard
+    std::vector<std::string> parts;
+    std::vector<char> hardCut; // the cut before this part was hard
     int count = 0;
 };
 LineSegments SplitLine(const std::string& line,

@@ -10,6 +10,7 @@
 #include "checker/summary_texts.h"
 #include "checker/toolkit.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/file_names.h"
 
 namespace checker {
 
@@ -78,7 +79,7 @@ void ShowSummary(Toolkit& kit, const RunSettings& settings, const CheckStatistic
     };
     // The box grows with the name, and with any value too long for it (today's memory and disk
     // figures run to eleven digits and more), but stays on an 80-column screen, shadow
-    // included; a name too long even then shows its end.
+    // included; a name too long even then keeps its end behind "...".
     constexpr int labelLength = 17;
     constexpr int widest = 80 - 22 - 1;
     int width = std::max(35, static_cast<int>(settings.FileName.size()) + 22);
@@ -87,8 +88,7 @@ void ShowSummary(Toolkit& kit, const RunSettings& settings, const CheckStatistic
     width = std::min(width, widest);
     const std::size_t room = static_cast<std::size_t>(width - 2 - labelLength - 2);
     for (Line& l : lines)
-        if (l.value.size() > room)
-            l.value = l.value.substr(l.value.size() - room);
+        l.value = dos::shownPath(l.value, room);
 
     kit.OpenReliefWindow(4, 22, 16, width, colours.window, colours.window, frameSingle,
                          reliefBottomRight, shadowRight, effectGrow);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <limits>
+
+#include "platform/dos/file_names.h"
 
 namespace checker {
 
@@ -58,13 +61,28 @@ bool IsMonochromeDisplay(int display) {
     return display == 3 || display == 5 || display == 7;
 }
 
+namespace {
+
+constexpr const char* bottomLinePrompt = " .. Any key continues ..";
+
+} // namespace
+
+void BottomLineMessage(Toolkit& toolkit, const std::string& text, const std::string& name,
+                       bool tone, bool waitForKey) {
+    const int room =
+        toolkit.Columns() - static_cast<int>(text.size() + std::strlen(bottomLinePrompt));
+    BottomLineMessage(toolkit,
+                      text + dos::shownPath(name, static_cast<std::size_t>(std::max(room, 4))),
+                      tone, waitForKey);
+}
+
 void BottomLineMessage(Toolkit& toolkit, const std::string& text, bool tone, bool waitForKey) {
     constexpr std::uint8_t messageAttr = 0x4F;
     if (tone)
         toolkit.Sound(Tone::Attention);
     const int row = toolkit.Rows();
     toolkit.Fill(row, 1, toolkit.Columns(), ' ', messageAttr);
-    const std::string line = text + " .. Any key continues ..";
+    const std::string line = text + bottomLinePrompt;
     const int column = std::max(1, (toolkit.Columns() - static_cast<int>(line.size())) / 2 + 1);
     toolkit.Write(row, column, messageAttr, line);
     if (waitForKey)

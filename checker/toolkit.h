@@ -207,6 +207,10 @@ private:
 // " .. Any key continues .." in it; optionally sounds the attention tone first and waits for
 // a key after.
 void BottomLineMessage(Toolkit& toolkit, const std::string& text, bool tone, bool waitForKey);
+// The same for a message that ends in a file's name: a name too long for the row keeps its
+// end behind "..." (dos::shownPath), so that the whole message and its prompt stay on the row.
+void BottomLineMessage(Toolkit& toolkit, const std::string& text, const std::string& name,
+                       bool tone, bool waitForKey);
 
 // The program-wide toolkit, for the run-time error trap; null before the program set one.
 Toolkit* CurrentToolkit();

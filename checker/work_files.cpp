@@ -1,5 +1,6 @@
 #include "checker/work_files.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -26,13 +27,17 @@ std::uint16_t DosErrorFromErrno(int errnoValue) {
 
 namespace {
 
-// The name of the work file being written, for the fatal-signal path; empty when none.
-char workFileForSignal[32] = "";
+// The name of the work file being written, for the fatal-signal path; empty when none. A
+// handler may look at it at any moment, so its first byte is written last.
+char workFileForSignal[PATH_MAX] = "";
 
 void RememberWorkFile(const std::string& name) {
     workFileForSignal[0] = '\0';
-    if (name.size() < sizeof workFileForSignal)
-        std::memcpy(workFileForSignal, name.c_str(), name.size() + 1);
+    if (name.empty() || name.size() >= sizeof workFileForSignal)
+        return;
+    std::memcpy(workFileForSignal + 1, name.c_str() + 1, name.size());
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    workFileForSignal[0] = name[0];
 }
 
 } // namespace
@@ -137,17 +142,28 @@ WorkFile::~WorkFile() {
         (void)std::fclose(file); // only after an earlier failure ended the run
 }
 
-std::uint16_t WorkFile::Create(std::mt19937& random) {
+std::uint16_t WorkFile::Create(std::mt19937& random, const std::string& fallbackFolder) {
     std::uniform_int_distribution<int> draw(1, 63999);
+    std::string folder; // the current directory first
+    std::uint16_t firstError = 0;
     for (;;) {
-        name = WorkFileName(draw(random));
+        name = folder + WorkFileName(draw(random));
         // Never through a link someone planted under the name: that counts as taken.
         dos::Descriptor fd(
             open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd) {
             if (errno == EEXIST)
                 continue;
-            return error = DosErrorFromErrno(errno);
+            const std::uint16_t code = DosErrorFromErrno(errno);
+            // A current directory this user may not write (or one that is gone) would leave
+            // nowhere for the corrections; the text's own folder takes them then.
+            if (firstError == 0 && !fallbackFolder.empty()) {
+                firstError = code;
+                folder = fallbackFolder;
+                continue;
+            }
+            name.clear();
+            return error = firstError != 0 ? firstError : code;
         }
         RememberWorkFile(name);
         file = fdopen(fd.get(), "wb");

@@ -1,7 +1,7 @@
 #pragma once
 // The files of one check: the text file read line by line with each line's own ending, the
-// work file created exclusively in the current directory, and putting the result in place.
-// Every failure is a DOS error number.
+// work file created exclusively in the current directory (or beside the text), and putting the
+// result in place. Every failure is a DOS error number.
 
 #include <cstdint>
 #include <cstdio>
@@ -47,8 +47,11 @@ public:
     WorkFile& operator=(const WorkFile&) = delete;
     ~WorkFile();
     // Creates "xxx" + a number from 1 to 63999 in five places + ".$$$" in the current directory,
-    // exclusively and readable by the owner only; numbers are drawn until a name is free.
-    std::uint16_t Create(std::mt19937& random);
+    // exclusively and readable by the owner only; numbers are drawn until a name is free. When
+    // the current directory takes no new file, the same name is made in fallbackFolder (ending
+    // in "/") instead, and Name() is then that path; when neither does, the current
+    // directory's error is returned.
+    std::uint16_t Create(std::mt19937& random, const std::string& fallbackFolder = "");
     void Write(const std::string& text);
     std::uint16_t Close(); // the first error of writing or closing
     void Remove();         // deletes the (closed) work file

@@ -122,13 +122,16 @@ void CheckWords(std::string_view text, TextKind kind, spelling::WordCharacters c
 void CheckScreenRules(const std::string& line, TextKind kind) {
     using checker::TextWidth;
     const checker::LineSegments s = checker::SplitLine(line, kind);
-    if (s.count < 1 || s.count > 3)
-        fuzz::fail("a line has no segment or more than three");
+    if (s.count < 1 || s.count != static_cast<int>(s.parts.size()) ||
+        s.parts.size() != s.hardCut.size())
+        fuzz::fail("a line has no segment, or its count is wrong");
     for (int i = 0; i < s.count; ++i) {
         if (kind == TextKind::Utf8 && !Valid(s.parts[i]))
             fuzz::fail("a segment of a UTF-8 line cuts a character");
-        if (i < 2 && s.count > 1 && TextWidth(s.parts[i], kind) > int{checker::segmentWidth})
+        if (TextWidth(s.parts[i], kind) > int{checker::segmentWidth})
             fuzz::fail("a segment is wider than the window");
+        if (i > 0 && i + 1 < s.count && s.parts[i].empty())
+            fuzz::fail("an empty segment before the last");
         bool seen = (line.size() & 1) != 0;
         (void)checker::SegmentIsChecked(s.parts[i], true, seen, kind);
     }

@@ -191,6 +191,11 @@ bool writeConfigBlock(const std::string& path, const ConfigBlock& block) {
     encodeConfigBlock(block, block273);
     if (bytes.size() < offset + configBlockSize)
         bytes.resize(offset + configBlockSize, '\0');
+    else if (std::memcmp(bytes.data() + offset, block273, configBlockSize) == 0)
+        // The same block again (every start writes it): the file's date is put back anyway, so
+        // leaving it be only spares start-up the replace and its syncs. Whether it could be
+        // written is still the answer the caller wants.
+        return dos::checkReplaceable(path.c_str(), dos::BackupRule::None) == 0;
     std::memcpy(bytes.data() + offset, block273, configBlockSize);
     dos::NewContents contents;
     contents.first = bytes;

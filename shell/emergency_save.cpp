@@ -347,10 +347,7 @@ void showRescueNotice(const std::vector<std::string>& names) {
             break;
         }
         // A long path keeps its end, which names the file.
-        std::string line = name;
-        if (static_cast<int>(line.size()) > textWidth)
-            line = "..." + line.substr(line.size() - static_cast<std::size_t>(textWidth - 3));
-        text += line + "\r";
+        text += dos::shownPath(name, static_cast<std::size_t>(textWidth)) + "\r";
         ++shown;
     }
     const int height = std::min(rows - 2, shown + 7);

@@ -356,34 +356,6 @@ void SpellEngine::MarkSplits(const std::uint8_t* block, std::size_t length, std:
     }
 }
 
-bool SpellEngine::RankMissingFirstLetter() {
-    for (char c = 'A'; c <= 'Z'; ++c) {
-        if (c == checked.text[0])
-            continue;
-        ShortWord candidate;
-        candidate.Append(c);
-        for (int k = 0; k < checked.length; ++k)
-            candidate.Append(checked.text[k]);
-        std::string_view cand = candidate.View();
-        bool found =
-            supplementalBlock && FindWord(supplementalBlock.get(), supplementalLength, cand);
-        Tier tier = Tier::Ordinary;
-        for (int d = 1; d <= mainCount && !found; ++d) {
-            tier = d == 1 ? Tier::Frequent : Tier::Later;
-            found = FindResident(*mains[d - 1], cand);
-            if (!found) {
-                if (!LoadBucket(BucketIndex(cand), d))
-                    return false;
-                found = FindWord(bucketBuffer.get(), bucketLength, cand);
-                tier = d == 1 ? Tier::Ordinary : Tier::Later;
-            }
-        }
-        if (found)
-            AddRanked(cand, slips.Distance(cand), tier);
-    }
-    return true;
-}
-
 void SpellEngine::RankSplits() {
     if (!HasOptions(SuggestSplits))
         return;
@@ -475,7 +447,7 @@ bool SpellEngine::RankedLetterBranch() {
         RankBlock(supplementalBlock.get(), supplementalLength, Tier::Ordinary);
         MarkSplits(supplementalBlock.get(), supplementalLength, anyBucket);
     }
-    if (!RankMissingFirstLetter())
+    if (!MissingFirstLetter())
         return false;
     RankSplits();
     // Entries taken before a better word was found may now be too far behind it.

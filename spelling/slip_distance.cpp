@@ -196,6 +196,21 @@ int Smallest(__m128i v) {
 
 #endif
 
+inline __attribute__((always_inline)) void SlipDistance::Lower(std::int16_t* row, int i, int v,
+                                                               int& least) const {
+    if (v >= row[i + 1])
+        return;
+    row[i + 1] = static_cast<std::int16_t>(v);
+    least = std::min(least, v);
+    // The cells after it may now be cheaper through extra letters.
+    for (int k = i + 1; k <= length; ++k) {
+        int e = row[k] + extraCost[k];
+        if (e >= row[k + 1])
+            break;
+        row[k + 1] = static_cast<std::int16_t>(e);
+    }
+}
+
 inline __attribute__((always_inline)) int SlipDistance::NextRow(int j, char c, char prev) {
     const std::int16_t* up = rows[j - 1];
     std::int16_t* row = rows[j];
@@ -246,18 +261,7 @@ inline __attribute__((always_inline)) int SlipDistance::NextRow(int j, char c, c
         while (swaps != 0) {
             int i = __builtin_ctz(swaps);
             swaps &= swaps - 1;
-            int v = twoUp[i - 1] + weights.swap + (i == 2 ? weights.firstLetter : 0);
-            if (v >= row[i + 1])
-                continue;
-            row[i + 1] = static_cast<std::int16_t>(v);
-            least = std::min(least, v);
-            // The cells after it may now be cheaper through extra letters.
-            for (int k = i + 1; k <= length; ++k) {
-                int e = row[k] + extraCost[k];
-                if (e >= row[k + 1])
-                    break;
-                row[k + 1] = static_cast<std::int16_t>(e);
-            }
+            Lower(row, i, twoUp[i - 1] + weights.swap + (i == 2 ? weights.firstLetter : 0), least);
         }
     }
     // PH and F for one another: the intended PH typed as F (cells i whose letter i - 1 is F,
@@ -279,17 +283,8 @@ inline __attribute__((always_inline)) int SlipDistance::NextRow(int j, char c, c
     }
     for (; sounds != 0; sounds &= sounds - 1) {
         int i = __builtin_ctz(sounds);
-        int v = from[i - 1] + weights.phForF + (i == firstCell ? weights.firstLetter : 0);
-        if (v >= row[i + 1])
-            continue;
-        row[i + 1] = static_cast<std::int16_t>(v);
-        least = std::min(least, v);
-        for (int k = i + 1; k <= length; ++k) {
-            int e = row[k] + extraCost[k];
-            if (e >= row[k + 1])
-                break;
-            row[k + 1] = static_cast<std::int16_t>(e);
-        }
+        Lower(row, i, from[i - 1] + weights.phForF + (i == firstCell ? weights.firstLetter : 0),
+              least);
     }
     // A later row is reached from this row or, from the row above, by a swap of c with the
     // letter after it (into a cell i whose letter i - 1 is c) or by a P and the H after it

@@ -74,6 +74,9 @@ public:
 
 private:
     int NextRow(int j, char c, char prev);
+    // Lowers cell i of the row to v where that is cheaper, and with it the cells after it that
+    // extra letters reach; least follows.
+    void Lower(std::int16_t* row, int i, int v, int& least) const;
 
     // Cells of a row: 0..maxWordLength, in whole groups of eight, which the row is computed in.
     static constexpr int cells = 40;

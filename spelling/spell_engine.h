@@ -190,7 +190,6 @@ private:
     std::uint16_t TierCost(Tier tier) const;
     // The largest distance a word of that tier may have to find a place now; -1 for none.
     int ScanLimit(Tier tier) const;
-    bool RankMissingFirstLetter();
     void RankSplits();
     int ExtraBuckets(std::uint16_t* buckets) const;
     bool ResidentRun(const MainDictionary& d, std::string_view word, WordBlock& run,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "spelling/block_search.h"
 #include "spelling/spell_engine.h"
 
 namespace spelling {
@@ -64,7 +65,12 @@ void SpellEngine::ScanSplits(const std::uint8_t* block, std::size_t length, std:
     }
 }
 
+// The checked word with one more letter in front, looked up in the user's words and then in each
+// main dictionary. Both orders look in the same places; the ranked one searches with FindWord
+// (ScanBlock's answer on a sound block, in fewer steps) and places a word by its distance and
+// by where it was found.
 bool SpellEngine::MissingFirstLetter() {
+    const bool ranked = order == SuggestOrder::Ranked;
     for (char c = 'A'; c <= 'Z'; ++c) {
         if (c == checked.text[0])
             continue;
@@ -73,16 +79,25 @@ bool SpellEngine::MissingFirstLetter() {
         for (int k = 0; k < checked.length; ++k)
             candidate.Append(checked.text[k]); // cut at 32 characters
         std::string_view cand = candidate.View();
-        bool found = ScanSupplemental(cand);
+        bool found = ranked ? supplementalBlock &&
+                                  FindWord(supplementalBlock.get(), supplementalLength, cand)
+                            : ScanSupplemental(cand);
+        Tier tier = Tier::Ordinary;
         for (int d = 1; d <= mainCount && !found; ++d) {
-            found = ScanResident(*mains[d - 1], cand);
+            tier = d == 1 ? Tier::Frequent : Tier::Later;
+            const MainDictionary& dict = *mains[d - 1];
+            found = ranked ? FindResident(dict, cand) : ScanResident(dict, cand);
             if (!found) {
                 if (!LoadBucket(BucketIndex(cand), d))
                     return false;
-                found = ScanBucket(cand);
+                found =
+                    ranked ? FindWord(bucketBuffer.get(), bucketLength, cand) : ScanBucket(cand);
+                tier = d == 1 ? Tier::Ordinary : Tier::Later;
             }
         }
-        if (found)
+        if (found && ranked)
+            AddRanked(cand, slips.Distance(cand), tier);
+        else if (found)
             AddCandidate(suggestions, cand, 0);
     }
     return true;

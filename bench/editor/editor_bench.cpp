@@ -82,11 +82,18 @@ void load(EditorCore& e, const std::string& text) {
     e.resetText(static_cast<std::uint16_t>(text.size()));
 }
 
-void TypeAtTheEndWithWordWrap(benchmark::State& state) {
-    // 64,500 bytes, so that the 1,000 typed ones still fit the 65,520-byte limit.
-    const std::string text = englishText(64500);
+// The reformat's scope question answered "Entire Document" while the object lives.
+struct WholeDocumentAnswers {
+    WholeDocumentAnswers() { EditorDialogHook::install(&answerWholeDocument); }
+    ~WholeDocumentAnswers() { EditorDialogHook::install(nullptr); }
+};
+
+// 1,000 characters typed at the end of a 64,500-byte text (so that they still fit the
+// 65,520-byte limit), with word wrap at 76.
+constexpr std::size_t typedOnto = 64500;
+void typeAtTheEnd(benchmark::State& state, EditorCore& e) {
+    const std::string text = englishText(typedOnto);
     const std::string typed = englishText(1000);
-    EditorCore e(maxTextSize);
     for (auto _ : state) {
         state.PauseTiming();
         load(e, text);
@@ -98,23 +105,49 @@ void TypeAtTheEndWithWordWrap(benchmark::State& state) {
             e.typeChar(static_cast<std::uint8_t>(c == '\r' || c == '\n' ? ' ' : c), false);
         benchmark::DoNotOptimize(e.textLength);
     }
-    state.counters["typed"] = static_cast<double>(e.textLength - text.size());
 }
-BENCHMARK(TypeAtTheEndWithWordWrap)->Unit(benchmark::kMillisecond);
 
-void ReformatDocumentAtMargin60(benchmark::State& state) {
+// The whole 65,000-byte document reformatted to margin 60 by reformat(e).
+template <class Reformat>
+void reformatAtMargin60(benchmark::State& state, EditorCore& e, Reformat reformat) {
     const std::string text = englishText(65000);
-    EditorCore e(maxTextSize);
-    EditorDialogHook::install(&answerWholeDocument);
+    WholeDocumentAnswers answers;
     for (auto _ : state) {
         state.PauseTiming();
         load(e, text);
         e.rightMargin = 60;
         state.ResumeTiming();
-        e.reformatDocument(0, false);
+        reformat(e);
         benchmark::DoNotOptimize(e.textLength);
     }
-    EditorDialogHook::install(nullptr);
+}
+
+// Every whole word "the" of the 65,000-byte text replaced by "teh", by replaceAll(e).
+template <class ReplaceAll>
+void replaceTheWord(benchmark::State& state, EditorCore& e, ReplaceAll replaceAll) {
+    const std::string text = englishText(65000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        load(e, text);
+        searchSettings.findText.assign("the");
+        searchSettings.replaceText.assign("teh");
+        searchSettings.options = findReplaceAll | findDoReplace | findWholeWords;
+        state.ResumeTiming();
+        replaceAll(e);
+        benchmark::DoNotOptimize(e.textLength);
+    }
+}
+
+void TypeAtTheEndWithWordWrap(benchmark::State& state) {
+    EditorCore e(maxTextSize);
+    typeAtTheEnd(state, e);
+    state.counters["typed"] = static_cast<double>(e.textLength - typedOnto);
+}
+BENCHMARK(TypeAtTheEndWithWordWrap)->Unit(benchmark::kMillisecond);
+
+void ReformatDocumentAtMargin60(benchmark::State& state) {
+    EditorCore e(maxTextSize);
+    reformatAtMargin60(state, e, [](EditorCore& c) { c.reformatDocument(0, false); });
     state.counters["lines"] = e.lineCount;
 }
 BENCHMARK(ReformatDocumentAtMargin60)->Unit(benchmark::kMillisecond);
@@ -134,19 +167,9 @@ void SearchForAWordNearTheEnd(benchmark::State& state) {
 BENCHMARK(SearchForAWordNearTheEnd)->Unit(benchmark::kMillisecond);
 
 void ReplaceAllOfACommonWord(benchmark::State& state) {
-    const std::string text = englishText(65000);
     EditorCore e(maxTextSize);
+    replaceTheWord(state, e, [](EditorCore& c) { c.searchLoop(); });
     std::size_t replaced = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        load(e, text);
-        searchSettings.findText.assign("the");
-        searchSettings.replaceText.assign("teh");
-        searchSettings.options = findReplaceAll | findDoReplace | findWholeWords;
-        state.ResumeTiming();
-        e.searchLoop();
-        benchmark::DoNotOptimize(e.textLength);
-    }
     std::string after = e.text();
     for (std::size_t p = after.find("teh"); p != std::string::npos; p = after.find("teh", p + 1))
         ++replaced;
@@ -155,57 +178,25 @@ void ReplaceAllOfACommonWord(benchmark::State& state) {
 BENCHMARK(ReplaceAllOfACommonWord)->Unit(benchmark::kMillisecond);
 
 void TypeAtTheEndWithWordWrapKeepingHistory(benchmark::State& state) {
-    const std::string text = englishText(64500);
-    const std::string typed = englishText(1000);
     EditorCore e(maxTextSize);
     e.keepHistory(nullptr);
-    for (auto _ : state) {
-        state.PauseTiming();
-        load(e, text);
-        e.setSelection(e.textLength, e.textLength, false);
-        e.wordWrap = true;
-        e.rightMargin = 76;
-        state.ResumeTiming();
-        for (char c : typed)
-            e.typeChar(static_cast<std::uint8_t>(c == '\r' || c == '\n' ? ' ' : c), false);
-        benchmark::DoNotOptimize(e.textLength);
-    }
+    typeAtTheEnd(state, e);
     state.counters["steps"] = static_cast<double>(e.history->undoSteps());
 }
 BENCHMARK(TypeAtTheEndWithWordWrapKeepingHistory)->Unit(benchmark::kMillisecond);
 
 void ReformatDocumentKeepingHistory(benchmark::State& state) {
-    const std::string text = englishText(65000);
     EditorCore e(maxTextSize);
     e.keepHistory(nullptr);
-    EditorDialogHook::install(&answerWholeDocument);
-    for (auto _ : state) {
-        state.PauseTiming();
-        load(e, text);
-        e.rightMargin = 60;
-        state.ResumeTiming();
-        e.runCommand(cmReformatDocument, 0, false);
-        benchmark::DoNotOptimize(e.textLength);
-    }
-    EditorDialogHook::install(nullptr);
+    reformatAtMargin60(state, e, [](EditorCore& c) { c.runCommand(cmReformatDocument, 0, false); });
     state.counters["historyKB"] = static_cast<double>(e.history->bytes()) / 1024;
 }
 BENCHMARK(ReformatDocumentKeepingHistory)->Unit(benchmark::kMillisecond);
 
 void ReplaceAllKeepingHistory(benchmark::State& state) {
-    const std::string text = englishText(65000);
     EditorCore e(maxTextSize);
     e.keepHistory(nullptr);
-    for (auto _ : state) {
-        state.PauseTiming();
-        load(e, text);
-        searchSettings.findText.assign("the");
-        searchSettings.replaceText.assign("teh");
-        searchSettings.options = findReplaceAll | findDoReplace | findWholeWords;
-        state.ResumeTiming();
-        e.runCommand(cmSearchAgain, 0, false);
-        benchmark::DoNotOptimize(e.textLength);
-    }
+    replaceTheWord(state, e, [](EditorCore& c) { c.runCommand(cmSearchAgain, 0, false); });
 }
 BENCHMARK(ReplaceAllKeepingHistory)->Unit(benchmark::kMillisecond);
 
@@ -215,7 +206,7 @@ void UndoAndRedoADocumentReformat(benchmark::State& state, std::uint16_t timed) 
     const std::string text = englishText(65000);
     EditorCore e(maxTextSize);
     e.keepHistory(nullptr);
-    EditorDialogHook::install(&answerWholeDocument);
+    WholeDocumentAnswers answers;
     load(e, text);
     e.rightMargin = 60;
     e.runCommand(cmReformatDocument, 0, false);
@@ -228,7 +219,6 @@ void UndoAndRedoADocumentReformat(benchmark::State& state, std::uint16_t timed) 
         e.runCommand(back, 0, false);
         state.ResumeTiming();
     }
-    EditorDialogHook::install(nullptr);
     state.counters["records"] = static_cast<double>(
         (timed == cmUndo ? e.history->undoTop() : e.history->redoTop()).records.size());
 }

@@ -48,22 +48,33 @@ void report(benchmark::State& state, std::size_t totalBytes) {
         state.iterations() ? static_cast<double>(totalBytes) / state.iterations() : 0.0;
 }
 
-// Draws the editor-like screen once, then one frame after each change(screen, frame number),
-// and reports the bytes of a frame.
-template <class Change> void measureFrames(benchmark::State& state, Change change) {
-    Screen s(80, 25);
-    paintEditor(s, 0);
+// The editor-like screen and a renderer that has drawn it once.
+struct Drawn {
+    Screen s;
     Renderer r;
     std::string out;
-    r.render(s, out);
+    explicit Drawn(int cols = 80, int rows = 25)
+        : s(cols, rows) {
+        paintEditor(s, 0);
+        r.render(s, out);
+    }
+    // One frame of the screen as it is now; its bytes.
+    std::size_t frame() {
+        out.clear();
+        r.render(s, out);
+        benchmark::DoNotOptimize(out.data());
+        return out.size();
+    }
+};
+
+// One frame after each change(screen, frame number), and the bytes of a frame.
+template <class Change> void measureFrames(benchmark::State& state, Change change) {
+    Drawn d;
     std::size_t bytes = 0;
     int i = 0;
     for (auto _ : state) {
-        change(s, i++);
-        out.clear();
-        r.render(s, out);
-        bytes += out.size();
-        benchmark::DoNotOptimize(out.data());
+        change(d.s, i++);
+        bytes += d.frame();
     }
     report(state, bytes);
 }
@@ -101,25 +112,16 @@ void shiftCells(Screen& s, int row, int from, int to, int shift, char ch, std::u
 // A character typed in the middle of a line of text, which moves the rest of the line one
 // cell right, and then deleted again; the bytes of each frame are counted apart.
 void BM_CharacterInsertedAndDeleted(benchmark::State& state) {
-    Screen s(80, 25);
-    paintEditor(s, 0);
-    Renderer r;
-    std::string out;
-    r.render(s, out);
+    Drawn d;
     std::size_t inserted = 0;
     std::size_t deleted = 0;
     for (auto _ : state) {
-        shiftCells(s, 5, 10, 79, 1, 'x', 0x1E);
-        s.setCursor(5, 11);
-        out.clear();
-        r.render(s, out);
-        inserted += out.size();
-        shiftCells(s, 5, 10, 79, -1, ' ', 0x1E);
-        s.setCursor(5, 10);
-        out.clear();
-        r.render(s, out);
-        deleted += out.size();
-        benchmark::DoNotOptimize(out.data());
+        shiftCells(d.s, 5, 10, 79, 1, 'x', 0x1E);
+        d.s.setCursor(5, 11);
+        inserted += d.frame();
+        shiftCells(d.s, 5, 10, 79, -1, ' ', 0x1E);
+        d.s.setCursor(5, 10);
+        deleted += d.frame();
     }
     const double n = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
     state.counters["insert_bytes"] = static_cast<double>(inserted) / n;
@@ -140,17 +142,11 @@ void BM_OneChangedLine(benchmark::State& state) {
 BENCHMARK(BM_OneChangedLine);
 
 void fullRedraw(benchmark::State& state, int cols, int rows) {
-    Screen s(cols, rows);
-    paintEditor(s, 0);
-    Renderer r;
-    std::string out;
+    Drawn d(cols, rows);
     std::size_t bytes = 0;
     for (auto _ : state) {
-        r.invalidate();
-        out.clear();
-        r.render(s, out);
-        bytes += out.size();
-        benchmark::DoNotOptimize(out.data());
+        d.r.invalidate();
+        bytes += d.frame();
     }
     report(state, bytes);
 }

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "bench/spelling/bench_engine.h"
 #include "spelling/spell_engine.h"
 
 namespace {
@@ -71,17 +72,9 @@ int main(int argc, char** argv) {
 
     long rssBefore = ResidentKb();
     long dataBefore = HeapBytesNow();
-    std::uint16_t code = 0;
-    std::string name;
-    auto engine = spelling::SpellEngine::Open(dir + "/MASTER.SPL;" + dir + "/NAMES.SPL",
-                                              dir + "/AUXILARY.SPL", 100, 25, code, name);
-    if (!engine) {
-        std::fprintf(stderr, "spelling_figures: cannot open the dictionaries: %u %s\n", code,
-                     name.c_str());
+    auto engine = OpenBenchEngine(dir, "spelling_figures");
+    if (!engine)
         return 1;
-    }
-    engine->SetOptions(spelling::SuggestSplits);
-    engine->ClearOptions(spelling::CheckOrdinals);
     long rssOpen = ResidentKb();
     long dataOpen = HeapBytesNow();
 

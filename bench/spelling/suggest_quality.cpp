@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/spelling/bench_engine.h"
 #include "spelling/spell_engine.h"
 
 namespace {
@@ -79,17 +80,9 @@ int main(int argc, char** argv) {
         while (in >> typo >> intended)
             pairs.emplace_back(typo, Lower(intended));
     }
-    std::uint16_t code = 0;
-    std::string name;
-    auto engine = spelling::SpellEngine::Open(dir + "/MASTER.SPL;" + dir + "/NAMES.SPL",
-                                              dir + "/AUXILARY.SPL", 100, 25, code, name);
-    if (!engine) {
-        std::fprintf(stderr, "suggest_quality: cannot open the dictionaries: %u %s\n", code,
-                     name.c_str());
+    auto engine = OpenBenchEngine(dir, "suggest_quality");
+    if (!engine)
         return 1;
-    }
-    engine->SetOptions(spelling::SuggestSplits);
-    engine->ClearOptions(spelling::CheckOrdinals);
     engine->SetSuggestOrder(order == "ranked" ? spelling::SuggestOrder::Ranked
                                               : spelling::SuggestOrder::Classic);
     spelling::RankWeights weights;

@@ -20,6 +20,17 @@ std::string namePart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string shownPath(const std::string& path, std::size_t width) {
+    if (path.size() <= width)
+        return path;
+    if (width <= 3)
+        return path.substr(0, width);
+    std::size_t from = path.size() - (width - 3);
+    while (from < path.size() && (static_cast<unsigned char>(path[from]) & 0xC0) == 0x80)
+        ++from; // the rest of a character whose lead byte is cut off
+    return "..." + path.substr(from);
+}
+
 std::string stemOf(const std::string& path) {
     return path.substr(0, extensionDot(path.c_str(), path.size()));
 }

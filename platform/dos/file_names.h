@@ -14,6 +14,11 @@ std::string directoryOf(const std::string& path);
 // The name part of path: everything after its last "/".
 std::string namePart(const std::string& path);
 
+// path shown in at most width characters (bytes): a longer one keeps its end, where the file's
+// name is, behind "...", and is never cut inside a UTF-8 character; at a width of 3 or less
+// there is no room for the mark and it keeps its first width characters.
+std::string shownPath(const std::string& path, std::size_t width);
+
 // path without its name part's extension and the dot before it, by the rule of
 // replaceExtension: a name's leading dot starts none ("a/.profile" stays as it is).
 std::string stemOf(const std::string& path);

@@ -88,8 +88,7 @@ int cursorShapeCode(CursorShape shape) {
 
 void Renderer::invalidate() {
     known = false;
-    penFg = penBg = penBlink = -1;
-    penKey = -1;
+    pen = Pen{};
     curRow = curCol = -1;
     shownShape = shownVisible = -1;
 }
@@ -178,7 +177,7 @@ void Renderer::setMonoPen(std::uint8_t attr, bool blinkBit, std::string& out) {
     const MonoLook look = monochromeLook(attr, blinkBit);
     const int bits = (look.bold ? 1 : 0) | (look.faint ? 2 : 0) | (look.underline ? 4 : 0) |
                      (look.blink ? 8 : 0) | (look.reverse ? 16 : 0);
-    if (bits == penFg && penBg == 0 && penBlink == 0)
+    if (bits == pen.fg && pen.bg == 0 && pen.blink == 0)
         return;
     // From the plain state each time: turning one attribute off has its own number for each,
     // and bold and faint share one.
@@ -191,9 +190,9 @@ void Renderer::setMonoPen(std::uint8_t attr, bool blinkBit, std::string& out) {
         }
     }
     out += 'm';
-    penFg = bits;
-    penBg = 0;
-    penBlink = 0;
+    pen.fg = bits;
+    pen.bg = 0;
+    pen.blink = 0;
 }
 
 bool Renderer::blankErases(std::uint8_t attr, bool blinkBit) const {
@@ -202,9 +201,9 @@ bool Renderer::blankErases(std::uint8_t attr, bool blinkBit) const {
 
 void Renderer::setPen(std::uint8_t attr, bool blinkBit, std::string& out) {
     const int key = attr | (blinkBit ? 0x100 : 0);
-    if (key == penKey)
+    if (key == pen.key)
         return;
-    penKey = key;
+    pen.key = key;
     if (mono) {
         setMonoPen(attr, blinkBit, out);
         return;
@@ -221,7 +220,7 @@ void Renderer::setPen(std::uint8_t attr, bool blinkBit, std::string& out) {
         bg = bgAnsi < 8 ? 40 + bgAnsi : 100 + bgAnsi - 8;
         blink = 0;
     }
-    if (fg == penFg && bg == penBg && blink == penBlink)
+    if (fg == pen.fg && bg == pen.bg && blink == pen.blink)
         return;
     out += "\x1b[";
     bool first = true;
@@ -231,16 +230,16 @@ void Renderer::setPen(std::uint8_t attr, bool blinkBit, std::string& out) {
         first = false;
         appendNumber(out, n);
     };
-    if (blink != penBlink)
+    if (blink != pen.blink)
         param(blink ? 5 : 25);
-    if (fg != penFg)
+    if (fg != pen.fg)
         param(fg);
-    if (bg != penBg)
+    if (bg != pen.bg)
         param(bg);
     out += 'm';
-    penFg = fg;
-    penBg = bg;
-    penBlink = blink;
+    pen.fg = fg;
+    pen.bg = bg;
+    pen.blink = blink;
 }
 
 void Renderer::putCell(const Cell& cell, bool blinkBit, std::string& out) {
@@ -256,10 +255,7 @@ void Renderer::putCell(const Cell& cell, bool blinkBit, std::string& out) {
 void Renderer::noteCursor(const std::string& out) {
     if (curRow == cursorTargetRow && curCol == cursorTargetCol && curCol >= 0) {
         savePoint = out.size();
-        saveFg = penFg;
-        saveBg = penBg;
-        saveBlink = penBlink;
-        saveKey = penKey;
+        savePen = pen;
     }
 }
 
@@ -364,10 +360,7 @@ void Renderer::returnCursor(int row, int col, std::string& out) {
                    "8";
             curRow = row;
             curCol = col;
-            penFg = saveFg;
-            penBg = saveBg;
-            penBlink = saveBlink;
-            penKey = saveKey;
+            pen = savePen;
             return;
         }
     }
@@ -396,10 +389,7 @@ void Renderer::render(const Screen& screen, std::string& out) {
     noteCursor(out);
     if (!known) {
         out += "\x1b[0m";
-        penFg = mono ? 0 : -1;
-        penBg = mono ? 0 : -1;
-        penBlink = 0;
-        penKey = -1;
+        pen = Pen{mono ? 0 : -1, mono ? 0 : -1, 0, -1};
         if (terminalRows > rows) {
             moveTo(rows, 0, out);
             out += "\x1b[J"; // the rows below a limited screen are blank

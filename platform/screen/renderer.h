@@ -93,12 +93,15 @@ private:
     bool syncOutput = true;
     bool mono = false;
     bool known = false; // false: the terminal's contents are unknown, redraw all
-    // The terminal's SGR state: the colour numbers sent last, -1 unknown. In monochrome,
-    // penFg holds the look's bits instead and the others stay 0.
-    int penFg = -1;
-    int penBg = -1;
-    int penBlink = -1;
-    int penKey = -1; // the attribute (| 0x100 with the blink bit) the pen was set for, -1 none
+    // The terminal's SGR state: the colour numbers sent last, -1 unknown. In monochrome, fg
+    // holds the look's bits instead and the others stay 0.
+    struct Pen {
+        int fg = -1;
+        int bg = -1;
+        int blink = -1;
+        int key = -1; // the attribute (| 0x100 with the blink bit) it was set for, -1 none
+    };
+    Pen pen;
     int curRow = -1; // the terminal cursor, -1 unknown
     int curCol = -1;
     int shownShape = -1;   // DECSCUSR value sent last, -1 unknown
@@ -108,7 +111,7 @@ private:
     int cursorTargetRow = -1;
     int cursorTargetCol = -1;
     std::size_t savePoint = std::string::npos;
-    int saveFg = -1, saveBg = -1, saveBlink = -1, saveKey = -1;
+    Pen savePen;
     // Scratch for trying a sideways shift, kept to spare an allocation per changed row.
     std::vector<Cell> trialCells;
     std::string trialBytes;

@@ -115,23 +115,15 @@ void Renderer::shiftIfShorter(int r, std::span<const Cell> want, Cell* have, boo
 
     // It is tried on a copy of the row and of the terminal state, and its bytes counted
     // against the plain update's.
-    const int savedFg = penFg, savedBg = penBg, savedBlink = penBlink, savedKey = penKey;
-    const int savedRow = curRow, savedCol = curCol;
-    const std::size_t savedPoint = savePoint;
-    const int savedSaveFg = saveFg, savedSaveBg = saveBg, savedSaveBlink = saveBlink,
-              savedSaveKey = saveKey;
+    const Pen keptPen = pen, keptSavePen = savePen;
+    const int keptRow = curRow, keptCol = curCol;
+    const std::size_t keptPoint = savePoint;
     auto restore = [&] {
-        penKey = savedKey;
-        penFg = savedFg;
-        penBg = savedBg;
-        penBlink = savedBlink;
-        curRow = savedRow;
-        curCol = savedCol;
-        savePoint = savedPoint;
-        saveFg = savedSaveFg;
-        saveBg = savedSaveBg;
-        saveBlink = savedSaveBlink;
-        saveKey = savedSaveKey;
+        pen = keptPen;
+        curRow = keptRow;
+        curCol = keptCol;
+        savePoint = keptPoint;
+        savePen = keptSavePen;
     };
     std::vector<Cell>& trial = trialCells;
     std::string& bytes = trialBytes;

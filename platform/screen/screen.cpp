@@ -155,19 +155,14 @@ void Screen::clear(std::uint8_t attr) {
 }
 
 void Screen::scrollUp(const Rect& rect, int lines, std::uint8_t attr) {
-    const Rect r = clip(rect);
-    if (r.empty() || lines <= 0)
-        return;
-    if (lines >= r.height) {
-        fill(r, Cell{' ', attr});
-        return;
-    }
-    for (int row = r.top; row + lines < r.bottom(); ++row)
-        copyInto(row, r.left, at(row + lines, r.left), r.width);
-    fill(Rect{r.bottom() - lines, r.left, lines, r.width}, Cell{' ', attr});
+    scroll(rect, lines, true, attr);
 }
 
 void Screen::scrollDown(const Rect& rect, int lines, std::uint8_t attr) {
+    scroll(rect, lines, false, attr);
+}
+
+void Screen::scroll(const Rect& rect, int lines, bool up, std::uint8_t attr) {
     const Rect r = clip(rect);
     if (r.empty() || lines <= 0)
         return;
@@ -175,9 +170,13 @@ void Screen::scrollDown(const Rect& rect, int lines, std::uint8_t attr) {
         fill(r, Cell{' ', attr});
         return;
     }
-    for (int row = r.bottom() - 1; row - lines >= r.top; --row)
-        copyInto(row, r.left, at(row - lines, r.left), r.width);
-    fill(Rect{r.top, r.left, lines, r.width}, Cell{' ', attr});
+    // Each row is read before the move overwrites it: from the top when scrolling up, from
+    // the bottom when scrolling down.
+    for (int k = 0; k < r.height - lines; ++k) {
+        const int to = up ? r.top + k : r.bottom() - 1 - k;
+        copyInto(to, r.left, at(up ? to + lines : to - lines, r.left), r.width);
+    }
+    fill(Rect{up ? r.bottom() - lines : r.top, r.left, lines, r.width}, Cell{' ', attr});
 }
 
 Cell Screen::cell(int row, int col) const {

@@ -195,6 +195,7 @@ private:
     // halves whose other half stayed behind or was overwritten are blanked.
     void copyInto(int row, int col, const Cell* source, int count);
     Rect clip(const Rect& rect) const;
+    void scroll(const Rect& rect, int lines, bool up, std::uint8_t attr);
 
     int colCount;
     int rowCount;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/dos/file_names.h"
 #include "platform/ui/stream.h"
 #include "platform/ui/window.h"
 
@@ -87,10 +88,8 @@ void Frame::draw() {
             reserved += noteWidth;
         const int room = w - reserved;
         // A title that does not fit keeps its end, where a path has its file name.
-        if (room > 0 && static_cast<int>(title.size()) > room)
-            title = room > 3
-                        ? "..." + title.substr(title.size() - static_cast<std::size_t>(room - 3))
-                        : title.substr(0, static_cast<std::size_t>(room));
+        if (room > 0)
+            title = dos::shownPath(title, static_cast<std::size_t>(room));
         if (!title.empty() && w > reserved) {
             std::string shown = " " + title + " ";
             int x = (w - static_cast<int>(shown.size())) / 2;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/dos/file_names.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button.h"
 #include "platform/ui/desktop.h"
@@ -82,7 +83,7 @@ std::string fittedText(std::string_view text, std::string_view argument, int wid
         keep = attached + 4 <= row ? row - attached - 3 : 1;
     for (; keep > 0; --keep) {
         if (keep < argument.size())
-            out = formatMessage(text, "..." + std::string(argument.substr(argument.size() - keep)));
+            out = formatMessage(text, dos::shownPath(std::string(argument), keep + 3));
         if (staticTextRows(out, width) <= height)
             return out;
     }

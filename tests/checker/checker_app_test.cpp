@@ -12,6 +12,7 @@
 
 #include "tests/checker/fake_dictionary.h"
 #include "tests/checker/headless_port.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
@@ -23,13 +24,13 @@ namespace fs = std::filesystem;
 struct AppFixture : testing::Test {
     test_support::TempDir temp;
     fs::path directory = temp.path;
+    test_support::ScopedCurrentDirectory here{directory.string()};
     HeadlessPort port;
     CheckerServices services;
     std::string mainNamesAsked, supplementalAsked, personalAsked;
 
     void SetUp() override {
         ASSERT_FALSE(directory.empty());
-        fs::current_path(directory);
         services.programDirectory = (directory / "bin").string() + "/";
         fs::create_directory(directory / "bin");
         std::ofstream(directory / "bin" / "MASTER.SPL") << "m";
@@ -48,7 +49,6 @@ struct AppFixture : testing::Test {
             return opened;
         };
     }
-    void TearDown() override { fs::current_path("/"); }
     int Run(const std::vector<std::string>& arguments) {
         return RunChecker(arguments, port, services);
     }
@@ -70,8 +70,10 @@ TEST_F(AppFixture, MissingFileIsReportedOnTheBottomLine) {
 
     fs::create_directory(directory / "adir");
     port.onKey = [](HeadlessPort& p) {
-        EXPECT_NE(p.RowText(25).find("Can NOT find file - /"), std::string::npos);
-        EXPECT_NE(p.RowText(25).find("/adir"), std::string::npos) << "a directory is no file";
+        // The full path, its front cut when it is long (a long TMPDIR).
+        EXPECT_NE(p.RowText(25).find("Can NOT find file - "), std::string::npos);
+        EXPECT_NE(p.RowText(25).find("/adir .. Any key continues .."), std::string::npos)
+            << "a directory is no file";
     };
     port.Type(" ");
     EXPECT_EQ(Run({"adir"}), 0);
@@ -82,7 +84,7 @@ TEST_F(AppFixture, ChecksTheFileWithResolvedDictionaries) {
     std::ofstream(directory / "MY.SPL") << "x";
     port.onWait = [](HeadlessPort& p) {
         // The summary waits for its key over the main window.
-        EXPECT_NE(p.RowText(1).find(" SPELL CHECK - /"), std::string::npos);
+        EXPECT_NE(p.RowText(1).find(" SPELL CHECK - "), std::string::npos);
         EXPECT_NE(p.RowText(1).find("/Letter.txt "), std::string::npos) << "case kept";
         EXPECT_NE(p.RowText(2).find("the cat"), std::string::npos);
         EXPECT_TRUE(p.Contains(" Spell Check Complete "));
@@ -148,13 +150,65 @@ TEST_F(AppFixture, ATextThatCannotBeWrittenBackIsSaidAtOnce) {
     std::ofstream(directory / "ro.txt") << "the cat\n";
     fs::permissions(directory / "ro.txt", fs::perms::owner_read | fs::perms::group_read);
     port.onKey = [](HeadlessPort& p) {
-        EXPECT_NE(p.RowText(25).find("Can NOT write file - /"), std::string::npos);
+        EXPECT_NE(p.RowText(25).find("Can NOT write file - "), std::string::npos);
         EXPECT_NE(p.RowText(25).find("/ro.txt .. Any key continues .."), std::string::npos);
     };
     port.Type(" ");
     EXPECT_EQ(Run({"ro.txt"}), 5);
     EXPECT_TRUE(mainNamesAsked.empty()) << "no session starts";
     EXPECT_TRUE(port.NoKeysLeft());
+}
+
+// A long path loses its front, behind "...", wherever the checker names the text: in the
+// title and the summary, where its end would be cut off, and on the bottom line, whose message
+// and prompt must fit the row.
+TEST_F(AppFixture, ALongPathKeepsItsEndWhereverTheTextIsNamed) {
+    const fs::path deep = directory / std::string(40, 'd') / std::string(40, 'e');
+    fs::create_directories(deep);
+    std::ofstream(deep / "long.txt") << "the cat\n";
+    std::ofstream(deep / "ro.txt") << "the cat\n";
+    fs::permissions(deep / "ro.txt", fs::perms::owner_read | fs::perms::group_read);
+    struct Case {
+        const char* name;
+        int exitCode;
+        void (*look)(HeadlessPort&);
+    };
+    const Case cases[] = {
+        {"gone.txt", 0,
+         [](HeadlessPort& p) {
+             EXPECT_EQ(p.RowText(25).find("Can NOT find file - ..."), 0u) << p.RowText(25);
+             EXPECT_NE(p.RowText(25).find("eee/gone.txt .. Any key continues .."),
+                       std::string::npos);
+         }},
+        {"ro.txt", 5,
+         [](HeadlessPort& p) {
+             EXPECT_EQ(p.RowText(25).find("Can NOT write file - ..."), 0u) << p.RowText(25);
+             EXPECT_NE(p.RowText(25).find("eee/ro.txt .. Any key continues .."), std::string::npos);
+         }},
+        {"long.txt", 0,
+         [](HeadlessPort& p) {
+             const std::string title = " SPELL CHECK - ..." + std::string(9, 'd') + "/" +
+                                       std::string(40, 'e') + "/long.txt ";
+             EXPECT_EQ(p.RowText(1).substr(1, 78), title);
+             EXPECT_NE(
+                 p.RowText(6).find("File Name      : ..." + std::string(24, 'e') + "/long.txt"),
+                 std::string::npos)
+                 << p.RowText(6);
+         }},
+    };
+    // Looked at when the program waits for the key that ends the message or the summary.
+    static void (*look)(HeadlessPort&) = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        look = c.look;
+        port.onWait = [](HeadlessPort& p) {
+            look(p);
+            p.Type(" ");
+            p.onWait = nullptr;
+        };
+        EXPECT_EQ(Run({(deep / c.name).string()}), c.exitCode);
+        EXPECT_EQ(port.onWait, nullptr) << "the program waited for a key";
+    }
 }
 
 TEST_F(AppFixture, FailedOpenShowsTheErrorBox) {

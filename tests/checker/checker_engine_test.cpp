@@ -15,6 +15,7 @@
 #include "checker/checker_app.h"
 #include "checker/interactive_main.h"
 #include "tests/checker/headless_port.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
@@ -29,7 +30,7 @@ TEST(CheckerWithEngine, ReplaceEditAndAdd) {
     test_support::TempDir temp;
     const fs::path directory = temp.path;
     ASSERT_FALSE(directory.empty());
-    fs::current_path(directory);
+    test_support::ScopedCurrentDirectory here(directory.string());
     const fs::path binDirectory = QUIBREN_BIN_DIR;
     // A copy, so the build's own supplemental dictionary never changes.
     fs::copy_file(binDirectory / "AUXILARY.SPL", directory / "AUX.SPL");
@@ -62,18 +63,14 @@ TEST(CheckerWithEngine, ReplaceEditAndAdd) {
     EXPECT_EQ(readFile(directory / "letter.BAK"), original);
     EXPECT_NE(readFile(directory / "AUX.SPL").find("ZORBIX"), std::string::npos);
     EXPECT_TRUE(port.NoKeysLeft());
-    fs::current_path("/");
 }
 
 // A fresh folder to check in, removed at the end, with the current directory put back.
 struct CheckFolder {
-    CheckFolder() {
-        EXPECT_FALSE(path.empty());
-        fs::current_path(path);
-    }
-    ~CheckFolder() { fs::current_path("/"); }
+    CheckFolder() { EXPECT_FALSE(path.empty()); }
     test_support::TempDir temp;
     fs::path path = temp.path;
+    test_support::ScopedCurrentDirectory here{path.string()};
 };
 
 TEST(CheckerWithEngine, FullUserListLeavesTheCheckWorking) {
@@ -150,10 +147,7 @@ TEST(CheckerWithEngine, ThePopupKeepsTheClassicOrderUnlessAskedForTheRanked) {
     const Case cases[] = {{nullptr, "hate"}, {"classic", "hate"}, {"ranked", "the"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order == nullptr ? "(unset)" : c.order);
-        if (c.order == nullptr)
-            ::unsetenv("ZEPSPELL_ORDER");
-        else
-            ::setenv("ZEPSPELL_ORDER", c.order, 1);
+        test_support::ScopedVariable order("ZEPSPELL_ORDER", c.order);
         OpenedDictionaries opened =
             OpenSpellEngine(bin + "/MASTER.SPL;" + bin + "/NAMES.SPL", "", "");
         ASSERT_TRUE(opened.dictionary) << opened.errorCode;
@@ -161,7 +155,6 @@ TEST(CheckerWithEngine, ThePopupKeepsTheClassicOrderUnlessAskedForTheRanked) {
         ASSERT_FALSE(list.empty());
         EXPECT_EQ(list[0], c.first);
     }
-    ::unsetenv("ZEPSPELL_ORDER");
 }
 
 std::vector<std::string> offered;

@@ -157,6 +157,23 @@ TEST_F(ScanFixture, QuotedLinesAndLongLines) {
     EXPECT_EQ(port.Read(2, 80).character, 179);
 }
 
+// A paragraph kept on one line (as many editors save them) is checked to its end: a word far
+// past the third segment is offered and corrected, and the rest of the line is written back.
+TEST_F(ScanFixture, EveryWordOfAVeryLongLineIsChecked) {
+    std::string known;
+    for (int i = 0; i < 120; ++i)
+        known += "the cat sat ";
+    const std::string line = known + "hous on a mat";
+    WriteFile(file, line + "\nthe dog\n");
+    port.Press('l'); // hous, near column 1440
+    port.Press(kwEnter);
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(scan.statistics.BadWords, 1);
+    EXPECT_EQ(scan.statistics.TotalWords, 360 + 4 + 2);
+    EXPECT_EQ(readFile(file), known + "house on a mat\nthe dog\n");
+    EXPECT_TRUE(port.NoKeysLeft());
+}
+
 // A correction that lengthens a 78-character line pushes its last word one column past the
 // window; the word is still offered, and replaced, whole.
 TEST_F(ScanFixture, AWordPushedPastTheWindowEdgeStaysWhole) {
@@ -424,19 +441,38 @@ EndedCheck CheckInChild(ScanFixture& fixture, void (*prepare)(ScanFixture&)) {
     return ended;
 }
 
+// A current directory that is gone takes no work file.
+void LeaveForAGoneDirectory(const fs::path& parent) {
+    const fs::path gone = parent / "gone";
+    fs::create_directory(gone);
+    fs::current_path(gone);
+    fs::remove(gone);
+}
+
 TEST_F(ScanFixture, AWorkFileThatCannotBeMadeIsAFileError) {
     WriteFile(file, "the cat\n");
     const EndedCheck ended = CheckInChild(*this, [](ScanFixture& f) {
-        // A current directory that is gone takes no work file.
-        const fs::path gone = f.directory / "gone";
-        fs::create_directory(gone);
-        fs::current_path(gone);
-        fs::remove(gone);
+        LeaveForAGoneDirectory(f.directory);
+        // Nor does the folder of this text, whoever runs the test.
+        f.file = "/proc/version";
     });
     EXPECT_NE(ended.bottomLine.find("File Error - 2 .. Any key continues .."), std::string::npos);
     ASSERT_TRUE(WIFEXITED(ended.status));
     EXPECT_EQ(WEXITSTATUS(ended.status), 2) << "the error number is the exit code";
     EXPECT_EQ(readFile(file), "the cat\n");
+}
+
+// Where the current directory takes no work file (one this user may not write, or one that is
+// gone), the text's own folder takes it, and the check goes on as ever.
+TEST_F(ScanFixture, TheWorkFileGoesBesideTheTextWhenTheCurrentDirectoryTakesNone) {
+    WriteFile(file, "the hous sat\n");
+    LeaveForAGoneDirectory(directory);
+    port.Press('l'); // hous: from the look-up list
+    port.Press(kwEnter);
+    EXPECT_TRUE(Check());
+    EXPECT_EQ(readFile(file), "the house sat\n");
+    EXPECT_EQ(readFile(directory / "letter.BAK"), "the hous sat\n");
+    EXPECT_TRUE(OnlyTextFilesLeft());
 }
 
 TEST_F(ScanFixture, EmptyFileCompletes) {

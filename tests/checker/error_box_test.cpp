@@ -91,6 +91,23 @@ TEST(ErrorBox, DictionaryFileNotFound) {
     EXPECT_EQ(Row(run, 20)[59], '\xD9');
 }
 
+// A dictionary deep in the tree: the box, as wide as the screen allows, shows the end of its
+// path, where the file's name is, behind "...".
+TEST(ErrorBox, ALongSourceKeepsItsEnd) {
+    ChildRun run = RunReport([](Toolkit& kit) {
+        SetExtendedErrorSource(FileNotFound);
+        SetDescriptionHook(EngineCodeText);
+        SetErrorContext("/tmp/" + std::string(90, 'd') + "/dict/MASTER.SPL", "Correct and Retry");
+        CurrentErrorReport().Code = 2;
+        ReportError(kit);
+    });
+    // 55 characters for the value, the longest the box takes.
+    EXPECT_NE(
+        Row(run, 12).find("Error Source      :  ..." + std::string(36, 'd') + "/dict/MASTER.SPL"),
+        std::string::npos)
+        << Row(run, 12);
+}
+
 TEST(ErrorBox, EngineCodeAndUnknownNumbers) {
     ChildRun engine = RunReport([](Toolkit& kit) {
         SetExtendedErrorSource(NothingFromDos);

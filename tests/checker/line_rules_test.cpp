@@ -56,16 +56,28 @@ TEST(LineRules, LongLinesSplitAndJoinWithOneBlankAtEachCut) {
     hard.parts[1].replace(hard.parts[1].size() - 4, 4, "word");
     EXPECT_EQ(JoinSegments(hard), address + " a word");
 
-    // The third segment keeps whatever remains, even past 255 characters.
+    // A line wider than three segments is cut on, so that no segment is wider than the
+    // window and each word is checked; joined, it is the line again.
     std::string words;
     while (words.size() < 400)
         words += "word ";
     words.pop_back();
-    LineSegments three = SplitLine(words);
-    ASSERT_EQ(three.count, 3);
-    EXPECT_LE(three.parts[0].size(), 78u);
-    EXPECT_LE(three.parts[1].size(), 78u);
-    EXPECT_EQ(JoinSegments(three), words);
+    LineSegments many = SplitLine(words);
+    ASSERT_EQ(many.count, 6);
+    for (const std::string& part : many.parts)
+        EXPECT_LE(part.size(), 78u);
+    EXPECT_EQ(JoinSegments(many), words);
+    // Up to three segments, and their cuts, as before: the rest of the second cut is the
+    // third.
+    const std::string three = Repeat('a', 70) + " " + Repeat('b', 70) + " " + Repeat('c', 70);
+    LineSegments s3 = SplitLine(three);
+    ASSERT_EQ(s3.count, 3);
+    EXPECT_EQ(s3.parts[2], Repeat('c', 70));
+    // A long address among them is cut hard as often as it needs, and closed again.
+    const std::string joined = "see " + Repeat('x', 200) + " end";
+    LineSegments cut = SplitLine(joined);
+    EXPECT_EQ(cut.count, 4);
+    EXPECT_EQ(JoinSegments(cut), joined);
 }
 
 std::string Repeat(const std::string& s, std::size_t n) {

@@ -69,6 +69,22 @@ TEST(Summary, LongFiguresWidenTheBox) {
     ShowSummary(f.kit, f.settings, f.stats, f.facts);
 }
 
+// A name too long for the widest box keeps its end, where the file's name is, behind "...".
+TEST(Summary, ALongNameKeepsItsEndBehindAMark) {
+    Fixture f;
+    f.settings.FileName = "/tmp/quibren-e2e.AbCdEf/" + std::string(40, 'd') + "/long.txt";
+    f.port.onKey = [](HeadlessPort& p) {
+        // 57 columns from column 22, the last before the shadow; 36 for the value.
+        EXPECT_EQ(p.Read(4, 78).character, 191);
+        EXPECT_EQ(p.RowText(6).substr(23, 53),
+                  "File Name      : ..." + std::string(24, 'd') + "/long.txt");
+        EXPECT_EQ(p.Read(6, 77).character, ' ') << "one blank before the frame";
+        p.onKey = nullptr;
+    };
+    f.port.Type(" ");
+    ShowSummary(f.kit, f.settings, f.stats, f.facts);
+}
+
 TEST(Summary, SwitchedOffShowsNothing) {
     Fixture f;
     f.settings.ShowSummary = false;

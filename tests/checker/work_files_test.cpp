@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scoped_state.h"
 #include "tests/support/temp_dir.h"
 
 namespace checker {
@@ -34,7 +35,7 @@ TEST(WorkFiles, Names) {
 
 TEST(WorkFiles, WorkFileIsPrivateAndNew) {
     TempDirectory dir;
-    fs::current_path(dir.path);
+    test_support::ScopedCurrentDirectory here(dir.path.string());
     std::mt19937 random(1);
     // The first name the generator gives is taken already: the next one is used.
     std::mt19937 peek(1);
@@ -53,7 +54,6 @@ TEST(WorkFiles, WorkFileIsPrivateAndNew) {
     EXPECT_EQ(readFile(dir.path / taken), "someone's");
     work.Remove();
     EXPECT_FALSE(fs::exists(dir.path / work.Name()));
-    fs::current_path("/");
 }
 
 TEST(WorkFiles, LinesKeepTheirEnds) {

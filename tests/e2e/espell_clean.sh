@@ -26,8 +26,7 @@ e2e_keys Enter
 e2e_wait_gone "There were no misspelled words."
 
 # A dictionary directory without MASTER.SPL: error 2 with the file's full path.
-tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
-E2E_SOCK="$E2E_DIR/tmux.2.sock"
+e2e_fresh
 mkdir -p "$E2E_DIR/nodict"
 e2e_start 80 25 "env ZEPSPELL=$E2E_DIR/nodict/MASTER.SPL $QUIBREN_BIN_DIR/quibren clean.txt"
 e2e_wait "clean.txt"

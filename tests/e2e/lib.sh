@@ -5,7 +5,11 @@
 # Every session gets its own tmux server socket, so parallel tests never meet.
 set -euo pipefail
 : "${QUIBREN_BIN_DIR:?QUIBREN_BIN_DIR must name build/bin}"
-E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/quibren-e2e.XXXXXX")
+# TMPDIR when it is short, else /tmp: the programs hold a file name to 79 characters, and the
+# runs name files close to that limit.
+e2e_base=${TMPDIR:-/tmp}
+[ ${#e2e_base} -le 16 ] || e2e_base=/tmp
+E2E_DIR=$(mktemp -d "$e2e_base/quibren-e2e.XXXXXX")
 E2E_SOCK="$E2E_DIR/tmux.sock"
 E2E_TARGET=main
 export HOME="$E2E_DIR/home" XDG_CONFIG_HOME="$E2E_DIR/home/.config"
@@ -87,4 +91,45 @@ e2e_wait_gone() {
         sleep 0.05
     done
     e2e_fail "still seeing: $text"
+}
+
+# e2e_display FORMAT: a tmux format of the pane, such as #{alternate_on} or #{cursor_flag}.
+e2e_display() { tmux -S "$E2E_SOCK" display -t "$E2E_TARGET" -p "$1"; }
+
+# e2e_fresh: ends the tmux server of the last run and takes a socket of its own for the next,
+# so a new server never meets one that is still going down.
+e2e_runs=0
+e2e_fresh() {
+    tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
+    e2e_runs=$((e2e_runs + 1))
+    E2E_SOCK="$E2E_DIR/tmux.$e2e_runs.sock"
+}
+
+# e2e_start_watched NAME COMMAND: starts COMMAND on a fresh server in an 80 x 25 pane between
+# two records of the terminal settings (stty -g into E2E_DIR/before and E2E_DIR/after), its
+# process id in E2E_DIR/pid; "[NAME exit STATUS]" shows when it has ended.
+e2e_start_watched() {
+    local name=$1 command=$2
+    e2e_fresh
+    rm -f "$E2E_DIR/pid" "$E2E_DIR/before" "$E2E_DIR/after"
+    cat >"$E2E_DIR/run.sh" <<EOS
+stty -g > $E2E_DIR/before
+bash -c 'echo \$\$ > $E2E_DIR/pid; exec $command'
+echo "[$name exit \$?]"
+stty -g > $E2E_DIR/after
+EOS
+    e2e_start 80 25 "bash $E2E_DIR/run.sh"
+}
+
+# e2e_expect_restored WHAT: after a watched program has ended, the terminal is as it was: the
+# same settings, the normal screen, a visible cursor. WHAT names the case in a failure.
+e2e_expect_restored() {
+    local i
+    for ((i = 0; i < 200; i++)); do
+        [ -s "$E2E_DIR/after" ] && break
+        sleep 0.05
+    done
+    cmp -s "$E2E_DIR/before" "$E2E_DIR/after" || e2e_fail "$1: terminal settings not restored"
+    [ "$(e2e_display '#{alternate_on}')" = 0 ] || e2e_fail "$1: still on the alternate screen"
+    [ "$(e2e_display '#{cursor_flag}')" = 1 ] || e2e_fail "$1: cursor hidden"
 }

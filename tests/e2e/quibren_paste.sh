@@ -80,8 +80,7 @@ sleep 0.2
 unmarked "exit"
 
 # A stop: off while stopped.
-tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
-E2E_SOCK="$E2E_DIR/tmux2.sock"
+e2e_fresh
 e2e_start 80 25 "PS1='prompt> ' bash --norc --noprofile -i"
 e2e_wait "prompt>"
 e2e_text "sh -c 'echo \$\$ >$E2E_DIR/pid; exec $Q notes.txt'"

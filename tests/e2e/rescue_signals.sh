@@ -5,25 +5,10 @@
 # names the rescue files.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/quibren_lib.sh"
-tm() { tmux -S "$E2E_SOCK" display -t "$E2E_TARGET" -p "$1"; }
 work="$E2E_DIR/work"
 printf 'hello\r\n' >report.txt
-runs=0
 
-# A fresh server for each run; reusing a socket races with the old server's end.
-fresh_run() {
-    tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
-    runs=$((runs + 1))
-    E2E_SOCK="$E2E_DIR/tmux.$runs.sock"
-    rm -f "$E2E_DIR/pid" "$E2E_DIR/before" "$E2E_DIR/after"
-    cat >"$E2E_DIR/run.sh" <<EOS
-stty -g > $E2E_DIR/before
-bash -c 'echo \$\$ > $E2E_DIR/pid; exec $QUIBREN_BIN_DIR/quibren report.txt'
-echo "[quibren exit \$?]"
-stty -g > $E2E_DIR/after
-EOS
-    e2e_start 80 25 "bash $E2E_DIR/run.sh"
-}
+fresh_run() { e2e_start_watched quibren "$QUIBREN_BIN_DIR/quibren report.txt"; }
 
 wait_for_file() {
     local i
@@ -50,10 +35,7 @@ check() {
     e2e_wait "$way hello"
     kill "-$way" "$(cat "$E2E_DIR/pid")"
     e2e_wait "[quibren exit $status]"
-    wait_for_file "$E2E_DIR/after"
-    cmp -s "$E2E_DIR/before" "$E2E_DIR/after" || e2e_fail "$way: terminal settings not restored"
-    [ "$(tm '#{alternate_on}')" = 0 ] || e2e_fail "$way: still on the alternate screen"
-    [ "$(tm '#{cursor_flag}')" = 1 ] || e2e_fail "$way: cursor hidden"
+    e2e_expect_restored "$way"
     expect_bytes "$sav" "$way hello\r\n"
     [ "$(stat -c %a "$sav")" = 600 ] || e2e_fail "$sav has mode $(stat -c %a "$sav")"
     expect_bytes report.txt 'hello\r\n'

@@ -7,7 +7,6 @@
 # starts; without a backup (/NB) such a folder is no obstacle: the text is written in place.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/tarnwick_lib.sh"
-tm() { tmux -S "$E2E_SOCK" display -t "$E2E_TARGET" -p "$1"; }
 cd "$E2E_DIR/work"
 {
     echo "This speling is bad."
@@ -20,7 +19,7 @@ cp letter.txt original.txt
 failing_run() {
     local setup=$1 runner=$2
     shift 2
-    tarnwick_fresh
+    e2e_fresh
     printf '%s\n' "$setup" "exec $runner $QUIBREN_BIN_DIR/tarnwick $*" >"$E2E_DIR/run.sh"
     e2e_start 80 25 "bash $E2E_DIR/run.sh"
     e2e_wait "Look Up Word : speling"
@@ -33,8 +32,8 @@ failing_run() {
     number=$(e2e_screen | sed -n 's/.*File Error - \([0-9]*\).*/\1/p' | head -1)
     e2e_keys Space
     e2e_wait "[exit $number]"
-    [ "$(tm '#{alternate_on}')" = 0 ] || e2e_fail "still on the alternate screen"
-    [ "$(tm '#{cursor_flag}')" = 1 ] || e2e_fail "cursor hidden"
+    [ "$(e2e_display '#{alternate_on}')" = 0 ] || e2e_fail "still on the alternate screen"
+    [ "$(e2e_display '#{cursor_flag}')" = 1 ] || e2e_fail "cursor hidden"
 }
 
 # A file size limit of 2 KiB: the work file of this 3.5 KB text cannot be written.
@@ -45,7 +44,7 @@ ls xxx*.\$\$\$ 2>/dev/null && e2e_fail "the work file of a failed check was left
 
 # The text turns read-only while the user is at the first word: the corrections are kept in
 # the work file the message names.
-tarnwick_fresh
+e2e_fresh
 e2e_start 80 25 "$QUIBREN_BIN_DIR/tarnwick letter.txt /D:$AUX"
 e2e_wait "Look Up Word : speling"
 chmod 444 letter.txt
@@ -82,7 +81,7 @@ if [ "$(id -u)" = 0 ]; then
 fi
 chmod 555 ro
 # With backups: said at once.
-tarnwick_fresh
+e2e_fresh
 e2e_start 80 25 "$as_nobody $QUIBREN_BIN_DIR/tarnwick ro/letter.txt /D:$AUX"
 e2e_wait "Can NOT write backup of - "
 e2e_keys Space
@@ -90,7 +89,7 @@ tarnwick_exit 5
 cmp -s ro/letter.txt original.txt || e2e_fail "the text changed"
 [ "$(cat ro/letter.BAK)" = "the backup" ] || e2e_fail "the backup changed"
 # Without: the corrected text goes in place.
-tarnwick_fresh
+e2e_fresh
 e2e_start 80 25 "$as_nobody $QUIBREN_BIN_DIR/tarnwick ro/letter.txt /D:$AUX /NB /NI"
 e2e_wait "Look Up Word : speling"
 e2e_keys e

@@ -10,14 +10,11 @@ printf 'a wrld here\n' >text.txt
 cp "$QUIBREN_BIN_DIR/AUXILARY.SPL" aux.spl
 chmod u+w aux.spl
 
-runs=0
 # start WHO ENV...: runs quibren or tarnwick under ENV with its output recorded in out.bin.
 start() {
     local who=$1
     shift
-    tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
-    runs=$((runs + 1))
-    E2E_SOCK="$E2E_DIR/tmux.$runs.sock"
+    e2e_fresh
     rm -f "$E2E_DIR/out.bin" "$E2E_DIR/go"
     local cmd="$QUIBREN_BIN_DIR/quibren notes.txt"
     [ "$who" = tarnwick ] && cmd="$QUIBREN_BIN_DIR/tarnwick text.txt /NI /D:aux.spl"

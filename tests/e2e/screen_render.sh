@@ -11,13 +11,12 @@ echo "[demo exit \$?]"
 EOS
 e2e_start 80 25 "bash $E2E_DIR/run.sh"
 e2e_wait "Size 80x25"
-tm() { tmux -S "$E2E_SOCK" display -t "$E2E_TARGET" -p "$1"; }
 
 screen=$(e2e_screen)
 grep -qF "╔══════" <<<"$screen" || e2e_fail "no double frame line"
 grep -qF "Shades ░▒▓█ Arrows ↑↓→←" <<<"$screen" || e2e_fail "no shades and arrows"
 head -1 <<<"$screen" | grep -q '^╔' || e2e_fail "frame corner not at the top left"
-[ "$(tm '#{alternate_on}')" = 1 ] || e2e_fail "not on the alternate screen"
+[ "$(e2e_display '#{alternate_on}')" = 1 ] || e2e_fail "not on the alternate screen"
 colours=$(e2e_screen -e)
 # PC blue on red is ANSI 34 on 41; the frame is bright white on blue; bit 7 blinks.
 grep -qP '\e\[34m\e\[41mBLUE ON RED|\e\[34;41mBLUE ON RED' <<<"$colours" || e2e_fail "BLUE ON RED not 34/41"
@@ -61,15 +60,15 @@ e2e_wait "Size 80x25"
 
 e2e_keys u
 e2e_wait "SHELL-BEFORE"
-[ "$(tm '#{alternate_on}')" = 0 ] || e2e_fail "user screen not shown"
+[ "$(e2e_display '#{alternate_on}')" = 0 ] || e2e_fail "user screen not shown"
 e2e_keys Space
 e2e_wait "Size 80x25"
-[ "$(tm '#{alternate_on}')" = 1 ] || e2e_fail "did not come back from the user screen"
+[ "$(e2e_display '#{alternate_on}')" = 1 ] || e2e_fail "did not come back from the user screen"
 
 kill -TERM "$(cat "$E2E_DIR/pid")"
 e2e_wait "[demo exit 143]"
-[ "$(tm '#{alternate_on}')" = 0 ] || e2e_fail "alternate screen left on after SIGTERM"
-[ "$(tm '#{cursor_flag}')" = 1 ] || e2e_fail "cursor left hidden after SIGTERM"
+[ "$(e2e_display '#{alternate_on}')" = 0 ] || e2e_fail "alternate screen left on after SIGTERM"
+[ "$(e2e_display '#{cursor_flag}')" = 1 ] || e2e_fail "cursor left hidden after SIGTERM"
 e2e_screen | grep -qF "SHELL-BEFORE" || e2e_fail "the shell's screen did not come back"
 grep -qF "last words for signal 15" "$E2E_DIR/lastwords" || e2e_fail "last words not run"
 echo PASS

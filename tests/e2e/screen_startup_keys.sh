@@ -20,7 +20,7 @@ first_screen() {
 # Spell Check stops at the word they made.
 printf 'apple text\r\n' >apple.txt
 for run in 1 2 3; do
-    tarnwick_fresh
+    e2e_fresh
     # Each run its own settings, so the rescue files the ending leaves are no notice next time.
     mkdir -p "$E2E_DIR/home/run$run"
     export QUIBREN_CFG="$E2E_DIR/home/run$run/QUIBREN.CFG"
@@ -30,7 +30,6 @@ for run in 1 2 3; do
     e2e_keys F4
     e2e_wait "Spell Checker"
     e2e_wait "zqapple"
-    tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
 done
 
 # The spell checker: "e" (edit the word), the new word and Enter at once.

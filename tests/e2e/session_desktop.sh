@@ -4,7 +4,7 @@
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/desktop_lib.sh"
 desktop_of_two
-tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
+e2e_fresh
 
 printf 'berry changed on disk\r\n' >"$E2E_DIR/work/berry.txt"
 e2e_start 80 25 "$Q"

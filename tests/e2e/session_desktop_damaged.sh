@@ -26,12 +26,9 @@ damage() {
     done
 }
 
-run=0
 try_file() {
     echo "case: $1"
-    run=$((run + 1))
-    tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
-    E2E_SOCK="$E2E_DIR/tmux.$run.sock"
+    e2e_fresh
     e2e_start 80 25 "$Q"
     e2e_wait "Error reading desktop file"
     e2e_keys Enter

@@ -34,7 +34,7 @@ e2e_keys M-x
 e2e_wait "Save"
 e2e_keys n
 e2e_wait "[exit 0]"
-tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
+e2e_fresh
 e2e_start 80 25 "TMP=$E2E_DIR/swap COMSPEC=$E2E_DIR/no-such-shell $Q notes.txt"
 e2e_wait "first line of notes"
 e2e_keys M-f

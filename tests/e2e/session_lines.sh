@@ -36,8 +36,7 @@ e2e_wait "43/50 Lines"
 e2e_keys 4
 wait_for memory_on_row 49
 
-tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
-E2E_SOCK="$E2E_DIR/tmux2.sock"
+e2e_fresh
 e2e_start 120 40 "$Q notes.txt"
 e2e_wait "tall text"
 wait_for memory_on_row 39

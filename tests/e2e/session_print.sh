@@ -13,29 +13,23 @@ expected="$E2E_DIR/expected"
     printf '\014\033@'
 } >"$expected"
 
-e2e_start 80 25 "QUIBREN_PRINTER=$E2E_DIR/printed $Q notes.txt"
-e2e_wait "second"
-e2e_keys C-k p
-for ((i = 0; i < 100; i++)); do
-    cmp -s "$expected" "$E2E_DIR/printed" 2>/dev/null && break
-    sleep 0.05
-done
-cmp "$expected" "$E2E_DIR/printed" || e2e_fail "printed bytes differ: $(od -c "$E2E_DIR/printed" | head)"
-e2e_keys M-x
-e2e_wait "[exit 0]"
-tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
-
-e2e_start 80 25 "QUIBREN_PRINTER='|cat > $E2E_DIR/piped' $Q notes.txt"
-e2e_wait "second"
-e2e_keys C-k p
-for ((i = 0; i < 100; i++)); do
-    cmp -s "$expected" "$E2E_DIR/piped" 2>/dev/null && break
-    sleep 0.05
-done
-cmp "$expected" "$E2E_DIR/piped" || e2e_fail "piped bytes differ"
-e2e_keys M-x
-e2e_wait "[exit 0]"
-tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
+# print_to DESTINATION OUT: prints with QUIBREN_PRINTER=DESTINATION; the bytes arrive in OUT.
+print_to() {
+    local destination=$1 out=$2 i
+    e2e_start 80 25 "QUIBREN_PRINTER='$destination' $Q notes.txt"
+    e2e_wait "second"
+    e2e_keys C-k p
+    for ((i = 0; i < 100; i++)); do
+        cmp -s "$expected" "$out" 2>/dev/null && break
+        sleep 0.05
+    done
+    cmp "$expected" "$out" || e2e_fail "$destination: bytes differ: $(od -c "$out" | head)"
+    e2e_keys M-x
+    e2e_wait "[exit 0]"
+    e2e_fresh
+}
+print_to "$E2E_DIR/printed" "$E2E_DIR/printed"
+print_to "|cat > $E2E_DIR/piped" "$E2E_DIR/piped"
 
 e2e_start 80 25 "QUIBREN_PRINTER=$E2E_DIR/no/such/dir/lp $Q notes.txt"
 e2e_wait "second"

@@ -8,7 +8,7 @@ cd "$E2E_DIR/work"
 mkdir -p "$E2E_DIR/lonely"
 cp "$QUIBREN_BIN_DIR/tarnwick" "$QUIBREN_BIN_DIR/NAMES.SPL" "$E2E_DIR/lonely/"
 printf 'the cat\n' >letter.txt
-tarnwick_fresh
+e2e_fresh
 e2e_start 80 25 "PATH=/usr/bin:/bin $E2E_DIR/lonely/tarnwick letter.txt /D:$AUX"
 e2e_wait " Disk Error "
 e2e_screen | grep -q "Error Source      :  .*MASTER.SPL" || e2e_fail "source"

@@ -8,7 +8,7 @@ cd "$E2E_DIR/work"
 printf 'one wrld here\ntwo wrld there\n' >text.txt
 cp text.txt original.txt
 
-tarnwick_fresh
+e2e_fresh
 e2e_start 80 25 "setsid -w $QUIBREN_BIN_DIR/tarnwick text.txt /D:$AUX"
 e2e_wait "Look Up Word : wrld"
 e2e_keys m

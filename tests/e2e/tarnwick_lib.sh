@@ -6,18 +6,9 @@ AUX="$E2E_DIR/work/AUX.SPL"
 cp "$QUIBREN_BIN_DIR/AUXILARY.SPL" "$AUX" 2>/dev/null || { mkdir -p "$E2E_DIR/work"; cp "$QUIBREN_BIN_DIR/AUXILARY.SPL" "$AUX"; }
 chmod u+w "$AUX"
 
-# tarnwick_fresh: ends the tmux server of the last run and takes a socket of its own for the
-# next, so a new server never meets one that is still going down.
-tarnwick_runs=0
-tarnwick_fresh() {
-    tmux -S "$E2E_SOCK" kill-server 2>/dev/null || true
-    tarnwick_runs=$((tarnwick_runs + 1))
-    E2E_SOCK="$E2E_DIR/tmux.$tarnwick_runs.sock"
-}
-
 # tarnwick_run ARGS...: starts tarnwick in a fresh 80 x 25 pane in $E2E_DIR/work.
 tarnwick_run() {
-    tarnwick_fresh
+    e2e_fresh
     e2e_start 80 25 "$QUIBREN_BIN_DIR/tarnwick $*"
 }
 

@@ -49,14 +49,17 @@ tarnwick_run /NI
 e2e_wait "Can NOT find file -  .. Any key continues .."
 e2e_keys Space
 tarnwick_exit 0
+# The full path of the name, its front cut where the message would not fit the row.
 tarnwick_run missing.txt
-e2e_wait "Can NOT find file - $E2E_DIR/work/missing.txt"
+e2e_wait "/work/missing.txt .. Any key continues .."
+e2e_screen | grep -Eq "^ *Can NOT find file - (\.\.\.)?.*/work/missing\.txt \.\. Any key continues \.\.$" ||
+    e2e_fail "missing file message"
 e2e_keys Space
 tarnwick_exit 0
 
 # A terminal smaller than the checker's fixed layout is told so plainly.
 printf 'the cat\n' >small.txt
-tarnwick_fresh
+e2e_fresh
 e2e_start 70 20 "$QUIBREN_BIN_DIR/tarnwick small.txt"
 e2e_wait "needs a terminal of at least 80 x 25 (this one is 70 x 20)"
 tarnwick_exit 1

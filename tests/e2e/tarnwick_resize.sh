@@ -31,7 +31,7 @@ e2e_keys s
 tarnwick_exit 0
 
 # 120 x 40: the 80 x 25 layout 7 rows down and 20 columns in, the rest blank.
-tarnwick_fresh
+e2e_fresh
 e2e_start 120 40 "$QUIBREN_BIN_DIR/tarnwick text.txt /NI /D:$AUX"
 e2e_wait "Look Up Word : wrld"
 row 8 | grep -q "^ \{20\}┌" || e2e_fail "the layout's top left corner is not at row 8, column 21"

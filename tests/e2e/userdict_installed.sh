@@ -66,7 +66,7 @@ e2e_wait "[exit 0]"
 # tarnwick on the screen finds the user's own list and adds to it.
 printf 'the snorfblat\n' >"$E2E_DIR/work/letter.txt"
 [ -z "$as_user" ] || chown 65534:65534 "$E2E_DIR/work/letter.txt"
-tarnwick_fresh
+e2e_fresh
 e2e_start 80 25 "$as_user env $user_env $inst/bin/tarnwick letter.txt"
 e2e_wait " Select Option "
 e2e_keys a
@@ -78,7 +78,7 @@ e2e_wait "[exit 0]"
 # Named with /D:, the shipped dictionary is used as it is: the word is refused with a message,
 # accepted for the rest of the check, and the check goes on.
 printf 'the blivvet and the blivvet quux\n' >"$E2E_DIR/work/letter.txt"
-tarnwick_fresh
+e2e_fresh
 e2e_start 80 25 "$as_user env $user_env $inst/bin/tarnwick letter.txt /D:$shipped"
 e2e_wait " Select Option "
 e2e_keys a

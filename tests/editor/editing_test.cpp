@@ -5,6 +5,7 @@
 #include "editor/text/commands.h"
 #include "editor/text/editor_core.h"
 #include "tests/editor/editor_test_support.h"
+#include "tests/support/editor_globals.h"
 
 using namespace editor;
 using namespace editor_test; // the pictures, the scripted dialogs and the invariants
@@ -358,7 +359,7 @@ TEST(Editing, MarkersAndJumpToLine) {
 }
 
 TEST(Editing, DialogCommandsDoNothingWithTheDefaultHook) {
-    EditorDialogHook::install(nullptr);
+    test_support::ScopedDialogHook silent(nullptr);
     EditorCore e(256);
     setUp(e, "one two\r\nthree|");
     std::int16_t margin = e.rightMargin;

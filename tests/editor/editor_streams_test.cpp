@@ -8,6 +8,7 @@
 #include "editor/text/editor_core.h"
 #include "editor/text/editor_settings.h"
 #include "platform/ui/stream.h"
+#include "tests/support/editor_globals.h"
 
 namespace {
 
@@ -31,15 +32,7 @@ std::vector<std::uint8_t> expectedFields() {
     return b;
 }
 
-struct Globals {
-    std::int16_t left = editor::printLeftMargin, top = editor::printTopMargin;
-    std::uint16_t printer = editor::printerType;
-    ~Globals() {
-        editor::printLeftMargin = left;
-        editor::printTopMargin = top;
-        editor::printerType = printer;
-    }
-};
+using Globals = test_support::ScopedPrinterSettings;
 
 TEST(EditorStreams, FieldsByteForByte) {
     Globals keep;

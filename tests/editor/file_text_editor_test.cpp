@@ -24,6 +24,7 @@
 #include "platform/ui/commands.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/stream.h"
+#include "tests/support/editor_globals.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -51,17 +52,11 @@ protected:
         asked.clear();
         answers.clear();
         saveAsName.clear();
-        editor::EditorDialogHook::install(scriptedHook);
-        editor::saveAllOnExit = false;
         app = std::make_unique<ui::Application>(device);
         app->initViews();
         editor::registerEditorStreamTypes(app->streamRegistry());
     }
-    void TearDown() override {
-        app.reset();
-        editor::EditorCore::clipboard = nullptr;
-        editor::EditorDialogHook::install(nullptr);
-    }
+    void TearDown() override { app.reset(); }
     std::string at(const std::string& name) { return temp.file(name); }
     void put(const std::string& name, const std::string& bytes) { temp.write(name, bytes); }
     std::string get(const std::string& name) { return temp.read(name); }
@@ -70,6 +65,9 @@ protected:
         return app->desktop->insert(std::move(w));
     }
 
+    test_support::ScopedDialogHook hook{scriptedHook};
+    test_support::ScopedValue<bool> saveAll{editor::saveAllOnExit, false};
+    test_support::ScopedValue<editor::EditorCore*> clipboard{editor::EditorCore::clipboard};
     test_support::TempDir temp;
     std::string dir = temp.path;
     screen::HeadlessDevice device{80, 25};
@@ -254,7 +252,6 @@ TEST_F(FileEditorTest, SaveAllOnExitSavesWithoutAsking) {
     EXPECT_TRUE(w->editor->valid(ui::cmQuit));
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(get("b.txt"), "bee");
-    editor::saveAllOnExit = false;
 }
 
 TEST_F(FileEditorTest, ClipboardSavedToAFileStaysTheClipboard) {
@@ -346,7 +343,7 @@ TEST_F(FileEditorTest, SaveAsOntoAFileThatExistsAsksFirst) {
 // name, then selStart, selEnd and cursor. The text is not stored; the file is read again.
 TEST_F(FileEditorTest, StoredWindowComesBackWithItsSelectionAndPrinterType) {
     put("s.txt", "0123456789\r\nabcdef\r\n");
-    std::uint16_t keptPrinter = editor::printerType;
+    test_support::ScopedPrinterSettings keptPrinter;
     editor::TextEditWindow* w = open(at("s.txt"));
     w->editor->setSelection(3, 7, false);
     w->editor->markers[2] = 5;
@@ -397,7 +394,6 @@ TEST_F(FileEditorTest, StoredWindowComesBackWithItsSelectionAndPrinterType) {
     EXPECT_EQ(shorter->editor->selStart, 0);
     EXPECT_EQ(shorter->editor->selEnd, 0);
     EXPECT_EQ(shorter->editor->markers[2], 5);
-    editor::printerType = keptPrinter;
 }
 
 TEST_F(FileEditorTest, DamagedStoredWindowIsRefused) {

@@ -11,6 +11,7 @@
 #include "editor/text/dialog_hook.h"
 #include "editor/text/editor_core.h"
 #include "editor/text_file.h"
+#include "tests/support/editor_globals.h"
 #include "tests/support/file_fixture.h"
 
 namespace {
@@ -27,9 +28,8 @@ protected:
     void SetUp() override {
         FileFixture::SetUp();
         lastAsked = 0;
-        editor::EditorDialogHook::install(recordingHook);
     }
-    void TearDown() override { editor::EditorDialogHook::install(nullptr); }
+    test_support::ScopedDialogHook hook{recordingHook};
 };
 
 TEST_F(LineEnds, EveryKindOfFileComesBackByteForByte) {

@@ -12,6 +12,7 @@
 
 #include "editor/text/dialog_hook.h"
 #include "editor/text/editor_core.h"
+#include "tests/support/editor_globals.h"
 #include "tests/support/file_fixture.h"
 
 namespace {
@@ -31,9 +32,8 @@ protected:
     void SetUp() override {
         FileFixture::SetUp();
         asked.clear();
-        editor::EditorDialogHook::install(recordingHook);
     }
-    void TearDown() override { editor::EditorDialogHook::install(nullptr); }
+    test_support::ScopedDialogHook hook{recordingHook};
     editor::LineEnds ends = editor::LineEnds::Lf;
 };
 

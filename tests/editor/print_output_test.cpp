@@ -14,6 +14,7 @@
 #include "editor/printing.h"
 #include "editor/text/editor_core.h"
 #include "editor/text/editor_settings.h"
+#include "tests/support/editor_globals.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -59,17 +60,9 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(dir.empty());
         out = dir + "/printer.out";
-        savedType = editor::printerType;
-        savedLeft = editor::printLeftMargin;
-        savedTop = editor::printTopMargin;
         editor::printerType = 270;
         editor::printLeftMargin = 2;
         editor::printTopMargin = 1;
-    }
-    void TearDown() override {
-        editor::printerType = savedType;
-        editor::printLeftMargin = savedLeft;
-        editor::printTopMargin = savedTop;
     }
     // Prints text to a fresh file and returns what arrived there.
     std::string print(const std::string& text, ScriptedHost& host) {
@@ -83,9 +76,7 @@ protected:
     test_support::TempDir temp;
     std::string dir = temp.path;
     std::string out;
-    std::uint16_t savedType = 270;
-    std::int16_t savedLeft = 5;
-    std::int16_t savedTop = 5;
+    test_support::ScopedPrinterSettings keptPrinter; // the tests change them freely
 };
 
 TEST_F(PrintTest, EachPrinterTypeFramesTheTextWithItsSequences) {

@@ -9,6 +9,7 @@
 #include "editor/text/commands.h"
 #include "editor/text/editor_core.h"
 #include "tests/editor/editor_test_support.h"
+#include "tests/support/scoped_state.h"
 
 using namespace editor;
 using editor_test::invariantsHold;
@@ -55,7 +56,7 @@ TEST(RandomEdits, TextCoreAgreesWithAStringModel) {
     ScriptedDialogs dialogs; // answers Cancel and records every code
     EditorCore clip(maxTextSize);
     clip.undoEnabled = false;
-    EditorCore::clipboard = &clip;
+    test_support::ScopedValue usesClip(EditorCore::clipboard, &clip);
     EditorCore e(maxTextSize);
     e.setDetachedSize(40, 10);
     Model m;
@@ -188,7 +189,6 @@ TEST(RandomEdits, TextCoreAgreesWithAStringModel) {
         ASSERT_EQ(e.selStart, m.selStart);
         ASSERT_EQ(e.selEnd, m.selEnd);
     }
-    EditorCore::clipboard = nullptr;
 }
 
 TEST(RandomEdits, EveryCommandKeepsTheInvariantsAndFormattingKeepsTheWords) {
@@ -200,7 +200,7 @@ TEST(RandomEdits, EveryCommandKeepsTheInvariantsAndFormattingKeepsTheWords) {
     };
     EditorCore clip(maxTextSize);
     clip.undoEnabled = false;
-    EditorCore::clipboard = &clip;
+    test_support::ScopedValue usesClip(EditorCore::clipboard, &clip);
     EditorCore e(maxTextSize);
     e.setDetachedSize(30, 8);
     std::mt19937 random(4711);
@@ -262,5 +262,4 @@ TEST(RandomEdits, EveryCommandKeepsTheInvariantsAndFormattingKeepsTheWords) {
             e.deleteSelection();
         }
     }
-    EditorCore::clipboard = nullptr;
 }

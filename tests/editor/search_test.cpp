@@ -7,6 +7,8 @@
 #include "editor/text/editor_core.h"
 #include "editor/text/editor_settings.h"
 #include "tests/editor/editor_test_support.h"
+#include "tests/support/editor_globals.h"
+#include "tests/support/scoped_state.h"
 
 using namespace editor;
 using namespace editor_test; // the pictures, the scripted dialogs and the invariants
@@ -15,8 +17,7 @@ namespace {
 
 // Each test starts from the settings a fresh program has.
 struct SearchTest : ::testing::Test {
-    void SetUp() override { searchSettings = SearchSettings{}; }
-    void TearDown() override { searchSettings = SearchSettings{}; }
+    test_support::ScopedValue<SearchSettings> fresh{searchSettings, SearchSettings{}};
 };
 
 void settings(const char* find, const char* replace, std::uint16_t options) {
@@ -127,7 +128,7 @@ TEST_F(SearchTest, EmptyFindTextIsNeverFound) {
 }
 
 TEST_F(SearchTest, NothingFoundWithTheDefaultHookShowsNothing) {
-    EditorDialogHook::install(nullptr);
+    test_support::ScopedDialogHook silent(nullptr);
     EditorCore e(64);
     setUp(e, "te|xt");
     settings("zz", "", 0);

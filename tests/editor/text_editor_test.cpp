@@ -17,6 +17,7 @@
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/window.h"
 #include "tests/editor/editor_test_support.h"
+#include "tests/support/scoped_state.h"
 
 using namespace editor;
 using editor_test::invariantsHold;
@@ -257,7 +258,7 @@ TEST(TextEditorView, CommandsFollowTheSelectionAndTheClipboard) {
     EditScreen s;
     TextEditor clip(ui::Rect(0, 0, 10, 2), nullptr, nullptr, nullptr, 1024);
     clip.undoEnabled = false;
-    EditorCore::clipboard = &clip;
+    test_support::ScopedValue usesClip(EditorCore::clipboard, &clip);
     setUp(*s.editor, "abc");
     s.editor->updateCommands();
     EXPECT_FALSE(ui::View::commandEnabled(cmCopy));
@@ -275,7 +276,6 @@ TEST(TextEditorView, CommandsFollowTheSelectionAndTheClipboard) {
     s.settle();
     EXPECT_EQ(s.editor->text(), "ababc");
     EXPECT_TRUE(ui::View::commandEnabled(cmUndo));
-    EditorCore::clipboard = nullptr;
 }
 
 TEST(TextEditorView, HoldingTheButtonBelowTheViewScrollsAndExtends) {
@@ -354,11 +354,11 @@ TEST(TextEditorView, ReplacePromptIsGivenTheCursorsScreenPlace) {
     dialogs.answers = {cmNo, cmNo};
     EditScreen s;
     setUp(*s.editor, "x cat\r\n  cat");
+    test_support::ScopedValue keptSearch(searchSettings);
     searchSettings.findText.assign("cat");
     searchSettings.replaceText.assign("dog");
     searchSettings.options = findPromptReplace | findReplaceAll | findDoReplace;
     s.editor->runCommand(cmSearchAgain, 0, false);
-    searchSettings = SearchSettings{};
     EXPECT_EQ(points,
               (std::vector<std::pair<int, int>>{{s.left + 5, s.top}, {s.left + 5, s.top + 1}}));
     EXPECT_EQ(s.editor->text(), "x cat\r\n  cat");
@@ -445,7 +445,7 @@ TEST(TextEditorView, RandomKeysAndMouseKeepTheTextSound) {
     EditScreen s;
     TextEditor clip(ui::Rect(0, 0, 10, 2), nullptr, nullptr, nullptr, 4096);
     clip.undoEnabled = false;
-    EditorCore::clipboard = &clip;
+    test_support::ScopedValue usesClip(EditorCore::clipboard, &clip);
     s.editor->wordWrap = true;
     s.editor->rightMargin = 30;
     const std::uint16_t keys[] = {
@@ -518,7 +518,6 @@ TEST(TextEditorView, RandomKeysAndMouseKeepTheTextSound) {
         ASSERT_EQ(s.editor->lockCount, 0);
         ASSERT_EQ(s.editor->keyPrefix == 0 || s.editor->keyPrefix <= 4, true);
     }
-    EditorCore::clipboard = nullptr;
 }
 
 TEST(TextEditorView, UndoAndRedoByKeyAndTheirCommands) {

@@ -29,6 +29,8 @@
 #include "spelling/spell_engine.h"
 #include "tests/spelling/lock_holder.h"
 #include "tests/spelling/spelling_fixture.h"
+#include "tests/support/editor_globals.h"
+#include "tests/support/scoped_variable.h"
 
 namespace {
 
@@ -101,10 +103,7 @@ protected:
         window = app->desktop->insert(
             std::make_unique<TestWindow>(app->desktop->getExtent(), "", ui::wnNoNumber));
     }
-    void TearDown() override {
-        app.reset();
-        editor::EditorDialogHook::install(nullptr);
-    }
+    void TearDown() override { app.reset(); }
 
     void setText(const std::string& text) {
         editor::EditorCore& e = *window->editor;
@@ -170,6 +169,8 @@ protected:
         return engine && engine->LookupWord(word);
     }
 
+    // The editor's own questions go unanswered (Cancel) here, whatever ran before.
+    test_support::ScopedDialogHook silent{nullptr};
     TempDir dir;
     std::string master;
     std::string supplemental;
@@ -433,10 +434,7 @@ TEST_F(SpellRun, TheDialogKeepsTheClassicOrderUnlessAskedForTheRanked) {
     const Case cases[] = {{nullptr, ""}, {"classic", ""}, {"ranked", "the"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order == nullptr ? "(unset)" : c.order);
-        if (c.order == nullptr)
-            ::unsetenv("ZEPSPELL_ORDER");
-        else
-            ::setenv("ZEPSPELL_ORDER", c.order, 1);
+        test_support::ScopedVariable order("ZEPSPELL_ORDER", c.order);
         setText("hte");
         settle();
         std::string first = "(not shown)";
@@ -447,7 +445,6 @@ TEST_F(SpellRun, TheDialogKeepsTheClassicOrderUnlessAskedForTheRanked) {
         run();
         EXPECT_EQ(first, c.first);
     }
-    ::unsetenv("ZEPSPELL_ORDER");
 }
 
 TEST_F(SpellRun, SecondClickOnASuggestionReplaces) {

@@ -12,6 +12,8 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/file_names.h"
 #include "shell/startup_paths.h"
+#include "tests/support/scoped_state.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -32,17 +34,12 @@ struct RecordingHost : shell::CommandLineHost {
 
 class CommandLine : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(dir.empty());
-        ASSERT_EQ(::getcwd(oldCwd, sizeof oldCwd), oldCwd);
-        ASSERT_EQ(::chdir(dir.c_str()), 0);
-    }
-    void TearDown() override { ASSERT_EQ(::chdir(oldCwd), 0); }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
     void touch(const std::string& name) { std::ofstream(dir + "/" + name) << "x"; }
 
     test_support::TempDir temp;
     std::string dir = temp.path;
-    char oldCwd[4096];
+    test_support::ScopedCurrentDirectory here{dir};
 };
 
 TEST_F(CommandLine, NamesOpenWhetherOrNotTheyExist) {
@@ -158,20 +155,19 @@ TEST(StartupPaths, DirectoryOfAndDictionaryDirectory) {
     const Case cases[] = {
         {"/dict", "/"}, {"/dict/", "/dict/"}, {"/dict/MASTER.SPL", "/dict/"}, {"/a/../b/", "/b/"}};
     for (const Case& c : cases) {
-        ::setenv("ZEPSPELL", c.zepspell, 1);
+        test_support::ScopedVariable zepspell("ZEPSPELL", c.zepspell);
         EXPECT_EQ(shell::dictionaryDirectory("/prog/"), c.dir) << c.zepspell;
     }
-    ::unsetenv("ZEPSPELL");
 }
 
 TEST_F(CommandLine, DictionariesAndHelpAreFoundOnPathAndInTheProgramDirectory) {
-    ::unsetenv("ZEPSPELL");
+    test_support::ScopedVariable zepspell("ZEPSPELL", nullptr);
     ASSERT_EQ(::mkdir((dir + "/bin").c_str(), 0755), 0);
     ASSERT_EQ(::mkdir((dir + "/prog").c_str(), 0755), 0);
     ASSERT_EQ(::mkdir((dir + "/cwd").c_str(), 0755), 0);
     ASSERT_EQ(::chdir((dir + "/cwd").c_str()), 0);
     touch("prog/MASTER.SPL");
-    ::setenv("PATH", (dir + "/nothing:" + dir + "/bin").c_str(), 1);
+    test_support::ScopedVariable path("PATH", (dir + "/nothing:" + dir + "/bin").c_str());
     EXPECT_EQ(shell::dictionaryDirectory(dir + "/prog/"), dir + "/prog/");
     touch("bin/MASTER.SPL");
     touch("bin/QUIBREN.HLP");
@@ -179,7 +175,6 @@ TEST_F(CommandLine, DictionariesAndHelpAreFoundOnPathAndInTheProgramDirectory) {
     EXPECT_EQ(shell::locateHelpFile(dir + "/prog/QUIBREN.HLP"), dir + "/bin/QUIBREN.HLP");
     touch("prog/QUIBREN.HLP");
     EXPECT_EQ(shell::locateHelpFile(dir + "/prog/QUIBREN.HLP"), dir + "/prog/QUIBREN.HLP");
-    ::setenv("PATH", "/usr/bin:/bin", 1);
 }
 
 } // namespace

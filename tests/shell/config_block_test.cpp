@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -260,6 +261,24 @@ TEST_F(ConfigFile, ALinkedFileStaysLinkedAndAFailedWriteLeavesNoPartialBlock) {
     EXPECT_EQ(st.st_size, 0);
 }
 
+TEST_F(ConfigFile, TheSameBlockAgainLeavesTheFileAloneButStillTellsWhetherItCouldBeWritten) {
+    ConfigBlock block;
+    block.printerType = 272;
+    writeBytes(encoded(block));
+    struct stat before;
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    EXPECT_TRUE(shell::writeConfigBlock(path, block));
+    struct stat after;
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "an unchanged block was written anew";
+
+    // A read-only file is refused for every user, root too, whether the block changed or not.
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(shell::writeConfigBlock(path, block));
+    block.printerType = 271;
+    EXPECT_FALSE(shell::writeConfigBlock(path, block));
+}
+
 TEST_F(ConfigFile, UnwritableFileIsReported) {
     // A path below a regular file cannot be made, not even by root.
     writeBytes({});
@@ -283,16 +302,10 @@ TEST(SettingsPath, FromTheEnvironment) {
         {"", "relative", "/h", "/h/.config/quibren/QUIBREN.CFG"},
         {nullptr, nullptr, nullptr, ""},
     };
-    auto set = [](const char* name, const char* value) {
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    };
     for (const Case& c : cases) {
-        set("QUIBREN_CFG", c.cfg);
-        set("XDG_CONFIG_HOME", c.xdg);
-        set("HOME", c.home);
+        test_support::ScopedVariable cfg("QUIBREN_CFG", c.cfg);
+        test_support::ScopedVariable xdg("XDG_CONFIG_HOME", c.xdg);
+        test_support::ScopedVariable home("HOME", c.home);
         EXPECT_EQ(shell::settingsFilePath(), c.path);
     }
 }

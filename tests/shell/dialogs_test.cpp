@@ -21,6 +21,8 @@
 #include "platform/ui/commands.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/status_line.h"
+#include "tests/support/editor_globals.h"
+#include "tests/support/shell_globals.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -32,15 +34,11 @@ std::uint16_t currentMode() {
 
 class Dialogs : public ::testing::Test {
 protected:
-    void SetUp() override {
-        mode = 0x0003;
-        app = std::make_unique<ui::Application>(device);
+    void SetUp() override { mode = 0x0003; }
+    static std::unique_ptr<ui::Application> started(screen::HeadlessDevice& device) {
+        auto app = std::make_unique<ui::Application>(device);
         app->initViews();
-        shell::setDialogHost(app->desktop, currentMode);
-    }
-    void TearDown() override {
-        shell::setDialogHost(nullptr, nullptr);
-        app.reset();
+        return app;
     }
     // Row y of the screen as the last frame left it.
     std::string row(int y) {
@@ -64,7 +62,8 @@ protected:
     }
 
     screen::HeadlessDevice device{80, 25};
-    std::unique_ptr<ui::Application> app;
+    std::unique_ptr<ui::Application> app = started(device);
+    test_support::ScopedDialogHost host{app->desktop, currentMode};
 };
 
 TEST_F(Dialogs, FindEditsTheRecordAndKeepsHiddenOptionBits) {
@@ -223,12 +222,8 @@ protected:
     void SetUp() override {
         Dialogs::SetUp();
         ASSERT_FALSE(temp.path.empty());
-        shell::installEditorDialogs();
     }
-    void TearDown() override {
-        editor::EditorDialogHook::install(nullptr);
-        Dialogs::TearDown();
-    }
+    test_support::ScopedDialogHook hook{shell::editorDialog};
     // Loads path into a fresh editor, answering the box with Enter; false when the load failed.
     bool load(const std::string& path) {
         editor::EditorCore e(4096);
@@ -302,14 +297,7 @@ TEST_F(LoadErrors, AFileThisUserMayNotReadSaysPermissionDenied) {
 // on disk.
 class SaveQuestions : public Dialogs {
 protected:
-    void SetUp() override {
-        Dialogs::SetUp();
-        editor::EditorDialogHook::install(shell::editorDialog);
-    }
-    void TearDown() override {
-        editor::EditorDialogHook::install(nullptr);
-        Dialogs::TearDown();
-    }
+    test_support::ScopedDialogHook hook{shell::editorDialog};
     editor::TextEditWindow* open(const std::string& name) {
         return app->desktop->insert(
             std::make_unique<editor::TextEditWindow>(ui::Rect(0, 0, 80, 23), name, 0));

@@ -24,6 +24,7 @@
 #include "shell/config_block.h"
 #include "shell/editor_application.h"
 #include "shell/shell_state.h"
+#include "tests/support/editor_globals.h"
 #include "tests/support/file_fixture.h"
 
 namespace {
@@ -40,15 +41,8 @@ public:
         st.settingsPath = dir + "/QUIBREN.CFG";
         ASSERT_TRUE(shell::prepareSettingsFile(st.settingsPath));
         shell::applyConfig(shell::ConfigBlock());
-        editor::EditorDialogHook::install([](std::uint16_t code, void*) -> std::uint16_t {
-            lastDialog = code;
-            return editor::cmOK;
-        });
     }
-    void TearDown() override {
-        app.reset();
-        editor::EditorDialogHook::install(nullptr);
-    }
+    void TearDown() override { app.reset(); }
 
     // Runs body in a child with writes limited to limit bytes (0: no limit) and, with
     // readOnlyDir, the directory closed to new files. Root passes every permission check, so
@@ -83,6 +77,11 @@ public:
         return WEXITSTATUS(status);
     }
 
+    // Every question the editor asks is answered OK, and the last one noted.
+    test_support::ScopedDialogHook okToAll{[](std::uint16_t code, void*) -> std::uint16_t {
+        lastDialog = code;
+        return editor::cmOK;
+    }};
     screen::HeadlessDevice device{80, 25};
     std::unique_ptr<shell::EditorApplication> app;
 };

@@ -22,6 +22,7 @@
 #include "shell/emergency_save.h"
 #include "shell/shell_state.h"
 #include "tests/support/file_fixture.h"
+#include "tests/support/scoped_variable.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ protected:
         FileFixture::SetUp();
         ASSERT_EQ(::mkdir(at("start").c_str(), 0700), 0);
         ASSERT_EQ(::mkdir(at("home").c_str(), 0700), 0);
-        const char* home = std::getenv("HOME");
-        savedHome = home != nullptr ? home : "";
-        ::setenv("HOME", at("home").c_str(), 1);
+        ::setenv("HOME", at("home").c_str(), 1); // back as it was when the test ends
         shell::ShellState& st = shell::shellState();
         st = shell::ShellState();
         st.settingsPath = at("QUIBREN.CFG");
@@ -47,7 +46,6 @@ protected:
         if (app)
             shell::takeSnapshot(*app->desktop); // forget the editors before they go
         app.reset();
-        ::setenv("HOME", savedHome.c_str(), 1);
     }
 
     unsigned modeOf(const std::string& name) {
@@ -76,7 +74,7 @@ protected:
         return found;
     }
 
-    std::string savedHome;
+    test_support::ScopedVariable keptHome{"HOME"};
     screen::HeadlessDevice device{80, 25};
     std::unique_ptr<shell::EditorApplication> app;
 };

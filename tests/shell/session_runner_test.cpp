@@ -1,7 +1,6 @@
 // Finding programs, the swap directory, the swap file and whole runs of a real child program.
 
 #include <cstdlib>
-#include <deque>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "platform/ui/message_box.h"
 #include "shell/program_runner.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
@@ -40,19 +40,14 @@ std::vector<std::string> entries(const std::string& dir) {
 
 class RunnerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(dir.empty());
-        for (const char* v : {"TMP", "TEMP", "COMSPEC", "PATH", "SHELL"})
-            saved.emplace_back(v);
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        oldCwd = cwd;
-    }
-    void TearDown() override { (void)chdir(oldCwd.c_str()); }
-    std::deque<test_support::ScopedVariable> saved;
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
+    // The tests change these freely; each is back as it was when the test ends, and so is the
+    // current directory.
+    test_support::ScopedVariable keptTmp{"TMP"}, keptTemp{"TEMP"}, keptComspec{"COMSPEC"},
+        keptPath{"PATH"}, keptShell{"SHELL"};
+    test_support::ScopedCurrentDirectory here;
     test_support::TempDir temp;
     std::string dir = temp.path;
-    std::string oldCwd;
 };
 
 TEST_F(RunnerTest, LocateProgramFollowsNamesExtensionsAndPath) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/spelling/engine_fixture.h"
+#include "tests/support/scoped_state.h"
 
 namespace spelling {
 namespace {
@@ -19,11 +20,11 @@ class SpellEngineOpen : public spelling_test::EngineTest {};
 
 TEST_F(SpellEngineOpen, CompletesNamesAndReportsNothingOnSuccess) {
     // Relative names without an extension, from the directory they are in.
-    char cwd[4096];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(::chdir(dir.path.c_str()), 0);
-    auto engine = Open("MASTER;NAMES", "AUXILARY");
-    ASSERT_EQ(::chdir(cwd), 0);
+    std::unique_ptr<spelling::SpellEngine> engine;
+    {
+        test_support::ScopedCurrentDirectory here(dir.path);
+        engine = Open("MASTER;NAMES", "AUXILARY");
+    }
     ASSERT_TRUE(engine);
     EXPECT_EQ(errorCode, 0);
     EXPECT_EQ(errorName, "");

@@ -9,6 +9,7 @@
 
 #include "spelling/spell_engine.h"
 #include "tests/spelling/engine_fixture.h"
+#include "tests/support/scoped_variable.h"
 
 namespace spelling {
 namespace {
@@ -241,13 +242,9 @@ TEST(SuggestOrder, FromTheEnvironment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value == nullptr ? "(unset)" : c.value);
-        if (c.value == nullptr)
-            ::unsetenv("ZEPSPELL_ORDER");
-        else
-            ::setenv("ZEPSPELL_ORDER", c.value, 1);
+        test_support::ScopedVariable order("ZEPSPELL_ORDER", c.value);
         EXPECT_EQ(SuggestOrderFromEnvironment(c.hostDefault), c.expected);
     }
-    ::unsetenv("ZEPSPELL_ORDER");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,9 +62,7 @@ inline bool changeTreeOwner(const std::string& path, uid_t uid, gid_t gid) {
 class TempDir {
 public:
     TempDir() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
-                              "/quibren-test-XXXXXX";
+        std::string pattern = std::string(base()) + "/quibren-test-XXXXXX";
         if (const char* made = ::mkdtemp(pattern.data()); made != nullptr)
             path = made;
     }
@@ -73,6 +72,15 @@ public:
         makeTreeWritable(path);
         (void)::nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
     }
+    // TMPDIR when it is short, else /tmp. The programs hold a file name to 79 characters, and
+    // the tests build names close to that limit inside their folder, so a long TMPDIR would
+    // make them test the limit instead of what they are about.
+    static const char* base() {
+        const char* dir = std::getenv("TMPDIR");
+        return dir != nullptr && dir[0] != '\0' && std::strlen(dir) <= maxBaseLength ? dir : "/tmp";
+    }
+    static constexpr std::size_t maxBaseLength = 16;
+
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 

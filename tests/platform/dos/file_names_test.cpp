@@ -10,6 +10,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/file_replace.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temp_dir.h"
 
@@ -55,9 +56,7 @@ TEST(FileNames, SearchPathTakesEntriesInOrderAndSkipsEmptyOnes) {
     dir.write("c/tool", "x");
     dir.write("tool", "x"); // in the current directory, which no entry names
     ASSERT_EQ(::mkdir(dir.file("a/tool").c_str(), 0700), 0); // a folder: not a file
-    char saved[4096];
-    ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
-    ASSERT_EQ(::chdir(dir.path.c_str()), 0);
+    test_support::ScopedCurrentDirectory here(dir.path);
     struct Case {
         std::string path;
         std::string found;
@@ -81,7 +80,6 @@ TEST(FileNames, SearchPathTakesEntriesInOrderAndSkipsEmptyOnes) {
     // The caller's test decides: here a folder is enough.
     ScopedVariable path("PATH", dir.file("a").c_str());
     EXPECT_EQ(dos::searchPath("tool", dos::fileExists), dir.file("a/tool"));
-    ASSERT_EQ(::chdir(saved), 0);
 }
 
 TEST(FileNames, MakeFoldersMakesWhatIsMissingForThisUserOnly) {
@@ -143,6 +141,30 @@ TEST(FileNames, PathPieces) {
     EXPECT_EQ(dos::expandPath(""), ""); // what cannot be expanded stays as it is
     const std::string tooLong = "/" + std::string(300, 'x');
     EXPECT_EQ(dos::expandPath(tooLong), tooLong);
+}
+
+TEST(FileNames, AShownPathKeepsItsEnd) {
+    struct Case {
+        const char* path;
+        std::size_t width;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"/home/ann/notes.txt", 19, "/home/ann/notes.txt"}, // fits exactly
+        {"/home/ann/notes.txt", 18, "...e/ann/notes.txt"},  // one too long: the mark costs 3
+        {"/home/ann/notes.txt", 12, "...notes.txt"},
+        {"/home/ann/notes.txt", 4, "...t"},
+        {"/home/ann/notes.txt", 3, "/ho"}, // no room for the mark
+        {"/home/ann/notes.txt", 0, ""},
+        {"/d/\xc3\xa9t\xc3\xa9.txt", 11, "...t\xc3\xa9.txt"}, // an é is not cut in half
+        {"/d/\xc3\xa9t\xc3\xa9.txt", 9, "...\xc3\xa9.txt"},
+        {"/d/\xc3\xa9t\xc3\xa9.txt", 8, "....txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " in " + std::to_string(c.width));
+        EXPECT_EQ(dos::shownPath(c.path, c.width), c.shown);
+        EXPECT_LE(dos::shownPath(c.path, c.width).size(), c.width);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos.h"
+#include "tests/support/scoped_variable.h"
 
 namespace {
 
@@ -37,11 +38,11 @@ TEST(RunProgram, ProgramsThatCannotStart) {
     const char* argv[] = {"nope", nullptr};
     EXPECT_EQ(dos::runProgram("/nonexistent-dir/nope", argv, result), dos::errFileNotFound);
     // An unreadable directory on PATH would make the search end in 5 instead.
-    std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-    setenv("PATH", "/usr/bin:/bin", 1);
-    EXPECT_EQ(dos::runProgram("no-such-program-on-path-for-dos", argv, result),
-              dos::errFileNotFound);
-    setenv("PATH", savedPath.c_str(), 1);
+    {
+        test_support::ScopedVariable path("PATH", "/usr/bin:/bin");
+        EXPECT_EQ(dos::runProgram("no-such-program-on-path-for-dos", argv, result),
+                  dos::errFileNotFound);
+    }
     EXPECT_EQ(dos::runProgram("/", argv, result), dos::errAccessDenied);
     EXPECT_EQ(result, 0xDEAD) << "no result without a child";
 }

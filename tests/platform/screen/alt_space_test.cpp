@@ -5,18 +5,10 @@
 
 #include "platform/screen/input_decoder.h"
 #include "platform/screen/keys.h"
+#include "tests/platform/screen/decoder_events.h"
 
 namespace screen {
 namespace {
-
-std::vector<KeyEvent> keysOf(InputDecoder& d, std::string_view bytes, std::uint64_t now) {
-    d.feed(bytes, now);
-    std::vector<KeyEvent> keys;
-    for (Event e = d.next(now); e.kind != EventKind::Nothing; e = d.next(now))
-        if (e.kind == EventKind::KeyDown)
-            keys.push_back(e.key);
-    return keys;
-}
 
 // Every way a terminal reports Alt+Space gives the one word the menu bar knows, never a space
 // that an editor would type.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/screen/keys.h"
+#include "tests/platform/screen/decoder_events.h"
 
 namespace screen {
 namespace {
@@ -14,16 +15,6 @@ namespace {
 constexpr std::uint8_t S = kbLeftShift;
 constexpr std::uint8_t C = kbCtrlShift;
 constexpr std::uint8_t A = kbAltShift;
-
-// All key events the bytes give at once (no timeout passes).
-std::vector<KeyEvent> keysOf(InputDecoder& d, std::string_view bytes, std::uint64_t now = 1000) {
-    d.feed(bytes, now);
-    std::vector<KeyEvent> keys;
-    for (Event e = d.next(now); e.kind != EventKind::Nothing; e = d.next(now))
-        if (e.kind == EventKind::KeyDown)
-            keys.push_back(e.key);
-    return keys;
-}
 
 struct Case {
     const char* bytes;
@@ -262,9 +253,8 @@ TEST(InputDecoder, LegacyModifiersLapseAfterAboutASecond) {
 
 // Everything the bytes give at once: keys as their characters, a paste as [its text].
 std::string eventsOf(InputDecoder& d, std::string_view bytes, std::uint64_t now = 1000) {
-    d.feed(bytes, now);
     std::string out;
-    for (Event e = d.next(now); e.kind != EventKind::Nothing; e = d.next(now)) {
+    for (const Event& e : eventsAt(d, bytes, now)) {
         if (e.kind == EventKind::KeyDown)
             out += static_cast<char>(e.key.ch);
         else if (e.kind == EventKind::Paste)
@@ -477,9 +467,8 @@ TEST(InputDecoder, KeysAroundTheStartUpRepliesKeepTheirPlaceAndMeaning) {
 }
 
 std::vector<MouseEvent> miceOf(InputDecoder& d, std::string_view bytes, std::uint64_t now) {
-    d.feed(bytes, now);
     std::vector<MouseEvent> out;
-    for (Event e = d.next(now); e.kind != EventKind::Nothing; e = d.next(now))
+    for (const Event& e : eventsAt(d, bytes, now))
         if (e.kind == EventKind::Mouse)
             out.push_back(e.mouse);
     return out;

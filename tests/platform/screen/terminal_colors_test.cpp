@@ -91,7 +91,7 @@ TEST(TerminalColors, FindsEntriesAndDecidesMonochrome) {
 }
 
 TEST(TerminalColors, SystemEntries) {
-    ::unsetenv("TERMINFO");
+    test_support::ScopedVariable terminfo("TERMINFO", nullptr);
     if (terminalColors("xterm-256color") < 0)
         GTEST_SKIP() << "no terminfo entries on this machine";
     EXPECT_EQ(terminalColors("xterm-256color"), 256);

@@ -8,6 +8,7 @@
 #include "platform/ui/buffer_pool.h"
 #include "platform/ui/message_box.h"
 #include "tests/platform/ui/core_harness.h"
+#include "tests/support/scoped_variable.h"
 
 namespace {
 
@@ -316,13 +317,9 @@ TEST(BufferPool, BudgetComesFromTheEnvironment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "unset");
-        if (c.value)
-            setenv("QUIBREN_POOL_KB", c.value, 1);
-        else
-            unsetenv("QUIBREN_POOL_KB");
+        test_support::ScopedVariable budget("QUIBREN_POOL_KB", c.value);
         EXPECT_EQ(ui::BufferPool::budgetFromEnvironment(), c.budget);
     }
-    unsetenv("QUIBREN_POOL_KB");
 }
 
 } // namespace

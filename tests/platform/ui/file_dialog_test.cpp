@@ -12,6 +12,7 @@
 #include "platform/ui/input_line.h"
 #include "platform/ui/list_viewer.h"
 #include "tests/platform/ui/control_harness.h"
+#include "tests/support/scoped_state.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -29,9 +30,7 @@ protected:
         }
         fs::create_directory(dir / "zdir");
         fs::create_directory(dir / ".git");
-        saved = fs::current_path();
     }
-    void TearDown() override { fs::current_path(saved); }
 
     std::vector<std::string> names(ui::FileDialog& d) {
         // The list is the dialog's only list viewer; read it through its texts on screen.
@@ -46,7 +45,7 @@ protected:
 
     test_support::TempDir temp;
     fs::path dir = temp.path;
-    fs::path saved;
+    test_support::ScopedCurrentDirectory kept; // the tests move into dir and below
 };
 
 TEST_F(FileDialogTest, ListsMatchingFilesThenTheParentAndSubdirectories) {
