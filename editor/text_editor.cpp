@@ -29,17 +29,54 @@ bool ctrlHeldNow() {
 }
 
 // An editor on the screen counts its history in the program's buffer pool, where the free
-// memory figure sees it, and gives it up, oldest steps first, when a text needs the room.
+// memory figure sees it, and gives it up, oldest steps first, when a text needs the room. The
+// pool is charged in steps of 4096 bytes, as text blocks grow: charged byte by byte, the free
+// memory figure changed with nearly every key typed and was drawn again each time.
 class PooledHistoryMemory final : public HistoryMemory, public ui::PoolReclaimer {
 public:
+    static constexpr std::size_t chunk = 4096;
+
     PooledHistoryMemory() { ui::bufferPool().addReclaimer(*this); }
-    ~PooledHistoryMemory() override { ui::bufferPool().removeReclaimer(*this); }
-    bool take(std::size_t bytes) override { return ui::bufferPool().charge(bytes); }
-    void giveBack(std::size_t bytes) override { ui::bufferPool().refund(bytes); }
+    ~PooledHistoryMemory() override {
+        ui::bufferPool().removeReclaimer(*this);
+        ui::bufferPool().refund(held);
+    }
+    bool take(std::size_t bytes) override {
+        const std::size_t need = used + bytes;
+        if (need > held) {
+            // A whole step when the pool has it, else just what is needed.
+            const std::size_t rounded = (need + chunk - 1) / chunk * chunk;
+            if (ui::bufferPool().charge(rounded - held))
+                held = rounded;
+            else if (ui::bufferPool().charge(need - held))
+                held = need;
+            else
+                return false;
+        }
+        used = need;
+        return true;
+    }
+    void giveBack(std::size_t bytes) override {
+        used -= std::min(used, bytes);
+        // Steps are given back once two lie unused, so that a history swinging around a step's
+        // edge does not move the figure each time.
+        const std::size_t keep = (used + chunk - 1) / chunk * chunk;
+        if (held > keep + chunk) {
+            ui::bufferPool().refund(held - keep);
+            held = keep;
+        }
+    }
     void reclaim(std::size_t wanted) override {
         if (owner != nullptr)
             owner->shed(wanted);
+        // What is asked back goes back whole.
+        ui::bufferPool().refund(held - used);
+        held = used;
     }
+
+private:
+    std::size_t used = 0; // bytes the history counts
+    std::size_t held = 0; // bytes charged to the pool, used rounded up to a step
 };
 
 } // namespace

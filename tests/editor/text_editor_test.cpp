@@ -553,10 +553,23 @@ TEST(TextEditorView, TheHistoryCountsInTheBufferPoolAndGivesWayToText) {
             s.editor->runCommand(cmGoTextEnd, 0, false);
             s.editor->insertText(line + "\r\n");
         }
+        // Counted in steps of 4096 bytes, as text blocks are.
         std::size_t held = pool.charged() - charged;
-        EXPECT_GE(held, 40u * 62);
-        EXPECT_EQ(held, s.editor->history->bytes());
+        EXPECT_GE(s.editor->history->bytes(), 40u * 62);
+        EXPECT_GE(held, s.editor->history->bytes());
+        EXPECT_LT(held - s.editor->history->bytes(), 4096u);
+        EXPECT_EQ(held % 4096, 0u);
         EXPECT_EQ(pool.freeBytes(), free - held);
+        // So that the figure does not change with every key typed.
+        int changes = 0;
+        for (int i = 0; i < 20; ++i) {
+            const std::size_t before = pool.freeBytes();
+            s.key('a');
+            s.settle();
+            changes += pool.freeBytes() != before;
+        }
+        EXPECT_LE(changes, 1);
+        held = pool.charged() - charged;
 
         // A buffer that needs the room gets it: the oldest steps go, the text stays.
         const std::size_t budget = pool.budget();
