@@ -183,17 +183,26 @@ void lineChecks(const EditorCore& e, const Walk& w) {
                         break;
                     const screen::Cell& cell = cells[static_cast<std::size_t>(cols[j])];
                     const std::uint8_t b = e.charAt(at[j]);
+                    const std::uint8_t attr = at[j] >= e.selStart && at[j] < e.selEnd ? 0x1E : 0x17;
                     if (b == editor::TAB) {
-                        if (!(cell == screen::blankCell(0x17)))
+                        if (!(cell == screen::blankCell(attr)))
                             fuzz::fail("a TAB is not laid out as blanks");
                         continue;
                     }
                     const int cw = e.cellsAt(at[j]);
                     if (cols[j] + cw > width) {
-                        if (!(cell == screen::blankCell(0x17)))
+                        if (!(cell == screen::blankCell(attr)))
                             fuzz::fail("a wide character cut by the width is not a blank");
                         continue;
                     }
+                    if (cell.attr != attr)
+                        fuzz::fail("a laid-out character is not in its colour");
+                    screen::Cell alone =
+                        screen::nextChar(bytesOf(e, at[j], j + 1 < at.size() ? at[j + 1] : lineEnd),
+                                         attr)
+                            .cell;
+                    if (!(cell == alone))
+                        fuzz::fail("a laid-out character is not the screen's cell for it");
                     if (cell.width() != cw)
                         fuzz::fail("a laid-out character is not as wide as its cells");
                     if (cw == 2 && !cells[static_cast<std::size_t>(cols[j]) + 1].rightHalf())
@@ -218,9 +227,13 @@ void lineChecks(const EditorCore& e, const Walk& w) {
     }
 }
 
-// Moves the gap to p (the cursor and the gap go together).
-void putGap(EditorCore& e, std::uint16_t p) {
-    e.setSelection(p, p, false);
+// Moves the gap to p (the cursor and the gap go together), with a selection from there to
+// other when other is a place of the text.
+void putGap(EditorCore& e, std::uint16_t p, std::uint32_t other) {
+    if (other > e.textLength)
+        other = p;
+    const auto o = static_cast<std::uint16_t>(other);
+    e.setSelection(std::min(p, o), std::max(p, o), p < o);
     if (e.cursor != p)
         fuzz::fail("the gap did not move");
 }
@@ -276,8 +289,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         gaps.push_back(static_cast<std::uint16_t>(from + (n - from) / 2));
     }
     const std::size_t gapsForLines = 4;
+    // Every other gap place with a selection to a place the input's second byte names.
+    const std::uint32_t selectTo =
+        size > 1 ? from + static_cast<std::uint32_t>(data[1]) % (n - from + 1u) : 0;
     for (std::size_t i = 0; i < gaps.size(); ++i) {
-        putGap(e, gaps[i]);
+        putGap(e, gaps[i], i % 2 == 1 ? selectTo : 0x10000u);
         if (!(localChecks(e, from) == base))
             fuzz::fail("the answers depend on where the gap is");
         if (i % (gaps.size() / gapsForLines + 1) == 0)

@@ -163,6 +163,26 @@ bool joinsSlow(char32_t before, char32_t after) {
     }
 }
 
+bool joinsAny(char32_t after) {
+    if (after < 0x300)
+        return false;
+    switch (const int a = boundClass(after)) {
+    case UTF8PROC_BOUNDCLASS_EXTEND:
+    case UTF8PROC_BOUNDCLASS_SPACINGMARK:
+    case UTF8PROC_BOUNDCLASS_ZWJ:
+    case UTF8PROC_BOUNDCLASS_E_MODIFIER:
+    case UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR:
+    case UTF8PROC_BOUNDCLASS_V:
+    case UTF8PROC_BOUNDCLASS_T:
+    case UTF8PROC_BOUNDCLASS_L:
+    case UTF8PROC_BOUNDCLASS_LV:
+    case UTF8PROC_BOUNDCLASS_LVT:
+        return true;
+    default:
+        return isExtendedPictographic(a);
+    }
+}
+
 int cellWidthSlow(char32_t cp) {
     return utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp)) >= 2 ? 2 : 1;
 }

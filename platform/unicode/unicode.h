@@ -73,6 +73,10 @@ inline bool joins(char32_t before, char32_t after) {
     return after >= 0x300 && joinsSlow(before, after);
 }
 
+// True when some code point before after would be joined by it (joins(x, after) for some x):
+// false for most letters and signs, which start a character whatever comes before them.
+bool joinsAny(char32_t after);
+
 // The screen cells a code point takes when it starts a character: 2 for East Asian wide and
 // full-width characters and emoji shown as pictures, 1 for the rest. A code point that joins
 // the one before it adds no cells of its own (ask joins first). Control characters count 1,

@@ -95,7 +95,24 @@ TEST(Unicode, CharactersJoinMarksJoinersModifiersAndFlags) {
         SCOPED_TRACE(testing::Message() << std::hex << static_cast<std::uint32_t>(c.before) << " "
                                         << static_cast<std::uint32_t>(c.after));
         EXPECT_EQ(unicode::joins(c.before, c.after), c.joins);
+        if (c.joins) {
+            EXPECT_TRUE(unicode::joinsAny(c.after));
+        }
     }
+    // A code point that joins nothing joins none of the kinds of code point before it: a
+    // letter, a pictograph, a joiner, a flag's half, the three kinds of Hangul jamo.
+    const char32_t befores[] = {U'a',      U'\u00E9', U'\U0001F600', U'\u200D', U'\U0001F1E6',
+                                U'\u1100', U'\u1161', U'\u11A8',     U'\uAC00', U'\uAC01'};
+    for (char32_t after = 0; after < 0x20000; ++after) {
+        if (unicode::joinsAny(after))
+            continue;
+        for (char32_t before : befores)
+            if (unicode::joins(before, after))
+                ADD_FAILURE() << std::hex << static_cast<std::uint32_t>(after) << " joins "
+                              << static_cast<std::uint32_t>(before);
+    }
+    EXPECT_FALSE(unicode::joinsAny(U'\u65E5'));
+    EXPECT_FALSE(unicode::joinsAny(U'\u2014'));
 }
 
 TEST(Unicode, CellWidthsLettersAndCase) {
