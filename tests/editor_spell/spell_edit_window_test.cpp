@@ -600,6 +600,15 @@ protected:
         ASSERT_EQ(engine->AddWord("caf\x82"), 0);
         ASSERT_EQ(engine->AddWord("na\x8Bve"), 0);
     }
+    // What the screen shows in the view's cells, as UTF-8.
+    std::string shownIn(const ui::View& view) {
+        std::string s;
+        const ui::Point at = view.makeGlobal(ui::Point{0, 0});
+        for (int y = 0; y < view.size.y; ++y, s += '\n')
+            for (int x = 0; x < view.size.x; ++x)
+                s += device.textAt(at.y + y, at.x + x);
+        return s;
+    }
 };
 
 TEST_F(Utf8SpellRun, WordsAreCheckedShownAndReplacedByCharacter) {
@@ -612,7 +621,9 @@ TEST_F(Utf8SpellRun, WordsAreCheckedShownAndReplacedByCharacter) {
     // cafe with an accent it has no word for: shown as it stands, with the right word offered.
     answer([this] {
         EXPECT_EQ(window->dialog->wordLine->text(), "caf\x8A");
-        EXPECT_NE(device.screenUtf8().find("caf\xC3\xA8"), std::string::npos);
+        // On the screen, in the dialog's own line and list.
+        EXPECT_NE(shownIn(*window->dialog->wordLine).find("caf\xC3\xA8"), std::string::npos);
+        EXPECT_NE(shownIn(*window->dialog->list).find("caf\xC3\xA9"), std::string::npos);
         std::vector<std::string> items;
         for (int i = 0; i < window->dialog->list->count; ++i)
             items.push_back(window->dialog->list->getText(i));
