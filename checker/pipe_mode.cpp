@@ -161,7 +161,9 @@ int Help() {
         "ZEPSPELL_ORDER=classic gives the classic order everywhere, ZEPSPELL_ORDER=ranked\n"
         "the ranked order on the screen too.\n"
         "The dictionaries MASTER.SPL, NAMES.SPL and AUXILARY.SPL are looked for in the\n"
-        "current directory, the program's directory and the PATH.\n");
+        "current directory, the program's directory and the PATH. When no user\n"
+        "dictionary is named and no AUXILARY.SPL found may be written, added words go\n"
+        "to your own, $XDG_DATA_HOME/quibren/AUXILARY.SPL (~/.local/share/quibren).\n");
     return 0;
 }
 

@@ -111,17 +111,21 @@ void EditHistory::dropRedo() {
     undone.clear();
 }
 
+bool EditHistory::dropOne() {
+    if (!done.empty() && !(stepOpen && done.size() == 1)) {
+        dropOldest();
+        return true;
+    }
+    if (undone.empty())
+        return false; // only the step being built is left; it is bounded by collapsing
+    // The furthest redo goes first.
+    refund(undone.front());
+    undone.erase(undone.begin());
+    return true;
+}
+
 void EditHistory::keepWithinBounds() {
-    while (charged > maxBytes || done.size() + undone.size() > maxSteps) {
-        if (!done.empty() && !(stepOpen && done.size() == 1)) {
-            dropOldest();
-        } else if (!undone.empty()) {
-            // The furthest redo goes first.
-            refund(undone.front());
-            undone.erase(undone.begin());
-        } else {
-            break; // only the step being built is left; it is bounded by collapsing
-        }
+    while ((charged > maxBytes || done.size() + undone.size() > maxSteps) && dropOne()) {
     }
 }
 
@@ -147,15 +151,7 @@ std::size_t EditHistory::shed(std::size_t wanted) {
     if (replaying())
         return 0;
     std::size_t before = charged;
-    while (before - charged < wanted) {
-        if (!done.empty() && !(stepOpen && done.size() == 1)) {
-            dropOldest();
-        } else if (!undone.empty()) {
-            refund(undone.front());
-            undone.erase(undone.begin());
-        } else {
-            break;
-        }
+    while (before - charged < wanted && dropOne()) {
     }
     return before - charged;
 }

@@ -190,6 +190,9 @@ private:
     bool charge(HistoryStep& keep, std::size_t bytes);
     void refund(HistoryStep& s);
     void dropOldest();
+    // Drops the oldest step that may go (never the one being built), else the furthest redo:
+    // false when neither is left.
+    bool dropOne();
     void dropRedo();
     void keepWithinBounds();
     void resetMark() {
