@@ -39,13 +39,23 @@ std::string trimmed(std::string s) {
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-// The rightmost width characters of text, marked when cut.
-std::string tail(const std::string& text, int width) {
+// A path in the width columns from x, its front cut and marked when it does not fit; a UTF-8
+// path is cut between characters.
+void moveTail(DrawBuffer& b, int x, const std::string& path, std::uint8_t color, int width) {
     if (width <= 0)
-        return {};
-    if (static_cast<int>(text.size()) <= width)
-        return text;
-    return "\x11" + text.substr(text.size() - static_cast<std::size_t>(width - 1));
+        return;
+    if (nameWidth(path) <= width) {
+        b.moveName(x, path, color, width);
+        return;
+    }
+    std::size_t from = path.size() > static_cast<std::size_t>(width - 1)
+                           ? path.size() - static_cast<std::size_t>(width - 1)
+                           : 0;
+    while (from < path.size() && ((static_cast<unsigned char>(path[from]) & 0xC0) == 0x80 ||
+                                  nameWidth(std::string_view(path).substr(from)) > width - 1))
+        ++from;
+    b.putChar(x, '\x11');
+    b.moveName(x + 1, std::string_view(path).substr(from), color, width - 1);
 }
 
 } // namespace
@@ -62,6 +72,7 @@ public:
         const DirectoryEntry& e = entries[static_cast<std::size_t>(item)];
         return e.directory ? e.name + "/" : e.name;
     }
+    bool itemsAreNames() const override { return true; }
 
     void focusItem(int item) override {
         ListViewer::focusItem(item);
@@ -103,7 +114,7 @@ public:
         const std::uint8_t color = mapColor(dpInfoPane);
         DrawBuffer b(size.x);
         b.moveChar(0, ' ', color, size.x);
-        b.moveStr(1, tail(location, size.x - 2), color);
+        moveTail(b, 1, location, color, size.x - 2);
         writeLine(0, 0, size.x, 1, b);
         b.moveChar(0, ' ', color, size.x);
         if (!error.empty()) {
@@ -126,10 +137,7 @@ public:
             const int right = size.x - 1;
             const int whenX = right - static_cast<int>(std::strlen(when));
             const int sizeX = whenX - 2 - static_cast<int>(std::strlen(sizeText));
-            std::string name = entry.name;
-            if (static_cast<int>(name.size()) > sizeX - 2)
-                name.resize(static_cast<std::size_t>(std::max(sizeX - 2, 0)));
-            b.moveStr(1, name, color);
+            b.moveName(1, entry.name, color, sizeX - 2);
             b.moveStr(sizeX, sizeText, color);
             b.moveStr(whenX, when, color);
         }
@@ -349,6 +357,7 @@ public:
                    ? nodes[static_cast<std::size_t>(item)].text
                    : std::string();
     }
+    bool itemsAreNames() const override { return true; }
 
     void focusItem(int item) override {
         ListViewer::focusItem(item);

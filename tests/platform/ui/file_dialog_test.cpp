@@ -112,6 +112,32 @@ TEST_F(FileDialogTest, TheFileListNamesTheFocusedEntryAndEnterGoesUpOrChooses) {
     EXPECT_EQ(d.fileName(), (dir / "a.txt").string());
 }
 
+// Names are bytes on Linux and nearly always UTF-8: the lists and the information pane show a
+// UTF-8 name as it is, any other name through the code page, and a chosen name keeps its bytes.
+TEST_F(FileDialogTest, Utf8NamesAreShownAsTheyAreAndChosenByTheirBytes) {
+    const fs::path names = dir / "n\xC3\xA4mes";
+    fs::create_directory(names);
+    for (const char* name :
+         {"r\xC3\xA9sum\xC3\xA9.txt", "\xE6\xBC\xA2\xE5\xAD\x97.txt", "caf\x82.txt"})
+        std::ofstream(names / name) << "hello";
+    uitest::Harness h;
+    ui::FileDialog d((names / "*.txt").string(), "Edit A File", "~N~ame", ui::fdOpenButton, 100);
+    h.key(kbAltF);
+    h.key(kbHome); // caf\x82.txt, by byte order the first
+    h.check([&] {
+        std::string list;
+        for (int y = d.getBounds().a.y; y < d.getBounds().b.y; ++y)
+            list += h.rowUtf8(y) + "\n";
+        for (const char* shown : {"r\xC3\xA9sum\xC3\xA9.txt", "\xE6\xBC\xA2\xE5\xAD\x97.txt",
+                                  "caf\xC3\xA9.txt", "n\xC3\xA4mes"})
+            EXPECT_NE(list.find(shown), std::string::npos) << shown << "\n" << list;
+    });
+    h.key(kbDown); // résumé.txt
+    h.key(kbEnter);
+    EXPECT_EQ(h.exec(d), ui::cmFileOpen);
+    EXPECT_EQ(d.fileName(), (names / "r\xC3\xA9sum\xC3\xA9.txt").string());
+}
+
 TEST_F(FileDialogTest, TheWheelScrollsTheFileListAndTheNameFieldKeepsTheKeys) {
     for (int i = 10; i < 50; ++i)
         std::ofstream(dir / ("f" + std::to_string(i) + ".txt")) << "x";
