@@ -106,8 +106,9 @@ int RunChecker(const std::vector<std::string>& arguments, VideoPort& port,
                        effectGrow);
         // A long name keeps its end, where the file's name is, in the frame's 78 columns.
         const std::string title = " SPELL CHECK - ";
-        kit.Title(title + dos::shownPath(settings.FileName, 78 - title.size() - 1) + " ", 0,
-                  titleCentre, colours.title);
+        const std::string shown =
+            title + dos::shownPath(settings.FileName, 78 - title.size() - 1) + " ";
+        kit.Title(shown, 0, titleCentre, colours.title, spelling::KindOfText(shown));
 
         CorrectionContext correction{kit, *dictionary, colours, settings.NationalText, 0, {}};
         ScanContext scan{correction, settings, {}, {}};

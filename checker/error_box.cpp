@@ -121,7 +121,7 @@ void ReportError(Toolkit& toolkit) {
     std::snprintf(codeText, sizeof codeText, "%u - $%04X", static_cast<unsigned>(content.number),
                   static_cast<unsigned>(content.number));
     toolkit.Write(12, labelColumn, labelAttr, "Error Source      : ");
-    toolkit.Write(12, valueColumn, boxAttr, source);
+    toolkit.Write(12, valueColumn, boxAttr, source, spelling::KindOfText(source));
     toolkit.Write(13, labelColumn, labelAttr, "Error Code        : ");
     toolkit.Write(13, valueColumn, boxAttr, codeText);
     toolkit.Write(14, labelColumn, labelAttr, "Error Description : ");

@@ -95,7 +95,7 @@ void ShowSummary(Toolkit& kit, const RunSettings& settings, const CheckStatistic
     kit.Title(" Spell Check Complete ", 0, titleCentre, colours.title);
     for (const Line& l : lines)
         kit.WriteTilde(l.row, 24, colours.highlight, colours.window,
-                       std::string(l.label) + "~" + l.value);
+                       std::string(l.label) + "~" + l.value, spelling::KindOfText(l.value));
     const std::uint8_t prompt =
         static_cast<std::uint8_t>(colours.highlight | (kit.BlinkOn() ? 0x80 : 0));
     kit.Title(" Any Key To Continue .. ", titleBottom, titleCentre, prompt);

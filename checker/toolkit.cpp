@@ -83,8 +83,10 @@ void BottomLineMessage(Toolkit& toolkit, const std::string& text, bool tone, boo
     const int row = toolkit.Rows();
     toolkit.Fill(row, 1, toolkit.Columns(), ' ', messageAttr);
     const std::string line = text + bottomLinePrompt;
-    const int column = std::max(1, (toolkit.Columns() - static_cast<int>(line.size())) / 2 + 1);
-    toolkit.Write(row, column, messageAttr, line);
+    // A file name in the message is shown as the terminal has it when it is UTF-8.
+    const TextKind kind = spelling::KindOfText(line);
+    const int column = std::max(1, (toolkit.Columns() - TextWidth(line, kind)) / 2 + 1);
+    toolkit.Write(row, column, messageAttr, line, kind);
     if (waitForKey)
         (void)toolkit.ReadKey();
     else
@@ -129,14 +131,17 @@ void Toolkit::Write(int row, int column, std::uint8_t attr, std::string_view tex
 }
 
 void Toolkit::WriteTilde(int row, int column, std::uint8_t inner, std::uint8_t outer,
-                         const std::string& text) {
+                         const std::string& text, TextKind kind) {
     bool useOuter = true;
-    for (char c : text) {
-        if (c == '~') {
-            useOuter = !useOuter;
-            continue;
-        }
-        port.Write(row, column++, {static_cast<std::uint8_t>(c), useOuter ? outer : inner});
+    for (std::size_t at = 0; at <= text.size();) {
+        std::size_t tilde = text.find('~', at);
+        if (tilde == std::string::npos)
+            tilde = text.size();
+        const std::string_view piece = std::string_view(text).substr(at, tilde - at);
+        Write(row, column, useOuter ? outer : inner, piece, kind);
+        column += TextWidth(piece, kind);
+        useOuter = !useOuter;
+        at = tilde + 1;
     }
 }
 

@@ -120,7 +120,7 @@ public:
                TextKind kind = TextKind::Cp437);
     // Pieces between "~" alternate between outer (first) and inner attributes.
     void WriteTilde(int row, int column, std::uint8_t inner, std::uint8_t outer,
-                    const std::string& text);
+                    const std::string& text, TextKind kind = TextKind::Cp437);
     // A wide character has one attribute: touching either half changes both.
     void ChangeAttribute(int row, int column, int count, std::uint8_t attr);
     void Fill(int row, int column, int count, std::uint8_t ch, std::uint8_t attr);

@@ -36,6 +36,8 @@ public:
     // QUIBREN_PRINTER, or defaultPrinterDestination when it is unset or empty.
     static std::string destinationFromEnvironment();
     const std::string& destination() const { return target; }
+    // A command: it reads a UTF-8 text as UTF-8, where a printer gets code page 437.
+    bool takesUtf8() const { return !target.empty() && target[0] == '|'; }
 
     // Opens the destination for a job when it is not open yet: printerReady when that worked,
     // printerNotSelected when it did not (nothing there, no permission, a pipe nobody reads).

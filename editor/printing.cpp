@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "editor/printer_device.h"
+#include "editor/text/conversion.h"
 #include "editor/text/dialog_hook.h"
 #include "editor/text/editor_core.h"
 #include "editor/text/editor_settings.h"
@@ -68,15 +69,36 @@ bool printText(EditorCore& editor, PrinterDevice& printer, PrintHost& host) {
         printer.write(lineEnd);
 
     std::uint16_t saved = editor.cursor;
-    std::string line;
+    // A printer knows code page 437, so a UTF-8 text goes to it converted, with "?" for a
+    // character the code page lacks; a command reads the text as it stands.
+    const bool toCodePage = editor.kind == TextKind::Utf8 && !printer.takesUtf8();
+    std::string line, bytes, converted;
     std::uint16_t pos = 0;
     for (;;) {
         line.assign(printLeftMargin > 0 ? static_cast<std::size_t>(printLeftMargin) : 0, ' ');
         std::uint16_t end = editor.lineEndOf(pos);
-        for (std::uint16_t p = pos; p < end; p = editor.nextCharPos(p)) {
-            std::uint8_t c = editor.charAt(p);
-            if (c != 0 && c != LF && c != CR)
-                line.push_back(static_cast<char>(c));
+        if (editor.kind == TextKind::Cp437) {
+            for (std::uint16_t p = pos; p < end; p = editor.nextCharPos(p)) {
+                std::uint8_t c = editor.charAt(p);
+                if (c != 0 && c != LF && c != CR)
+                    line.push_back(static_cast<char>(c));
+            }
+        } else {
+            // Every byte of every character; none of those three is ever part of another
+            // character's bytes.
+            bytes.clear();
+            for (std::uint16_t p = pos; p < end; ++p) {
+                std::uint8_t c = editor.charAt(p);
+                if (c != 0 && c != LF && c != CR)
+                    bytes.push_back(static_cast<char>(c));
+            }
+            if (toCodePage) {
+                char32_t missing = 0;
+                utf8ToCp437(bytes, converted, missing, true);
+                line.append(converted);
+            } else {
+                line.append(bytes);
+            }
         }
         line.append(lineEnd);
         printer.write(line);

@@ -42,7 +42,10 @@ bool waitReady(PrinterDevice& printer);
 // changes), sends the text with the program-wide printer type and margins, and leaves the
 // cursor where it was with no selection. A key press stops it after the current line; the form
 // feed and end sequence still follow. A byte the printer refuses silences the rest of the job.
-// Returns false when the user gave up before anything was sent.
+// A UTF-8 text goes to a printer in code page 437 (a letter with a combining mark as the one
+// letter they make, "?" for a character the code page lacks) and to a command as it stands; a
+// code page 437 text goes out byte for byte. Returns false when the user gave up before
+// anything was sent.
 bool printText(EditorCore& editor, PrinterDevice& printer, PrintHost& host);
 
 } // namespace editor

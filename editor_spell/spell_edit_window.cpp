@@ -12,6 +12,8 @@
 #include "platform/ui/input_line.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/stream.h"
+#include "platform/unicode/unicode.h"
+#include "spelling/text_speller.h"
 
 namespace editor_spell {
 
@@ -21,21 +23,35 @@ constexpr const char* noMisspellingsText = "\x03There were no misspelled words."
 
 } // namespace
 
+bool nextWord(std::string_view text, editor::TextKind kind, std::uint16_t& scanPosition,
+              std::uint16_t& wordStart, std::string& word) {
+    word.clear();
+    const bool utf8 = kind == editor::TextKind::Utf8;
+    const spelling::TextKind wordKind = utf8 ? spelling::TextKind::Utf8 : spelling::TextKind::Cp437;
+    spelling::TextWord found;
+    if (!spelling::NextWord(text, wordKind, {true, false}, scanPosition, found)) {
+        scanPosition = static_cast<std::uint16_t>(std::max<std::size_t>(scanPosition, text.size()));
+        return false;
+    }
+    wordStart = static_cast<std::uint16_t>(found.start);
+    scanPosition = static_cast<std::uint16_t>(found.start + found.size);
+    const std::string_view whole = text.substr(found.start, found.size);
+    std::size_t keep = std::min(whole.size(), maxOriginalLength);
+    if (utf8 && keep < whole.size()) {
+        // Cut where a character ends, so that no letter loses its mark or a byte.
+        keep = 0;
+        char32_t first = 0;
+        for (std::size_t n = unicode::characterSize(whole, 0, first);
+             n > 0 && keep + n <= maxOriginalLength; n = unicode::characterSize(whole, keep, first))
+            keep += n;
+    }
+    word.assign(whole.substr(0, keep));
+    return true;
+}
+
 bool nextWord(const editor::EditorCore& text, std::uint16_t& scanPosition, std::uint16_t& wordStart,
               std::string& word) {
-    const std::uint16_t end = text.textLength;
-    while (scanPosition < end && !isSpellWordChar(text.charAt(scanPosition)))
-        ++scanPosition;
-    word.clear();
-    if (scanPosition >= end)
-        return false;
-    wordStart = scanPosition;
-    while (scanPosition < end && isSpellWordChar(text.charAt(scanPosition))) {
-        if (word.size() < maxOriginalLength)
-            word += static_cast<char>(text.charAt(scanPosition));
-        ++scanPosition;
-    }
-    return true;
+    return nextWord(text.text(), text.kind, scanPosition, wordStart, word);
 }
 
 std::string spellErrorText(std::uint16_t code, const std::string& text) {
@@ -92,11 +108,21 @@ void SpellEditWindow::runSpellCheck() {
     top.a.y = 1;
     top.b.y = 14;
 
+    // The dialog's lines hold code page 437 bytes, as the engine's words are: a word of a
+    // UTF-8 text goes to them in that form, and a word with a letter the code page lacks is
+    // passed over as known. The walk reads a copy of the text, renewed after each
+    // replacement, the only change made to the text while the dialog is up.
+    const bool utf8 = editor->kind == editor::TextKind::Utf8;
+    std::string text = editor->text();
     std::string word;
+    std::string form;
     while (result != ui::cmCancel) {
-        if (!nextWord(*editor, scanPosition, wordStart, word))
+        if (!nextWord(text, editor->kind, scanPosition, wordStart, word))
             break;
-        if (dialog->checkWord(word))
+        if (utf8 && !spelling::EngineWord(word, spelling::TextKind::Utf8, form))
+            continue;
+        const std::string& asked = utf8 ? form : word;
+        if (dialog->checkWord(asked))
             continue;
         ++unknownCount;
 
@@ -118,20 +144,35 @@ void SpellEditWindow::runSpellCheck() {
         else
             remembered->focus();
         dialog->list->resetFocus();
-        dialog->setOriginalWord(word);
+        dialog->setOriginalWord(asked);
 
         ui::Application* app = ui::Application::current();
         result = app ? app->executeOnDesktop(*dialog) : ui::cmCancel;
 
         if (result == cmSpellReplace) {
-            std::string text = dialog->wordLine->text();
-            if (text.size() > wordLineLength)
-                text.resize(wordLineLength);
-            editor->replaceSelection(word, text);
+            std::string typed = dialog->wordLine->text();
+            if (typed.size() > wordLineLength)
+                typed.resize(wordLineLength);
+            const std::string found = text.substr(wordStart, scanPosition - wordStart);
+            std::string replacement = typed;
+            if (utf8) {
+                // The word line still holding the word keeps the word's own bytes (a
+                // combining accent stays one); anything else goes in as UTF-8, with the
+                // word's kind of apostrophe.
+                if (typed == form)
+                    replacement = found;
+                else
+                    spelling::TextWordOf(typed, spelling::TextKind::Utf8,
+                                         found.find("\xE2\x80\x99") != std::string::npos &&
+                                             found.find('\'') == std::string::npos,
+                                         replacement);
+            }
+            editor->replaceSelection(found, replacement);
             // A replacement the editor refused leaves the word selected; the scan then goes
             // on after the word, never into the middle of the next one.
             if (editor->selStart == editor->selEnd)
-                scanPosition = static_cast<std::uint16_t>(wordStart + text.size());
+                scanPosition = static_cast<std::uint16_t>(wordStart + replacement.size());
+            text = editor->text();
         }
     }
 

@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "editor/file_text_editor.h"
+#include "editor/text/editor_core.h"
 
-namespace editor {
-class EditorCore;
-}
 namespace ui {
 class StreamRegistry;
 }
@@ -22,14 +21,15 @@ class SpellCheckDialog;
 
 constexpr std::uint16_t streamSpellEditWindow = 80;
 
-// Letters, digits and the apostrophe make words for the spell check.
-inline bool isSpellWordChar(std::uint8_t c) {
-    return c == '\'' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 // The next word of the text from scanPosition on: false at the text's end. Otherwise
 // wordStart is its first position, scanPosition the position after it and word its text (at
-// most 255 characters; a longer run is still passed over whole).
+// most 255 bytes; a longer run is still passed over whole). In a code page 437 text a word is
+// a run of the apostrophe, 0 to 9, A to Z and a to z; in a UTF-8 text a run of whole
+// characters: letters of any script with their marks, digits and apostrophes (the
+// typographic one between letters), and a long word is cut where a character ends.
+bool nextWord(std::string_view text, editor::TextKind kind, std::uint16_t& scanPosition,
+              std::uint16_t& wordStart, std::string& word);
+// The same over an editor's text, which it copies: for one word, not for a walk.
 bool nextWord(const editor::EditorCore& text, std::uint16_t& scanPosition, std::uint16_t& wordStart,
               std::string& word);
 

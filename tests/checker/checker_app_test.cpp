@@ -211,6 +211,43 @@ TEST_F(AppFixture, ALongPathKeepsItsEndWhereverTheTextIsNamed) {
     }
 }
 
+// A file name that is UTF-8 is shown as the terminal has it, not through code page 437,
+// wherever the checker names the text.
+TEST_F(AppFixture, AUtf8FileNameIsShownAsItIs) {
+    std::ofstream(directory / "r\xC3\xA9sum\xC3\xA9.txt") << "the cat\n";
+    struct Case {
+        const char* name;
+        void (*look)(HeadlessPort&);
+    };
+    const Case cases[] = {
+        {"gon\xC3\xA9.txt",
+         [](HeadlessPort& p) {
+             EXPECT_NE(p.RowUtf8(25).find("/gon\xC3\xA9.txt .. Any key continues .."),
+                       std::string::npos)
+                 << p.RowUtf8(25);
+         }},
+        {"r\xC3\xA9sum\xC3\xA9.txt",
+         [](HeadlessPort& p) {
+             EXPECT_NE(p.RowUtf8(1).find("/r\xC3\xA9sum\xC3\xA9.txt "), std::string::npos)
+                 << p.RowUtf8(1);
+             EXPECT_NE(p.RowUtf8(6).find("/r\xC3\xA9sum\xC3\xA9.txt"), std::string::npos)
+                 << p.RowUtf8(6);
+         }},
+    };
+    static void (*look)(HeadlessPort&) = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        look = c.look;
+        port.onWait = [](HeadlessPort& p) {
+            look(p);
+            p.Type(" ");
+            p.onWait = nullptr;
+        };
+        EXPECT_EQ(Run({(directory / c.name).string()}), 0);
+        EXPECT_EQ(port.onWait, nullptr) << "the program waited for a key";
+    }
+}
+
 TEST_F(AppFixture, FailedOpenShowsTheErrorBox) {
     std::ofstream(directory / "a.txt") << "the\n";
     services.openDictionaries = [](const std::string&, const std::string&, const std::string&) {

@@ -14,6 +14,7 @@
 #include "editor/printing.h"
 #include "editor/text/editor_core.h"
 #include "editor/text/editor_settings.h"
+#include "tests/editor/utf8_fixture.h"
 #include "tests/support/editor_globals.h"
 #include "tests/support/temp_dir.h"
 
@@ -138,6 +139,42 @@ TEST_F(PrintTest, MarginsOfZeroAndMoreSendThatManyBlanksAndLines) {
     editor::printLeftMargin = 7;
     editor::printTopMargin = 0;
     EXPECT_EQ(print("x", host), "       x\r\n\x0C");
+}
+
+TEST_F(PrintTest, AUtf8TextReachesAPrinterInCodePage437AndACommandAsItStands) {
+    editor::printerType = 0;
+    editor::printTopMargin = 0;
+    // Accents precomposed and combining, a TAB, wide characters, an emoji, a letter and a mark
+    // the code page lacks, a mark with no letter of its own to make.
+    const std::string text = editor_test::mixedUtf8 + "\r\n\xC5\x81x\xCC\x81 \xC3\x86";
+    EditorCore e(4096);
+    setText(e, text);
+    ASSERT_EQ(e.kind, editor::TextKind::Utf8);
+    {
+        PrinterDevice printer(out);
+        ScriptedHost host;
+        ASSERT_TRUE(editor::printText(e, printer, host));
+    }
+    EXPECT_EQ(readFile(out), "  caf\x82 \x82t\x82\t?? ?!\r\n  ?? \x92\r\n\x0C");
+
+    std::remove(out.c_str());
+    PrinterDevice command("|cat > '" + out + "'");
+    ScriptedHost host;
+    ASSERT_TRUE(editor::printText(e, command, host));
+    EXPECT_EQ(readFile(out),
+              "  " + editor_test::mixedUtf8 + "\r\n  \xC5\x81x\xCC\x81 \xC3\x86\r\n\x0C");
+
+    // A code page 437 text goes to both byte for byte.
+    e.kind = editor::TextKind::Cp437;
+    setText(e, "caf\x82 \xC3\xA9");
+    for (const std::string destination : {out, "|cat > '" + out + "'"}) {
+        SCOPED_TRACE(destination);
+        std::remove(out.c_str());
+        PrinterDevice printer(destination);
+        ASSERT_TRUE(editor::printText(e, printer, host));
+        printer.endJob();
+        EXPECT_EQ(readFile(out), "  caf\x82 \xC3\xA9\r\n\x0C");
+    }
 }
 
 TEST_F(PrintTest, AKeyPressStopsAfterTheCurrentLineAndTheJobStillEnds) {

@@ -17,6 +17,7 @@
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/window.h"
 #include "tests/editor/editor_test_support.h"
+#include "tests/editor/utf8_fixture.h"
 #include "tests/support/scoped_state.h"
 
 using namespace editor;
@@ -252,6 +253,53 @@ TEST(TextEditorView, MouseClicksDragsAndDoubleClicks) {
     s.mouse(screen::MouseAction::Up, s.left, s.top + 9);
     s.settle();
     EXPECT_EQ(s.editor->cursor, s.editor->textLength);
+}
+
+TEST(TextEditorView, MouseInAUtf8LineLandsOnWholeCharacters) {
+    EditScreen s;
+    setUp(*s.editor, editor_test::mixedUtf8 + "\r\n" + editor_test::mixedUtf8);
+    ASSERT_EQ(s.editor->kind, TextKind::Utf8);
+    auto click = [&s](int x, int y) {
+        s.mouse(screen::MouseAction::Down, s.left + x, s.top + y);
+        s.mouse(screen::MouseAction::Up, s.left + x, s.top + y);
+        s.settle();
+    };
+    // Each cell of the line, and the character it belongs to: a cell inside a TAB, or the
+    // right half of a wide character, is that character's; past the end is the end.
+    const std::vector<std::uint16_t>& starts = editor_test::mixedStarts;
+    const std::vector<int>& columns = editor_test::mixedColumns;
+    for (int x = 0; x < 30; ++x) {
+        SCOPED_TRACE(x);
+        std::size_t k = 0;
+        while (k + 1 < columns.size() && columns[k + 1] <= x)
+            ++k;
+        click(x, 1);
+        EXPECT_EQ(s.editor->cursor, 27 + starts[k]);
+        EXPECT_EQ(s.editor->cursorCol, columns[k]);
+    }
+
+    // A drag selects whole characters, forward and back.
+    s.mouse(screen::MouseAction::Down, s.left + 3, s.top);
+    s.mouse(screen::MouseAction::Move, s.left + 17, s.top);
+    s.mouse(screen::MouseAction::Up, s.left + 17, s.top);
+    s.settle();
+    EXPECT_EQ(s.editor->selStart, 3);
+    EXPECT_EQ(s.editor->selEnd, 13);
+    s.mouse(screen::MouseAction::Down, s.left + 19, s.top + 1);
+    s.mouse(screen::MouseAction::Move, s.left + 6, s.top);
+    s.mouse(screen::MouseAction::Up, s.left + 6, s.top);
+    s.settle();
+    EXPECT_EQ(s.editor->selStart, 9);
+    EXPECT_EQ(s.editor->selEnd, 27 + 16);
+    EXPECT_EQ(s.editor->cursor, 9);
+
+    // Scrolled so that the view starts inside the first wide character.
+    s.editor->scrollTo(17, 0);
+    s.settle();
+    click(0, 0);
+    EXPECT_EQ(s.editor->cursor, 13);
+    click(1, 0);
+    EXPECT_EQ(s.editor->cursor, 16);
 }
 
 TEST(TextEditorView, CommandsFollowTheSelectionAndTheClipboard) {

@@ -223,6 +223,21 @@ TEST(NextWord, TakesLettersDigitsAndApostrophesUpToTheTextsEnd) {
     EXPECT_EQ(word, "y");
 }
 
+TEST(NextWord, ALongUtf8WordIsCutWhereACharacterEnds) {
+    std::string longWord;
+    for (int i = 0; i < 200; ++i)
+        longWord += "e\xCC\x81"; // three bytes a character
+    std::uint16_t scan = 0, start = 0;
+    std::string word;
+    ASSERT_TRUE(editor_spell::nextWord(longWord + " y", editor::TextKind::Utf8, scan, start, word));
+    EXPECT_EQ(word, longWord.substr(0, 255));
+    EXPECT_EQ(scan, 600);
+    longWord.insert(0, "x");
+    scan = 0;
+    ASSERT_TRUE(editor_spell::nextWord(longWord, editor::TextKind::Utf8, scan, start, word));
+    EXPECT_EQ(word, longWord.substr(0, 253));
+}
+
 TEST(SpellErrorText, NumberInFourPlaces) {
     EXPECT_EQ(editor_spell::spellErrorText(2, "C:\\SPELL\\MASTER.SPL"),
               "Error    2: C:\\SPELL\\MASTER.SPL");
@@ -568,6 +583,104 @@ TEST_F(SpellRun, SpellCheckCommandReachesTheWindow) {
     window->handleEvent(e);
     EXPECT_EQ(e.what, ui::evNothing);
     EXPECT_EQ(shown.size(), 1u);
+}
+
+// A UTF-8 text meets the engine and the dialog in code page 437: cafe with a combining acute
+// is the same word as the precomposed one, a word with a letter the code page lacks is passed
+// over, and what goes back into the text is UTF-8.
+class Utf8SpellRun : public SpellRun {
+protected:
+    void SetUp() override {
+        SpellRun::SetUp();
+        // The main dictionaries hold A to Z only; the accented words are the user's.
+        std::uint16_t code = 0;
+        std::string name;
+        auto engine = spelling::SpellEngine::Open(master, supplemental, 10, 10, code, name);
+        ASSERT_TRUE(engine);
+        ASSERT_EQ(engine->AddWord("caf\x82"), 0);
+        ASSERT_EQ(engine->AddWord("na\x8Bve"), 0);
+    }
+    // What the screen shows in the view's cells, as UTF-8.
+    std::string shownIn(const ui::View& view) {
+        std::string s;
+        const ui::Point at = view.makeGlobal(ui::Point{0, 0});
+        for (int y = 0; y < view.size.y; ++y, s += '\n')
+            for (int x = 0; x < view.size.x; ++x)
+                s += device.textAt(at.y + y, at.x + x);
+        return s;
+    }
+};
+
+TEST_F(Utf8SpellRun, WordsAreCheckedShownAndReplacedByCharacter) {
+    setText("caf\xC3\xA9 cafe\xCC\x81 \xC5\x81\xC3\xB3"
+            "d\xC5\xBA \xE6\xBC\xA2\xE5\xAD\x97 "
+            "caf\xC3\xA8 na\xC3\xAFv d\xE2\x80\x99nt z\xC3\xB6rp z\xC3\xB6rp "
+            "zo\xCC\x88rp w\xC3\xB6rld");
+    ASSERT_EQ(window->editor->kind, editor::TextKind::Utf8);
+    settle();
+    // cafe with an accent it has no word for: shown as it stands, with the right word offered.
+    answer([this] {
+        EXPECT_EQ(window->dialog->wordLine->text(), "caf\x8A");
+        // On the screen, in the dialog's own line and list.
+        EXPECT_NE(shownIn(*window->dialog->wordLine).find("caf\xC3\xA8"), std::string::npos);
+        EXPECT_NE(shownIn(*window->dialog->list).find("caf\xC3\xA9"), std::string::npos);
+        std::vector<std::string> items;
+        for (int i = 0; i < window->dialog->list->count; ++i)
+            items.push_back(window->dialog->list->getText(i));
+        EXPECT_NE(std::find(items.begin(), items.end(), "caf\x82"), items.end());
+        device.pushText("caf\x82");
+        device.pushKey(screen::kbEnter);
+    });
+    // A replacement typed at the terminal, in UTF-8.
+    answer([this] {
+        device.pushBytes("na\xC3\xAFve");
+        device.pushKey(screen::kbEnter);
+    });
+    // The typographic apostrophe of the word comes back in its replacement.
+    answer([this] {
+        EXPECT_EQ(window->dialog->wordLine->text(), "d'nt");
+        device.pushText("don't");
+        device.pushKey(screen::kbEnter);
+    });
+    answerKey(screen::kbAltI); // zorp with o umlaut, precomposed: ignored, so its decomposed
+                               // form passes too
+    answer([this] {
+        EXPECT_EQ(window->dialog->originalWord, "w\x94rld");
+        device.pushKey(screen::kbAltA);
+    });
+    run();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[0].selStart, 28);
+    EXPECT_EQ(shown[0].selEnd, 33);
+    EXPECT_EQ(shown[3].original, "z\x94rp");
+    EXPECT_EQ(text(), "caf\xC3\xA9 cafe\xCC\x81 \xC5\x81\xC3\xB3"
+                      "d\xC5\xBA \xE6\xBC\xA2\xE5\xAD\x97 "
+                      "caf\xC3\xA9 na\xC3\xAFve don\xE2\x80\x99t z\xC3\xB6rp z\xC3\xB6rp "
+                      "zo\xCC\x88rp w\xC3\xB6rld");
+    EXPECT_TRUE(knownLater("w\x94rld"));
+}
+
+TEST_F(Utf8SpellRun, ReplaceWithTheWordUnchangedKeepsItsBytes) {
+    setText("zo\xCC\x88rp");
+    answerKey(screen::kbEnter);
+    run();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].original, "z\x94rp");
+    EXPECT_EQ(text(), "zo\xCC\x88rp");
+}
+
+TEST_F(Utf8SpellRun, ACodePage437TextIsCheckedByteForByteAsEver) {
+    window->editor->kind = editor::TextKind::Cp437;
+    setText("caf\x82 zorp");
+    answerKey(screen::kbAltS); // caf: the code page's letters are no word characters here
+    answer([this] {
+        device.pushText("w\x94rld");
+        device.pushKey(screen::kbEnter);
+    });
+    run();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].original, "caf");
+    EXPECT_EQ(text(), "caf\x82 w\x94rld");
 }
 
 TEST_F(SpellRun, StoredLikeAnEditWindowUnderItsOwnType) {
