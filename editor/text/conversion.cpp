@@ -5,19 +5,6 @@
 
 namespace editor {
 
-std::string cp437ToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<std::uint8_t>(c);
-        if (b < 0x80)
-            out += c;
-        else
-            out += unicode::cp437Utf8(b);
-    }
-    return out;
-}
-
 bool convertText(std::string_view bytes, TextKind from, TextKind to, std::string& out,
                  char32_t& missing) {
     if (from == to) {

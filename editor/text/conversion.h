@@ -11,9 +11,8 @@
 
 namespace editor {
 
-// Code page 437 bytes as UTF-8: ASCII (controls too) as it is, every other byte as the
-// character the code page shows for it. Always possible.
-std::string cp437ToUtf8(std::string_view bytes);
+// Code page 437 as UTF-8 (see unicode::cp437ToUtf8).
+using unicode::cp437ToUtf8;
 
 // UTF-8 as code page 437, where the code page has the characters (see unicode::utf8ToCp437).
 using unicode::utf8ToCp437;

@@ -13,6 +13,8 @@
 #include "platform/ui/list_viewer.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/static_text.h"
+#include "platform/unicode/cp437.h"
+#include "platform/unicode/unicode.h"
 
 namespace ui {
 
@@ -31,6 +33,44 @@ bool isDirectory(const std::string& path) {
     std::uint8_t attributes = 0;
     return dos::getAttributes(path.c_str(), attributes) == 0 &&
            (attributes & dos::attrDirectory) != 0;
+}
+
+bool exists(const std::string& path) {
+    std::uint8_t attributes = 0;
+    return !path.empty() && dos::getAttributes(path.c_str(), attributes) == 0;
+}
+
+// The name lines hold code page 437 bytes, as every input line does, while the names of a
+// Linux system are UTF-8 nearly always. A name goes into a line in the code page's form when
+// the code page has all its characters, so that it reads and edits as it should; else as its
+// bytes.
+std::string lineFormOf(const std::string& name) {
+    if (unicode::isAscii(name) || !unicode::isValid(name))
+        return name;
+    std::string out;
+    char32_t missing = 0;
+    return unicode::utf8ToCp437(name, out, missing) ? out : name;
+}
+
+// The absolute path a name line's text stands for: a text of code page 437 letters names what
+// they show, in UTF-8 (a typed e acute is the name's U+00E9), unless only the bytes as typed
+// name a file, or a folder that is there. Empty when the path does not fit.
+std::string pathOfLine(const std::string& base, const std::string& text) {
+    const std::string typed = resolvePath(base, text);
+    if (unicode::isAscii(text) || unicode::isValid(text))
+        return typed;
+    const std::string shown = resolvePath(base, unicode::cp437ToUtf8(text));
+    if (shown.empty())
+        return typed;
+    if (exists(shown))
+        return shown;
+    if (exists(typed))
+        return typed;
+    // A new file: where its folder is.
+    const auto folderOf = [](const std::string& path) {
+        return path.substr(0, path.rfind('/') + 1);
+    };
+    return !exists(folderOf(shown)) && exists(folderOf(typed)) ? typed : shown;
 }
 
 std::string trimmed(std::string s) {
@@ -254,7 +294,8 @@ bool FileDialog::acceptName() {
     std::string text = trimmed(nameLine->text());
     if (text.empty())
         return false;
-    std::string full = resolvePath(dir, text);
+    std::string full = !listedLine.empty() && text == listedLine ? resolvePath(dir, listedName)
+                                                                 : pathOfLine(dir, text);
     if (full.empty()) {
         showError("Path too long");
         return false;
@@ -304,6 +345,7 @@ void FileDialog::getData(void* record) {
 
 void FileDialog::setData(const void* record) {
     Dialog::setData(record);
+    nameLine->setText(lineFormOf(nameLine->text()));
     std::string text = trimmed(nameLine->text());
     if (hasWildcard(text))
         (void)acceptName();
@@ -330,10 +372,14 @@ void FileDialog::handleEvent(Event& event) {
             files->getState(sfFocused)) {
             // Only the user's moves in the list name a file; the list filling itself does not.
             const auto* e = static_cast<const DirectoryEntry*>(event.message.infoPtr);
-            nameLine->setText(e->directory ? e->name + "/" : e->name);
+            listedName = e->directory ? e->name + "/" : e->name;
+            listedLine = lineFormOf(listedName);
+            nameLine->setText(listedLine);
         } else if (event.message.command == cmFileDoubleClicked && event.message.infoPtr) {
             const auto* e = static_cast<const DirectoryEntry*>(event.message.infoPtr);
-            nameLine->setText(e->directory ? e->name + "/" : e->name);
+            listedName = e->directory ? e->name + "/" : e->name;
+            listedLine = lineFormOf(listedName);
+            nameLine->setText(listedLine);
             message(this, evBroadcast, cmDefault, nullptr);
             clearEvent(event);
         }
@@ -438,7 +484,7 @@ bool ChangeDirDialog::showDirectory(const std::string& directoryPath) {
     }
     dir = path;
     static_cast<StaticText*>(errorText)->setText("");
-    dirLine->setText(dir);
+    dirLine->setText(lineFormOf(dir));
     return true;
 }
 
@@ -446,7 +492,7 @@ std::string ChangeDirDialog::typedDirectory() const {
     std::string text = trimmed(dirLine->text());
     if (text.empty())
         return {};
-    std::string full = resolvePath(dir, text);
+    std::string full = pathOfLine(dir, text);
     return !full.empty() && isDirectory(full) ? withSlash(full) : std::string();
 }
 
@@ -477,7 +523,8 @@ void ChangeDirDialog::handleEvent(Event& event) {
         }
     } else if (event.what == evBroadcast && event.message.infoPtr != nullptr) {
         if (event.message.command == cmFileFocused) {
-            dirLine->setText(static_cast<const DirectoryNode*>(event.message.infoPtr)->path);
+            dirLine->setText(
+                lineFormOf(static_cast<const DirectoryNode*>(event.message.infoPtr)->path));
         } else if (event.message.command == cmFileDoubleClicked) {
             (void)showDirectory(static_cast<const DirectoryNode*>(event.message.infoPtr)->path);
             clearEvent(event);

@@ -71,6 +71,19 @@ int exactCp437(char32_t cp) {
     return e == nullptr || e->lookAlike ? -1 : e->byte;
 }
 
+std::string cp437ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) {
+        const auto b = static_cast<std::uint8_t>(c);
+        if (b < 0x80)
+            out += c;
+        else
+            out += cp437Utf8(b);
+    }
+    return out;
+}
+
 bool utf8ToCp437(std::string_view utf8, std::string& out, char32_t& missing, bool replace) {
     out.clear();
     out.reserve(utf8.size());

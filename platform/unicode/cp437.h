@@ -25,6 +25,10 @@ int unicodeToCp437(char32_t cp);
 // with the letters it went in with.
 int exactCp437(char32_t cp);
 
+// Code page 437 bytes as UTF-8: ASCII (controls too) as it is, every other byte as the
+// character the code page shows for it. Always possible.
+std::string cp437ToUtf8(std::string_view bytes);
+
 // UTF-8 as code page 437: each character as the byte that shows exactly it (a letter and its
 // combining mark as the one letter they compose to, e with U+0301 as 82). A byte that is no
 // valid UTF-8 stays the byte it is. False, with missing set to the first code point of the
