@@ -381,12 +381,11 @@ std::string TextEditWindow::getTitle(int maxSize) const {
         t = editor->fileName;
     else
         t = "Untitled";
-    // A path too long keeps its end, which names the file, behind "...".
-    int limit = maxSize < 80 ? maxSize : 80;
-    if (limit < 0)
-        limit = 0;
+    // A path too long keeps its end, which names the file, behind "...", never cut inside a
+    // UTF-8 character.
+    const int limit = std::clamp(maxSize, 0, 80);
     if (static_cast<int>(t.size()) > limit)
-        t = limit > 3 ? "..." + t.substr(t.size() - static_cast<std::size_t>(limit - 3))
+        t = limit > 3 ? dos::shownPath(t, static_cast<std::size_t>(limit))
                       : t.substr(t.size() - static_cast<std::size_t>(limit));
     return t;
 }

@@ -7,19 +7,15 @@
 #include <string_view>
 
 #include "editor/text/editor_core.h"
+#include "platform/unicode/cp437.h"
 
 namespace editor {
 
-// Code page 437 bytes as UTF-8: ASCII (controls too) as it is, every other byte as the
-// character the code page shows for it. Always possible.
-std::string cp437ToUtf8(std::string_view bytes);
+// Code page 437 as UTF-8 (see unicode::cp437ToUtf8).
+using unicode::cp437ToUtf8;
 
-// UTF-8 as code page 437: each character as the byte that shows exactly it (a letter and its
-// combining mark as the one letter they compose to, e with U+0301 as 82). A byte that is no
-// valid UTF-8 stays the byte it is. False, with missing set to the first code point of the
-// first character the code page lacks, when there is such a character; with replace set, that
-// character becomes "?" instead and the result is true.
-bool utf8ToCp437(std::string_view utf8, std::string& out, char32_t& missing, bool replace = false);
+// UTF-8 as code page 437, where the code page has the characters (see unicode::utf8ToCp437).
+using unicode::utf8ToCp437;
 
 // bytes of a text of kind from, for a text of kind to; false (missing set) as utf8ToCp437.
 bool convertText(std::string_view bytes, TextKind from, TextKind to, std::string& out,

@@ -101,18 +101,7 @@ std::uint16_t EditorCore::scanFolded(const std::uint8_t* block, std::uint16_t si
     std::string folded(text);
     for (char& c : folded)
         c = static_cast<char>(fold(static_cast<std::uint8_t>(c)));
-    const std::uint8_t first = static_cast<std::uint8_t>(folded[0]) & ~0x20;
-    std::size_t last = size - text.size();
-    for (std::size_t i = 0; i <= last; ++i) {
-        if ((block[i] & ~0x20) != first)
-            continue;
-        std::size_t k = 0;
-        while (k < folded.size() && fold(block[i + k]) == static_cast<std::uint8_t>(folded[k]))
-            ++k;
-        if (k == folded.size())
-            return static_cast<std::uint16_t>(i);
-    }
-    return notFound;
+    return scanUpper(block, size, folded);
 }
 
 std::uint16_t EditorCore::scanUtf8(std::uint16_t from, std::string_view what, bool folded,

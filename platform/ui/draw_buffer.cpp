@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/screen/cells.h"
+#include "platform/unicode/unicode.h"
 
 namespace ui {
 
@@ -84,6 +85,23 @@ void DrawBuffer::putChar(int indent, char c) {
 
 int DrawBuffer::moveUtf8(int indent, std::string_view text, std::uint8_t attr) {
     return screen::layoutUtf8(cells, indent, text, attr, 0, width());
+}
+
+int DrawBuffer::moveName(int indent, std::string_view name, std::uint8_t attr, int cells) {
+    cells = std::max(0, std::min(cells, width() - indent));
+    if (unicode::isAscii(name) || !unicode::isValid(name)) {
+        const std::string_view shown = name.substr(0, static_cast<std::size_t>(cells));
+        moveStr(indent, shown, attr);
+        return static_cast<int>(shown.size());
+    }
+    const int end = screen::layoutUtf8(this->cells, indent, name, attr, indent, indent + cells);
+    return std::min(end, indent + cells) - indent;
+}
+
+int nameWidth(std::string_view name) {
+    if (unicode::isAscii(name) || !unicode::isValid(name))
+        return static_cast<int>(name.size());
+    return screen::textWidth(name);
 }
 
 int DrawBuffer::moveCodePoints(int indent, std::u32string_view text, std::uint8_t attr) {

@@ -46,12 +46,19 @@ public:
     int moveUtf8(int indent, std::string_view text, std::uint8_t attr);
     // The same for code points; a value that is no code point shows as U+FFFD.
     int moveCodePoints(int indent, std::u32string_view text, std::uint8_t attr);
+    // A file's name or path in at most cells columns from indent: a UTF-8 name, as the names
+    // of a Linux system are, character by character (moveUtf8), any other one byte for byte
+    // through the code page (moveStr). Returns the columns it takes.
+    int moveName(int indent, std::string_view name, std::uint8_t attr, int cells);
 
 private:
     std::vector<DrawCell> cells;
 };
 
 // The length of a text on screen without its '~' marks.
+// The columns moveName gives a name when nothing cuts it.
+int nameWidth(std::string_view name);
+
 int cstrLen(std::string_view text);
 
 } // namespace ui

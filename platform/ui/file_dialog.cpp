@@ -13,6 +13,8 @@
 #include "platform/ui/list_viewer.h"
 #include "platform/ui/scroll_bar.h"
 #include "platform/ui/static_text.h"
+#include "platform/unicode/cp437.h"
+#include "platform/unicode/unicode.h"
 
 namespace ui {
 
@@ -33,19 +35,67 @@ bool isDirectory(const std::string& path) {
            (attributes & dos::attrDirectory) != 0;
 }
 
+bool exists(const std::string& path) {
+    std::uint8_t attributes = 0;
+    return !path.empty() && dos::getAttributes(path.c_str(), attributes) == 0;
+}
+
+// The name lines hold code page 437 bytes, as every input line does, while the names of a
+// Linux system are UTF-8 nearly always. A name goes into a line in the code page's form when
+// the code page has all its characters, so that it reads and edits as it should; else as its
+// bytes.
+std::string lineFormOf(const std::string& name) {
+    if (unicode::isAscii(name) || !unicode::isValid(name))
+        return name;
+    std::string out;
+    char32_t missing = 0;
+    return unicode::utf8ToCp437(name, out, missing) ? out : name;
+}
+
+// The absolute path a name line's text stands for: a text of code page 437 letters names what
+// they show, in UTF-8 (a typed e acute is the name's U+00E9), unless only the bytes as typed
+// name a file, or a folder that is there. Empty when the path does not fit.
+std::string pathOfLine(const std::string& base, const std::string& text) {
+    const std::string typed = resolvePath(base, text);
+    if (unicode::isAscii(text) || unicode::isValid(text))
+        return typed;
+    const std::string shown = resolvePath(base, unicode::cp437ToUtf8(text));
+    if (shown.empty())
+        return typed;
+    if (exists(shown))
+        return shown;
+    if (exists(typed))
+        return typed;
+    // A new file: where its folder is.
+    const auto folderOf = [](const std::string& path) {
+        return path.substr(0, path.rfind('/') + 1);
+    };
+    return !exists(folderOf(shown)) && exists(folderOf(typed)) ? typed : shown;
+}
+
 std::string trimmed(std::string s) {
     std::size_t a = s.find_first_not_of(' ');
     std::size_t b = s.find_last_not_of(' ');
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
-// The rightmost width characters of text, marked when cut.
-std::string tail(const std::string& text, int width) {
+// A path in the width columns from x, its front cut and marked when it does not fit; a UTF-8
+// path is cut between characters.
+void moveTail(DrawBuffer& b, int x, const std::string& path, std::uint8_t color, int width) {
     if (width <= 0)
-        return {};
-    if (static_cast<int>(text.size()) <= width)
-        return text;
-    return "\x11" + text.substr(text.size() - static_cast<std::size_t>(width - 1));
+        return;
+    if (nameWidth(path) <= width) {
+        b.moveName(x, path, color, width);
+        return;
+    }
+    std::size_t from = path.size() > static_cast<std::size_t>(width - 1)
+                           ? path.size() - static_cast<std::size_t>(width - 1)
+                           : 0;
+    while (from < path.size() && ((static_cast<unsigned char>(path[from]) & 0xC0) == 0x80 ||
+                                  nameWidth(std::string_view(path).substr(from)) > width - 1))
+        ++from;
+    b.putChar(x, '\x11');
+    b.moveName(x + 1, std::string_view(path).substr(from), color, width - 1);
 }
 
 } // namespace
@@ -62,6 +112,7 @@ public:
         const DirectoryEntry& e = entries[static_cast<std::size_t>(item)];
         return e.directory ? e.name + "/" : e.name;
     }
+    bool itemsAreNames() const override { return true; }
 
     void focusItem(int item) override {
         ListViewer::focusItem(item);
@@ -103,7 +154,7 @@ public:
         const std::uint8_t color = mapColor(dpInfoPane);
         DrawBuffer b(size.x);
         b.moveChar(0, ' ', color, size.x);
-        b.moveStr(1, tail(location, size.x - 2), color);
+        moveTail(b, 1, location, color, size.x - 2);
         writeLine(0, 0, size.x, 1, b);
         b.moveChar(0, ' ', color, size.x);
         if (!error.empty()) {
@@ -126,10 +177,7 @@ public:
             const int right = size.x - 1;
             const int whenX = right - static_cast<int>(std::strlen(when));
             const int sizeX = whenX - 2 - static_cast<int>(std::strlen(sizeText));
-            std::string name = entry.name;
-            if (static_cast<int>(name.size()) > sizeX - 2)
-                name.resize(static_cast<std::size_t>(std::max(sizeX - 2, 0)));
-            b.moveStr(1, name, color);
+            b.moveName(1, entry.name, color, sizeX - 2);
             b.moveStr(sizeX, sizeText, color);
             b.moveStr(whenX, when, color);
         }
@@ -246,7 +294,8 @@ bool FileDialog::acceptName() {
     std::string text = trimmed(nameLine->text());
     if (text.empty())
         return false;
-    std::string full = resolvePath(dir, text);
+    std::string full = !listedLine.empty() && text == listedLine ? resolvePath(dir, listedName)
+                                                                 : pathOfLine(dir, text);
     if (full.empty()) {
         showError("Path too long");
         return false;
@@ -296,6 +345,7 @@ void FileDialog::getData(void* record) {
 
 void FileDialog::setData(const void* record) {
     Dialog::setData(record);
+    nameLine->setText(lineFormOf(nameLine->text()));
     std::string text = trimmed(nameLine->text());
     if (hasWildcard(text))
         (void)acceptName();
@@ -322,10 +372,14 @@ void FileDialog::handleEvent(Event& event) {
             files->getState(sfFocused)) {
             // Only the user's moves in the list name a file; the list filling itself does not.
             const auto* e = static_cast<const DirectoryEntry*>(event.message.infoPtr);
-            nameLine->setText(e->directory ? e->name + "/" : e->name);
+            listedName = e->directory ? e->name + "/" : e->name;
+            listedLine = lineFormOf(listedName);
+            nameLine->setText(listedLine);
         } else if (event.message.command == cmFileDoubleClicked && event.message.infoPtr) {
             const auto* e = static_cast<const DirectoryEntry*>(event.message.infoPtr);
-            nameLine->setText(e->directory ? e->name + "/" : e->name);
+            listedName = e->directory ? e->name + "/" : e->name;
+            listedLine = lineFormOf(listedName);
+            nameLine->setText(listedLine);
             message(this, evBroadcast, cmDefault, nullptr);
             clearEvent(event);
         }
@@ -349,6 +403,7 @@ public:
                    ? nodes[static_cast<std::size_t>(item)].text
                    : std::string();
     }
+    bool itemsAreNames() const override { return true; }
 
     void focusItem(int item) override {
         ListViewer::focusItem(item);
@@ -429,7 +484,7 @@ bool ChangeDirDialog::showDirectory(const std::string& directoryPath) {
     }
     dir = path;
     static_cast<StaticText*>(errorText)->setText("");
-    dirLine->setText(dir);
+    dirLine->setText(lineFormOf(dir));
     return true;
 }
 
@@ -437,7 +492,7 @@ std::string ChangeDirDialog::typedDirectory() const {
     std::string text = trimmed(dirLine->text());
     if (text.empty())
         return {};
-    std::string full = resolvePath(dir, text);
+    std::string full = pathOfLine(dir, text);
     return !full.empty() && isDirectory(full) ? withSlash(full) : std::string();
 }
 
@@ -468,7 +523,8 @@ void ChangeDirDialog::handleEvent(Event& event) {
         }
     } else if (event.what == evBroadcast && event.message.infoPtr != nullptr) {
         if (event.message.command == cmFileFocused) {
-            dirLine->setText(static_cast<const DirectoryNode*>(event.message.infoPtr)->path);
+            dirLine->setText(
+                lineFormOf(static_cast<const DirectoryNode*>(event.message.infoPtr)->path));
         } else if (event.message.command == cmFileDoubleClicked) {
             (void)showDirectory(static_cast<const DirectoryNode*>(event.message.infoPtr)->path);
             clearEvent(event);

@@ -74,6 +74,9 @@ private:
     std::string dir;  // full path with a trailing "/"
     std::string wild; // the last component only
     std::string chosen;
+    // The listed name last put in the name line, and the line's form of it: that text stands
+    // for exactly that name, whatever else its letters could name.
+    std::string listedName, listedLine;
 };
 
 class ChangeDirDialog : public Dialog {

@@ -80,7 +80,7 @@ void Frame::draw() {
         const std::string note = win->frameNote();
         std::string title = win->getTitle(longestTitle);
         const int noteWidth = note.empty() ? 0 : static_cast<int>(note.size()) + 4;
-        const int titleWanted = std::min(static_cast<int>(title.size()), 16);
+        const int titleWanted = std::min(nameWidth(title), 16);
         const bool withNote = noteWidth > 0 && w - reserved - noteWidth >= titleWanted;
         const int noteEnd = ((win->flags & wfZoom) ? w - zoomIconRight - 3 : w - 2) - 1;
         const int noteAt = noteEnd - static_cast<int>(note.size()) - 2; // " NOTE " starts
@@ -91,15 +91,18 @@ void Frame::draw() {
         if (room > 0)
             title = dos::shownPath(title, static_cast<std::size_t>(room));
         if (!title.empty() && w > reserved) {
-            std::string shown = " " + title + " ";
-            int x = (w - static_cast<int>(shown.size())) / 2;
+            // A title is a file's name, mostly: UTF-8 is shown as it is (nameWidth counts its
+            // columns, which may be fewer than its bytes).
+            const std::string shown = " " + title + " ";
+            const int shownWidth = nameWidth(shown);
+            int x = (w - shownWidth) / 2;
             // The room kept for the icons is more on the right than on the left, so a title
             // that fills it, centred, would start on the close icon's last column.
-            if (withNote && x + static_cast<int>(shown.size()) > noteAt - 1)
-                x = noteAt - 1 - static_cast<int>(shown.size());
+            if (withNote && x + shownWidth > noteAt - 1)
+                x = noteAt - 1 - shownWidth;
             if ((win->flags & wfClose) && x < closeIconX + 3)
                 x = closeIconX + 3;
-            b.moveStr(x, shown, mapColor(titleColor));
+            b.moveName(x, shown, mapColor(titleColor), shownWidth);
         }
         if (withNote)
             b.moveStr(noteAt, " " + note + " ", mapColor(titleColor));

@@ -130,10 +130,15 @@ void ListViewer::draw() {
                 else if (isSelected(item))
                     color = selectedColor;
                 b.moveChar(x, ' ', color, textW);
-                std::string text = getText(item);
-                if (static_cast<int>(text.size()) > textW - 1)
-                    text.resize(static_cast<std::size_t>(std::max(textW - 1, 0)));
-                b.moveStr(x + 1, text, color);
+                const std::string text = getText(item);
+                if (itemsAreNames()) {
+                    b.moveName(x + 1, text, color, textW - 1);
+                } else {
+                    b.moveStr(x + 1,
+                              std::string_view(text).substr(
+                                  0, static_cast<std::size_t>(std::max(textW - 1, 0))),
+                              color);
+                }
                 if (item == focused && active)
                     setCursor(x + 1, y);
             }

@@ -28,6 +28,8 @@ public:
 
     // The text of an item, cut to width cells when drawn.
     virtual std::string getText(int item) const;
+    // Items that are file names are shown as UTF-8 when they are (see DrawBuffer::moveName).
+    virtual bool itemsAreNames() const { return false; }
     virtual bool isSelected(int item) const;
     // Moves the focus to item (in range) and keeps it in view.
     virtual void focusItem(int item);

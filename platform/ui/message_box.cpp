@@ -10,6 +10,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/static_text.h"
 #include "platform/ui/text_lines.h"
+#include "platform/unicode/cp437.h"
 
 namespace ui {
 
@@ -101,7 +102,7 @@ std::uint16_t runBox(const Rect& bounds, bool centred, std::string_view text,
     const int w = bounds.width(), h = bounds.height();
     const Rect area(3, 2, w - 2, h - 3);
     box.insert(std::make_unique<StaticText>(
-        area, fittedText(text, argument, area.width(), area.height())));
+        area, fittedText(text, unicode::shownName(argument), area.width(), area.height())));
 
     std::vector<const ButtonKind*> chosen;
     for (const ButtonKind& b : buttonKinds)

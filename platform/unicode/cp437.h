@@ -5,6 +5,8 @@
 // data/cp437.tsv.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace unicode {
 
@@ -22,5 +24,21 @@ int unicodeToCp437(char32_t cp);
 // The byte whose code point is exactly cp, or -1: no look-alikes, since a word must come back
 // with the letters it went in with.
 int exactCp437(char32_t cp);
+
+// Code page 437 bytes as UTF-8: ASCII (controls too) as it is, every other byte as the
+// character the code page shows for it. Always possible.
+std::string cp437ToUtf8(std::string_view bytes);
+
+// UTF-8 as code page 437: each character as the byte that shows exactly it (a letter and its
+// combining mark as the one letter they compose to, e with U+0301 as 82). A byte that is no
+// valid UTF-8 stays the byte it is. False, with missing set to the first code point of the
+// first character the code page lacks, when there is such a character; with replace set, that
+// character becomes "?" instead and the result is true.
+bool utf8ToCp437(std::string_view utf8, std::string& out, char32_t& missing, bool replace = false);
+
+// A name (a file's, a path) as text of code page 437 shows it: a UTF-8 name, as the names of a
+// Linux system are, character by character, "?" for one the code page lacks; any other name
+// byte for byte. For showing only: the name itself is kept as it is.
+std::string shownName(std::string_view name);
 
 } // namespace unicode

@@ -52,6 +52,20 @@ struct AppFixture : testing::Test {
     int Run(const std::vector<std::string>& arguments) {
         return RunChecker(arguments, port, services);
     }
+    // Checks file, with look called on the screen when the program first waits for the key
+    // that ends a message or the summary; its exit code. A run that never waits fails.
+    int RunLooking(const fs::path& file, void (*look)(HeadlessPort&)) {
+        static void (*looking)(HeadlessPort&) = nullptr;
+        looking = look;
+        port.onWait = [](HeadlessPort& p) {
+            looking(p);
+            p.Type(" ");
+            p.onWait = nullptr;
+        };
+        const int exitCode = Run({file.string()});
+        EXPECT_EQ(port.onWait, nullptr) << "the program waited for a key";
+        return exitCode;
+    }
 };
 
 TEST_F(AppFixture, NoArgumentsEndWith255) {
@@ -196,18 +210,9 @@ TEST_F(AppFixture, ALongPathKeepsItsEndWhereverTheTextIsNamed) {
                  << p.RowText(6);
          }},
     };
-    // Looked at when the program waits for the key that ends the message or the summary.
-    static void (*look)(HeadlessPort&) = nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        look = c.look;
-        port.onWait = [](HeadlessPort& p) {
-            look(p);
-            p.Type(" ");
-            p.onWait = nullptr;
-        };
-        EXPECT_EQ(Run({(deep / c.name).string()}), c.exitCode);
-        EXPECT_EQ(port.onWait, nullptr) << "the program waited for a key";
+        EXPECT_EQ(RunLooking(deep / c.name, c.look), c.exitCode);
     }
 }
 
@@ -234,17 +239,9 @@ TEST_F(AppFixture, AUtf8FileNameIsShownAsItIs) {
                  << p.RowUtf8(6);
          }},
     };
-    static void (*look)(HeadlessPort&) = nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        look = c.look;
-        port.onWait = [](HeadlessPort& p) {
-            look(p);
-            p.Type(" ");
-            p.onWait = nullptr;
-        };
-        EXPECT_EQ(Run({(directory / c.name).string()}), 0);
-        EXPECT_EQ(port.onWait, nullptr) << "the program waited for a key";
+        EXPECT_EQ(RunLooking(directory / c.name, c.look), 0);
     }
 }
 

@@ -112,6 +112,10 @@ TEST_F(FileEditorTest, TitlesOfFilesUntitledTextsAndTheClipboard) {
                                  "another_quite_long_subdirectory/and_deeper_still/notes.txt";
     ASSERT_GT(longPath.size(), 80u);
     EXPECT_EQ(open(longPath)->getTitle(255), "..." + longPath.substr(longPath.size() - 77));
+    // A UTF-8 path is cut between its characters: an é whose lead byte would go goes whole.
+    editor::TextEditWindow* accented = open("/srv/xx/r\xC3\xA9sum\xC3\xA9.txt");
+    EXPECT_EQ(accented->getTitle(14), "...\xC3\xA9sum\xC3\xA9.txt");
+    EXPECT_EQ(accented->getTitle(13), "...sum\xC3\xA9.txt");
     editor::TextEditWindow* untitled = open("");
     EXPECT_EQ(untitled->getTitle(255), "Untitled");
     editor::EditorCore::clipboard = untitled->editor;

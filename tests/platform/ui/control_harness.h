@@ -117,6 +117,14 @@ public:
             s.push_back(static_cast<char>(image[y * 80 + x].ch));
         return s;
     }
+    // The same row as UTF-8, each cell's character as it is (a wide one once).
+    std::string rowUtf8(int y) {
+        draw();
+        std::string s;
+        for (int x = 0; x < 80; ++x)
+            s += image[y * 80 + x].utf8();
+        return s;
+    }
     std::uint8_t attr(int x, int y) {
         draw();
         return image[y * 80 + x].attr;

@@ -112,6 +112,90 @@ TEST_F(FileDialogTest, TheFileListNamesTheFocusedEntryAndEnterGoesUpOrChooses) {
     EXPECT_EQ(d.fileName(), (dir / "a.txt").string());
 }
 
+// Names are bytes on Linux and nearly always UTF-8: the lists and the information pane show a
+// UTF-8 name as it is, any other name through the code page, and a chosen name keeps its bytes.
+TEST_F(FileDialogTest, Utf8NamesAreShownAsTheyAreAndChosenByTheirBytes) {
+    const fs::path names = dir / "n\xC3\xA4mes";
+    fs::create_directory(names);
+    for (const char* name :
+         {"r\xC3\xA9sum\xC3\xA9.txt", "\xE6\xBC\xA2\xE5\xAD\x97.txt", "caf\x82.txt"})
+        std::ofstream(names / name) << "hello";
+    uitest::Harness h;
+    ui::FileDialog d((names / "*.txt").string(), "Edit A File", "~N~ame", ui::fdOpenButton, 100);
+    h.key(kbAltF);
+    h.key(kbHome); // caf\x82.txt, by byte order the first
+    h.check([&] {
+        std::string list;
+        for (int y = d.getBounds().a.y; y < d.getBounds().b.y; ++y)
+            list += h.rowUtf8(y) + "\n";
+        for (const char* shown : {"r\xC3\xA9sum\xC3\xA9.txt", "\xE6\xBC\xA2\xE5\xAD\x97.txt",
+                                  "caf\xC3\xA9.txt", "n\xC3\xA4mes"})
+            EXPECT_NE(list.find(shown), std::string::npos) << shown << "\n" << list;
+    });
+    h.key(kbDown); // résumé.txt
+    h.key(kbEnter);
+    EXPECT_EQ(h.exec(d), ui::cmFileOpen);
+    EXPECT_EQ(d.fileName(), (names / "r\xC3\xA9sum\xC3\xA9.txt").string());
+}
+
+// The name line holds code page 437 letters: a typed e acute names the UTF-8 file a Linux
+// system has for it, or a new file of that name; a file named by those bytes alone is still
+// found, and a listed name chosen from the list is always that file.
+TEST_F(FileDialogTest, TypedLettersNameUtf8FilesAndAListedNameIsThatFile) {
+    const std::string utf8 = "caf\xC3\xA9.txt", bytes = "caf\x82.txt", old = "old\x82.txt";
+    const fs::path in = dir / "typed";
+    fs::create_directory(in);
+    std::ofstream(in / old) << "old";
+    struct Case {
+        const char* what;
+        bool utf8Exists, bytesExist;
+        std::string typed;
+        fs::path chosen;
+    };
+    const Case cases[] = {
+        {"a new file", false, false, bytes, in / utf8},
+        {"the UTF-8 file", true, false, bytes, in / utf8},
+        {"the UTF-8 file before the bytes", true, true, bytes, in / utf8},
+        {"a file of the bytes alone", false, false, old, in / old},
+        {"UTF-8 typed through the terminal as it is", true, false, utf8, in / utf8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(in / utf8);
+        fs::remove(in / bytes);
+        if (c.utf8Exists)
+            std::ofstream(in / utf8) << "u";
+        if (c.bytesExist)
+            std::ofstream(in / bytes) << "b";
+        uitest::Harness h;
+        ui::FileDialog d((in / "*.txt").string(), "Save file as", "~N~ame", ui::fdOKButton, 101);
+        h.text(c.typed);
+        h.key(kbEnter);
+        EXPECT_EQ(h.exec(d), ui::cmOK);
+        EXPECT_EQ(d.fileName(), c.chosen.string());
+    }
+    // Both there: the one chosen in the list, whichever it is.
+    std::ofstream(in / utf8) << "u";
+    std::ofstream(in / bytes) << "b";
+    for (int down : {0, 1}) { // by byte order caf\x82 comes first
+        uitest::Harness h;
+        ui::FileDialog d((in / "caf*").string(), "Edit A File", "~N~ame", ui::fdOpenButton, 100);
+        h.key(kbAltF);
+        h.key(kbHome);
+        if (down)
+            h.key(kbDown);
+        h.check([&] {
+            auto* line = static_cast<ui::InputLine*>(d.firstThat(
+                [](ui::View* v) { return dynamic_cast<ui::InputLine*>(v) != nullptr; }));
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->text(), "caf\x82.txt") << "the line holds the name's letters";
+        });
+        h.key(kbEnter);
+        EXPECT_EQ(h.exec(d), ui::cmFileOpen);
+        EXPECT_EQ(d.fileName(), (in / (down ? utf8 : bytes)).string());
+    }
+}
+
 TEST_F(FileDialogTest, TheWheelScrollsTheFileListAndTheNameFieldKeepsTheKeys) {
     for (int i = 10; i < 50; ++i)
         std::ofstream(dir / ("f" + std::to_string(i) + ".txt")) << "x";

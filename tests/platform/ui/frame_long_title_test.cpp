@@ -65,6 +65,22 @@ TEST(FrameLongTitle, ATitleThatDoesNotFitKeepsItsEnd) {
     }
 }
 
+// A title is a file's name: UTF-8 shows as it is, centred by its columns, not its bytes.
+TEST(FrameLongTitle, AUtf8TitleIsShownAsItIsAndCentredByItsColumns) {
+    HeadlessDevice dev;
+    TestApp app(dev);
+    app.desktop->insert(std::make_unique<PathWindow>(
+        Rect(0, 0, 30, 6), "\xE6\xBC\xA2\xE5\xAD\x97 r\xC3\xA9sum\xC3\xA9", 0));
+    app.pump();
+    const std::string top = dev.rowUtf8(1);
+    // 13 columns in a frame of 30: the title starts at column 8.
+    EXPECT_NE(top.find("\xE2\x95\x90 \xE6\xBC\xA2\xE5\xAD\x97 r\xC3\xA9sum\xC3\xA9 \xE2\x95\x90"),
+              std::string::npos)
+        << top;
+    EXPECT_EQ(dev.charAt(1, 8), ' ');
+    EXPECT_EQ(dev.charAt(1, 7), 0xCD);
+}
+
 TEST(FrameLongTitle, ANoteStandsBeforeTheZoomIconWhileTheTitleKeepsSixteenCharacters) {
     const char* path = "/home/ann/letters/2026/to-the-council.txt";
     struct Case {

@@ -112,6 +112,21 @@ TEST(MessageBox, ALongPathKeepsItsEndAndTheWordsAfterIt) {
     }
 }
 
+// The argument is a file's name, mostly: a UTF-8 name is shown through the code page
+// character by character, "?" for a character it lacks, never as its bytes.
+TEST(MessageBox, AUtf8NameIsShownByItsCharacters) {
+    HeadlessDevice dev;
+    TestApp app(dev);
+    app.atInputEnd([&] {
+        EXPECT_EQ(coretest::cut(app.row(10), boxLeft + 3, 30),
+                  "Error writing file r\x82sum\x82?.txt");
+        EXPECT_NE(dev.rowUtf8(10).find("r\xC3\xA9sum\xC3\xA9?.txt"), std::string::npos);
+        dev.pushKey(screen::kbEnter);
+    });
+    ui::MessageBox("Error writing file %s", "r\xC3\xA9sum\xC3\xA9\xE6\xBC\xA2.txt",
+                   ui::mfError | ui::mfOKButton);
+}
+
 TEST(MessageBox, FormatReplacesOnlyTheFirstPlaceholder) {
     EXPECT_EQ(ui::formatMessage("Someone else is using %S.", "C:\\A"),
               "Someone else is using C:\\A.");

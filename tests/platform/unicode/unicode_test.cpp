@@ -152,6 +152,25 @@ TEST(Unicode, CellWidthsLettersAndCase) {
     }
 }
 
+TEST(Cp437, NamesAreShownThroughTheCodePageWithoutChangingThem) {
+    struct Case {
+        const char* name;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"notes.txt", "notes.txt"},
+        {"r\xC3\xA9sum\xC3\xA9.txt", "r\x82sum\x82.txt"},
+        {"re\xCC\x81sume\xCC\x81", "r\x82sum\x82"}, // e and a combining acute
+        {"\xE6\xBC\xA2\xE5\xAD\x97.txt", "??.txt"}, // letters the code page lacks
+        {"caf\x82.txt", "caf\x82.txt"},             // no UTF-8: the bytes as they are
+        {"a\xC3\xA9\xFF", "a\xC3\xA9\xFF"},         // the same, valid start or not
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(unicode::shownName(c.name), c.shown);
+    }
+}
+
 } // namespace
 
 namespace {
