@@ -323,7 +323,8 @@ std::uint16_t showPasteTooLarge(const editor::PasteTooLarge& problem) {
 }
 
 // A typed character a code page 437 text cannot hold: a bell, and the reason on the status line
-// until the next key.
+// until the next key. The reason leaves the status line's last ten columns to the free memory
+// figure, even for a code point of six digits.
 std::uint16_t refuseCharacter(char32_t cp) {
     ui::Application* app = ui::Application::current();
     if (!app)
@@ -333,10 +334,9 @@ std::uint16_t refuseCharacter(char32_t cp) {
         char text[96];
         std::string shown;
         unicode::append(shown, cp);
-        std::snprintf(
-            text, sizeof text,
-            "%s (U+%04X) is not in code page 437, so it was not typed (File > Character Set)",
-            shown.c_str(), static_cast<unsigned>(cp));
+        std::snprintf(text, sizeof text,
+                      "%s (U+%04X): not in code page 437, not typed (File > Character Set)",
+                      shown.c_str(), static_cast<unsigned>(cp));
         app->statusLine->showMessage(text);
     }
     return cmOK;

@@ -171,7 +171,7 @@ e2e_text "é"
 e2e_wait " 1:17 "
 rm -f "$bell_mark"
 e2e_text "✓"
-e2e_wait "is not in code page 437"
+e2e_wait "not in code page 437, not typed (File > Character Set)"
 for ((i = 0; i < 40; i++)); do [ -f "$bell_mark" ] && break; sleep 0.05; done
 [ -f "$bell_mark" ] || e2e_fail "no bell for a character code page 437 lacks"
 e2e_wait " 1:17 "

@@ -371,8 +371,13 @@ TEST_F(Dialogs, ACharacterTheCodePageLacksRingsAndSaysSoUntilTheNextKey) {
     EXPECT_EQ(device.bellCount(), bells + 1);
     app->flushScreen();
     const std::string bottom = device.rowUtf8(24);
-    EXPECT_NE(bottom.find("\xE2\x9C\x93 (U+2713) is not in code page 437"), std::string::npos)
-        << bottom;
+    // The whole reason, clear of the free memory figure's ten columns at the right.
+    const std::string reason =
+        "\xE2\x9C\x93 (U+2713): not in code page 437, not typed (File > Character Set)";
+    const std::size_t at = bottom.find(reason);
+    ASSERT_NE(at, std::string::npos) << bottom;
+    const std::size_t endColumn = at + reason.size() - 2; // the check mark: 3 bytes, 1 cell
+    EXPECT_LE(endColumn + 2, 70u) << "room for two digits more, as in U+10FFFF";
     device.pushText("x");
     app->pump();
     app->flushScreen();
