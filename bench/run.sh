@@ -17,7 +17,9 @@
 #   counted only once the file's first line has been written.
 # - Per typed character, cursor line move (Down) and page move (PgDn): the bytes written and the
 #   time from the key to the last byte before 60 ms of silence; median over 20 keys (10 pages).
-#   vim gets "i" first so that it types.
+#   vim gets "i" first so that it types. The same again in a UTF-8 file of the same size (the
+#   text with every e as é, LORD as 主 and ", " as " — "), and characters typed at the end of
+#   a short line, where nothing after them moves (vim gets "A").
 # - Memory: peak resident set (VmHWM) once ten 60000-byte files are open and the screen is quiet.
 # - Reformat: every paragraph of a 62 KB document of short lines rewrapped to margin 76, to the
 #   last byte before 100 ms of silence: quibren Ctrl+Q U (Entire Document), nano M-J (justify the
@@ -84,6 +86,15 @@ bible -l79 "Gen1:1-Rev22:21" > "$work/kjv.txt"
 kjvLines() { sed 's/^ *//' "$work/kjv.txt" | sed -n "$1,\$p"; }
 # A 64000-byte file whose first line no program can mistake.
 { echo "BENCHMARK_FIRST_LINE_OF_THE_FILE"; kjvLines 1; } | head -c 64000 > "$work/edit64.txt"
+# The same in UTF-8, cut at a character's end: every line has letters outside ASCII.
+{ echo "BENCHMARK_FIRST_LINE_OF_THE_FILE"; kjvLines 1 | sed 's/e/é/g; s/LORD/主/g; s/, / — /g'; } |
+    head -c 64000 > "$work/edit64u.txt"
+while ! iconv -f UTF-8 -t UTF-8 "$work/edit64u.txt" >/dev/null 2>&1; do
+    truncate -s -1 "$work/edit64u.txt"
+done
+# Short lines to type at the end of.
+{ echo "BENCHMARK_FIRST_LINE_OF_THE_FILE"; for i in $(seq 1 40); do echo "a short line $i"; done; } \
+    > "$work/short.txt"
 # Ten files of 60000 bytes, each a different stretch of the text.
 for i in 0 1 2 3 4 5 6 7 8 9; do
     { echo "BENCHMARK_FIRST_LINE_OF_FILE_$i"; kjvLines $((1 + i * 1500)); } | head -c 60000 \
@@ -113,7 +124,8 @@ drive() {
     shift 2
     local dir
     dir=$(mktemp -d "$work/run.XXXXXX")
-    cp "$work"/edit64.txt "$work"/ten?.txt "$work"/para.txt "$dir/"
+    cp "$work"/edit64.txt "$work"/edit64u.txt "$work"/short.txt "$work"/ten?.txt "$work"/para.txt \
+        "$dir/"
     (cd "$dir" && env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$dir" TERM=xterm-256color \
         LANG=C.UTF-8 QUIBREN_CFG="$dir/quibren.cfg" "$drive" -r 25 -c 80 "$script" -- "$@" \
         > "$dir/out.txt" 2>&1 || true)
@@ -137,6 +149,10 @@ for e in "${editors[@]}"; do
     [ "$e" = vim ] && prep="send i"
     { cat "$work/keys.script"; [ -z "$prep" ] || echo "$prep"; echo "measure type 20 60 x"; } \
         > "$work/keys.$e.script"
+    append="send <end>"
+    [ "$e" = vim ] && append="send A"
+    printf 'start 200 15000 BENCHMARK_FIRST_LINE_OF_THE_FILE\nsend <down>\nsend <down>\n%s\n%s\n' \
+        "$append" "measure type 20 60 x" > "$work/end.$e.script"
     for r in $(seq 1 "$runs"); do
         echo "bench: $e run $r of $runs" >&2
         d=$(drive "$e" "$work/keys.$e.script" $cmd edit64.txt)
@@ -144,6 +160,14 @@ for e in "${editors[@]}"; do
             echo "$(field "$k" "$d/out.txt")" >> "$work/$e.$k"
         done
         [ "$(field start_found "$d/out.txt")" = 1 ] || echo "bench: $e never showed the file" >&2
+        d=$(drive "$e" "$work/keys.$e.script" $cmd edit64u.txt)
+        for k in type_bytes type_ms down_bytes down_ms page_bytes page_ms; do
+            echo "$(field "$k" "$d/out.txt")" >> "$work/$e.u8_$k"
+        done
+        d=$(drive "$e" "$work/end.$e.script" $cmd short.txt)
+        for k in type_bytes type_ms; do
+            echo "$(field "$k" "$d/out.txt")" >> "$work/$e.end_$k"
+        done
         case $e in
         vim) tenArgs=(-p) ;;
         *) tenArgs=() ;;
@@ -152,7 +176,9 @@ for e in "${editors[@]}"; do
             ten3.txt ten4.txt ten5.txt ten6.txt ten7.txt ten8.txt ten9.txt)
         field rss_peak_kb "$d/out.txt" >> "$work/$e.rss_peak_kb"
     done
-    for k in start_ms type_bytes type_ms down_bytes down_ms page_bytes page_ms rss_peak_kb; do
+    for k in start_ms type_bytes type_ms down_bytes down_ms page_bytes page_ms rss_peak_kb \
+        u8_type_bytes u8_type_ms u8_down_bytes u8_down_ms u8_page_bytes u8_page_ms end_type_bytes \
+        end_type_ms; do
         result[$e.$k]=$(grep -v '^$' "$work/$e.$k" | median)
     done
 done
@@ -322,6 +348,14 @@ row "bytes written per cursor line move" down_bytes "${editors[@]}"
 row "time to quiet per cursor line move (ms)" down_ms "${editors[@]}"
 row "bytes written per page move" page_bytes "${editors[@]}"
 row "time to quiet per page move (ms)" page_ms "${editors[@]}"
+row "UTF-8 file: bytes written per typed character" u8_type_bytes "${editors[@]}"
+row "UTF-8 file: time to quiet per typed character (ms)" u8_type_ms "${editors[@]}"
+row "UTF-8 file: bytes written per line move" u8_down_bytes "${editors[@]}"
+row "UTF-8 file: time to quiet per line move (ms)" u8_down_ms "${editors[@]}"
+row "UTF-8 file: bytes written per page move" u8_page_bytes "${editors[@]}"
+row "UTF-8 file: time to quiet per page move (ms)" u8_page_ms "${editors[@]}"
+row "line end: bytes written per typed character" end_type_bytes "${editors[@]}"
+row "line end: time to quiet per typed character (ms)" end_type_ms "${editors[@]}"
 row "peak resident memory, ten 60000-byte files (KB)" rss_peak_kb "${editors[@]}"
 row "reformat all paragraphs of $paraLen bytes (ms)" reformat_ms "${reformat_editors[@]}"
 echo
