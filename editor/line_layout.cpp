@@ -78,7 +78,7 @@ struct CellCache {
         return slot;
     }
 };
-thread_local CellCache cellCache;
+CellCache cellCache; // the programs draw on one thread
 
 // The bytes that are a cell of their own in a run of ASCII: all below 80h but CR and TAB.
 constexpr auto plainByte = [] {

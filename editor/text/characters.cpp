@@ -21,6 +21,27 @@ constexpr std::uint8_t firstJoiningLead = 0xCC;
 constexpr std::uint64_t highBits = 0x8080808080808080ull;
 constexpr std::uint64_t lowBits = 0x0101010101010101ull;
 
+// What stepping needs to know of a code point outside ASCII, kept by code point: a text repeats
+// its few such letters on every line, and asking the Unicode tables costs far more than a look
+// here.
+struct CodePointFacts {
+    char32_t cp = 0; // 0: empty (U+0000 is ASCII and never asked for)
+    std::uint8_t cells = 1;
+    bool joinsAny = false;
+};
+CodePointFacts knownFacts[64]; // the programs draw and edit on one thread
+
+const CodePointFacts& factsOf(char32_t cp) {
+    CodePointFacts& slot = knownFacts[(cp ^ (cp >> 6)) & 63];
+    if (slot.cp != cp) {
+        slot.cp = cp;
+        slot.cells =
+            static_cast<std::uint8_t>(unicode::isPrintable(cp) ? unicode::cellWidth(cp) : 1);
+        slot.joinsAny = unicode::joinsAny(cp);
+    }
+    return slot;
+}
+
 // Eight bytes at r, all ASCII, none of them a TAB unless tabsToo.
 bool plainWord(const std::uint8_t* r, bool tabsToo) {
     std::uint64_t w;
@@ -72,12 +93,12 @@ std::uint16_t EditorCore::stepUtf8(std::uint16_t p, int& cells) const {
         cells = 1;
         return static_cast<std::uint16_t>(p + 1);
     }
-    cells = unicode::isPrintable(cp) ? unicode::cellWidth(cp) : 1;
+    cells = cp < 0x80 ? 1 : factsOf(cp).cells;
     std::uint16_t q = static_cast<std::uint16_t>(p + len);
     while (q < textLength && charAt(q) >= firstJoiningLead) {
         char32_t next = 0;
         const int l = decodeAt(q, next);
-        if (l == 0 || !unicode::joins(cp, next))
+        if (l == 0 || !factsOf(next).joinsAny || !unicode::joins(cp, next))
             break;
         q = static_cast<std::uint16_t>(q + l);
         cp = next;
