@@ -193,8 +193,32 @@ int EditorCore::cellsBetween(std::uint16_t from, std::uint16_t to, bool tabStops
                 col += 8;
                 r += 8;
             }
-            if (r == end || *r >= 0x80)
+            if (r == end)
                 break;
+            if (*r >= 0x80) {
+                // A letter of two bytes below U+0300 (the accented Latin letters) is one cell
+                // and joins nothing before it; it is a character alone when the byte after it
+                // cannot start a mark.
+                if (*r >= 0xC2 && *r < firstJoiningLead && end - r >= 3 && (r[1] & 0xC0) == 0x80 &&
+                    r[2] < firstJoiningLead) {
+                    ++col;
+                    r += 2;
+                    continue;
+                }
+                // One of three bytes (a CJK character, a dash) likewise, when it joins nothing.
+                if (*r >= 0xE1 && *r < 0xED && end - r >= 4 && (r[1] & 0xC0) == 0x80 &&
+                    (r[2] & 0xC0) == 0x80 && r[3] < firstJoiningLead) {
+                    const auto cp = static_cast<char32_t>((*r & 0x0F) << 12 | (r[1] & 0x3F) << 6 |
+                                                          (r[2] & 0x3F));
+                    const CodePointFacts& f = factsOf(cp);
+                    if (!f.joinsAny) {
+                        col += f.cells;
+                        r += 3;
+                        continue;
+                    }
+                }
+                break;
+            }
             if (*r == TAB && tabStops)
                 col |= 7;
             ++col;

@@ -86,6 +86,39 @@ TEST(Utf8Text, ColumnsInsideATabOrAWideCharacterAreThatCharacters) {
     EXPECT_EQ(e.cursor, 27 + 21);
 }
 
+TEST(Utf8Text, ALineCountsItsCellsWhateverFollowsEachLetter) {
+    // Letters of two and three bytes stand alone or take the marks, joiners and selectors
+    // after them; counted with the gap at every place.
+    struct Case {
+        std::string line;
+        int cells;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9!", 5},
+        {"\xC3\xA9\xCC\x81x", 2}, // é with one more acute
+        {"a\xE2\x80\x94"
+         "b\xE2\x80\x94",
+         4},                                     // dashes
+        {"\xE6\x97\xA5\xE6\x9C\xAC.", 5},        // two wide characters
+        {"\xE6\x97\xA5\xCC\x81\xE6\x9C\xAC", 4}, // a mark on a wide character
+        {"1\xEF\xB8\x8F\xE2\x83\xA3 ", 2},       // a keycap: 1, a selector, the enclosing mark
+        {"a\xE2\x83\xA3"
+         "b",
+         2},                              // a mark of three bytes on a letter
+        {"\xE2\x9D\xA4\xEF\xB8\x8F!", 2}, // a heart with its selector
+        {"\xC2\x85\xC2\xA0\xCB\x86", 3},  // a control, a no-break space, a modifier
+    };
+    for (const Case& c : cases) {
+        for (std::uint16_t gap = 0; gap <= c.line.size(); ++gap) {
+            SCOPED_TRACE(testing::Message() << c.line << " gap " << gap);
+            EditorCore e(64);
+            load(e, c.line + "\r\n", gap);
+            EXPECT_EQ(e.columnOf(0, static_cast<std::uint16_t>(c.line.size())), c.cells);
+            EXPECT_EQ(e.spanCells(0, static_cast<std::uint16_t>(c.line.size())), c.cells);
+        }
+    }
+}
+
 TEST(Utf8Text, DeletionsAndWordMovesTakeWholeCharacters) {
     struct Case {
         std::uint16_t at;
