@@ -87,15 +87,15 @@ int DrawBuffer::moveUtf8(int indent, std::string_view text, std::uint8_t attr) {
     return screen::layoutUtf8(cells, indent, text, attr, 0, width());
 }
 
-int DrawBuffer::moveName(int indent, std::string_view name, std::uint8_t attr, int cells) {
-    cells = std::max(0, std::min(cells, width() - indent));
+int DrawBuffer::moveName(int indent, std::string_view name, std::uint8_t attr, int room) {
+    room = std::max(0, std::min(room, width() - indent));
     if (unicode::isAscii(name) || !unicode::isValid(name)) {
-        const std::string_view shown = name.substr(0, static_cast<std::size_t>(cells));
+        const std::string_view shown = name.substr(0, static_cast<std::size_t>(room));
         moveStr(indent, shown, attr);
         return static_cast<int>(shown.size());
     }
-    const int end = screen::layoutUtf8(this->cells, indent, name, attr, indent, indent + cells);
-    return std::min(end, indent + cells) - indent;
+    const int end = screen::layoutUtf8(cells, indent, name, attr, indent, indent + room);
+    return std::min(end, indent + room) - indent;
 }
 
 int nameWidth(std::string_view name) {

@@ -46,10 +46,10 @@ public:
     int moveUtf8(int indent, std::string_view text, std::uint8_t attr);
     // The same for code points; a value that is no code point shows as U+FFFD.
     int moveCodePoints(int indent, std::u32string_view text, std::uint8_t attr);
-    // A file's name or path in at most cells columns from indent: a UTF-8 name, as the names
+    // A file's name or path in at most room columns from indent: a UTF-8 name, as the names
     // of a Linux system are, character by character (moveUtf8), any other one byte for byte
     // through the code page (moveStr). Returns the columns it takes.
-    int moveName(int indent, std::string_view name, std::uint8_t attr, int cells);
+    int moveName(int indent, std::string_view name, std::uint8_t attr, int room);
 
 private:
     std::vector<DrawCell> cells;
