@@ -11,10 +11,7 @@ Event Event::paste(std::string pasted, std::size_t size, std::string utf8, std::
     e.message.infoInt = static_cast<long>(size);
     if (utf8.empty() && !pasted.empty()) {
         // ASCII as it is (line ends and TABs too), the upper half through the code page.
-        for (char c : pasted)
-            utf8 += static_cast<std::uint8_t>(c) < 0x80
-                        ? std::string(1, c)
-                        : std::string(unicode::cp437Utf8(static_cast<std::uint8_t>(c)));
+        utf8 = unicode::cp437ToUtf8(pasted);
         utf8Size = size == pasted.size() ? utf8.size() : utf8.size() + (size - pasted.size());
     }
     e.text = std::make_shared<const std::string>(std::move(pasted));
