@@ -506,7 +506,14 @@ void* EditorCore::cursorScreenPoint() const {
 std::uint16_t EditorCore::posAtViewPoint(int x, int y) {
     x = std::max(0, std::min(x, viewWidth() - 1));
     y = std::max(0, std::min(y, viewHeight() - 1));
-    return posAtColumn(moveLines(drawPos, y + scrollLine - drawLine), x + scrollCol);
+    const std::uint16_t lineStart = moveLines(drawPos, y + scrollLine - drawLine);
+    const std::uint16_t p = posAtColumn(lineStart, x + scrollCol);
+    // A wide character cut by the view's left edge shows as a blank there; a click on that
+    // blank takes the character after it, so that the cursor stays in the view.
+    if (kind == TextKind::Utf8 && p < textLength && cellsAt(p) == 2 &&
+        columnOf(lineStart, p) < scrollCol)
+        return nextCharPos(p);
+    return p;
 }
 
 } // namespace editor

@@ -293,11 +293,14 @@ TEST(TextEditorView, MouseInAUtf8LineLandsOnWholeCharacters) {
     EXPECT_EQ(s.editor->selEnd, 27 + 16);
     EXPECT_EQ(s.editor->cursor, 9);
 
-    // Scrolled so that the view starts inside the first wide character.
+    // Scrolled so that the view starts inside the first wide character, which shows as a
+    // blank there: a click on that blank takes the character after it, in the view.
     s.editor->scrollTo(17, 0);
     s.settle();
     click(0, 0);
-    EXPECT_EQ(s.editor->cursor, 13);
+    EXPECT_EQ(s.editor->cursor, 16);
+    EXPECT_EQ(s.editor->cursorCol, 18);
+    EXPECT_EQ(s.editor->scrollCol, 17);
     click(1, 0);
     EXPECT_EQ(s.editor->cursor, 16);
 }
