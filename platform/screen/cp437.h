@@ -3,8 +3,6 @@
 // The table itself is the unicode library's (platform/unicode/cp437.h).
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 namespace screen {
 
@@ -18,11 +16,5 @@ const char* cp437Utf8(std::uint8_t byte);
 // A few look-alikes are accepted too (beta for sharp s E1, micro sign's Greek mu E6,
 // ohm sign for omega EA, empty set ED, element of EE).
 int unicodeToCp437(char32_t cp);
-
-// Code page 437 bytes to UTF-8, byte by byte through the table.
-std::string cp437ToUtf8(std::string_view bytes);
-
-// UTF-8 to code page 437; characters without a byte and malformed sequences are dropped.
-std::string utf8ToCp437(std::string_view utf8);
 
 } // namespace screen

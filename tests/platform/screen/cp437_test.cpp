@@ -37,16 +37,5 @@ TEST(Cp437, EveryByteButNulRoundTrips) {
     EXPECT_EQ(unicodeToCp437(' '), 0x20); // never 00
 }
 
-TEST(Cp437, Utf8BothWays) {
-    EXPECT_EQ(cp437ToUtf8("\xc9\xcd\xbb"), "╔═╗");
-    EXPECT_EQ(utf8ToCp437("╔═╗ é½"), "\xc9\xcd\xbb \x82\xab");
-    // Characters without a byte, stray continuation bytes and cut-off sequences are dropped.
-    EXPECT_EQ(utf8ToCp437("a中b\x80"
-                          "c\xe2\x94"),
-              "abc");
-    EXPECT_EQ(utf8ToCp437("\x01"), "");  // a control character is no glyph
-    EXPECT_EQ(utf8ToCp437("β"), "\xe1"); // look-alike
-}
-
 } // namespace
 } // namespace screen
